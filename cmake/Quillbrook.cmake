@@ -1,0 +1,33 @@
+# Shared build settings and the helpers every folder uses.
+
+set(QB_WARNINGS -Wall -Wextra -Wpedantic)
+set(QB_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+add_compile_options(${QB_WARNINGS})
+if(QB_SANITIZE)
+  add_compile_options(${QB_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# qb_library(<name> [DEPS <targets>...])
+# A static library of every .cpp below the calling folder, included as "folder/File.h" from src/.
+function(qb_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QB_ALL_LIBS ${name})
+endfunction()
+
+# qb_test(<name> [DEPS <targets>...])
+# A GoogleTest program of every .cpp below the calling folder, registered with CTest.
+function(qb_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qb_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QB_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

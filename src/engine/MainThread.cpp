@@ -1,0 +1,63 @@
+#include "engine/MainThread.h"
+
+#include "engine/Debug.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+std::mutex& QueueMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::function<void()>>& Queue()
+{
+    static std::vector<std::function<void()>> queue;
+    return queue;
+}
+
+std::atomic<std::thread::id>& MainId()
+{
+    static std::atomic<std::thread::id> id { std::this_thread::get_id() };
+    return id;
+}
+
+}
+
+void MainThread::Post(std::function<void()> work)
+{
+    std::lock_guard lock(QueueMutex());
+    Queue().push_back(std::move(work));
+}
+
+size_t MainThread::Drain()
+{
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(QueueMutex());
+        batch.swap(Queue());
+    }
+    for (auto& work : batch) {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            Debug::LogException(error, "Exception in main-thread work");
+        }
+    }
+    return batch.size();
+}
+
+size_t MainThread::Pending()
+{
+    std::lock_guard lock(QueueMutex());
+    return Queue().size();
+}
+
+void MainThread::MarkCurrent() { MainId() = std::this_thread::get_id(); }
+bool MainThread::IsCurrent() { return MainId().load() == std::this_thread::get_id(); }
+
+}

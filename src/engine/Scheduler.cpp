@@ -1,0 +1,7 @@
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+void Scheduler::Tick() {}
+
+}

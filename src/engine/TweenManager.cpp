@@ -1,0 +1,7 @@
+#include "engine/TweenManager.h"
+
+namespace engine {
+
+void TweenManager::Tick() {}
+
+}
