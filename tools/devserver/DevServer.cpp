@@ -1,0 +1,401 @@
+#include "devserver/DevServer.h"
+
+#include "net/MessageFramer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace devserver {
+
+struct DevServer::Client {
+    Client(uint64_t id, int fd, size_t maxMessageBytes) : fd(fd), framer(maxMessageBytes) { session.connectionId = id; }
+    int fd;
+    bool closed { false };
+    qb::MessageFramer framer;
+    Session session;
+};
+
+DevServer::DevServer(Options options) : _options(std::move(options))
+{
+    _state.proofKey = _options.proofKey;
+    RegisterDefaultHandlers(_handlers);
+}
+
+DevServer::~DevServer() { Stop(); }
+
+bool DevServer::Start()
+{
+    _wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    _port = _options.port;
+    if (_wake < 0 || !OpenListener()) {
+        std::cerr << "devserver: cannot listen on 127.0.0.1:" << _options.port << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    _loop = std::thread([this] { Run(); });
+    return true;
+}
+
+void DevServer::Stop()
+{
+    if (_loop.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        Wake();
+        _loop.join();
+    }
+    for (auto& [id, client] : _clients)
+        if (!client->closed)
+            ::close(client->fd);
+    _clients.clear();
+    CloseListener();
+    if (_wake >= 0)
+        ::close(std::exchange(_wake, -1));
+}
+
+bool DevServer::OpenListener()
+{
+    _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (_listener < 0)
+        return false;
+    int reuse = 1;
+    ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(_listener, 16) != 0) {
+        CloseListener();
+        return false;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+    return true;
+}
+
+void DevServer::CloseListener()
+{
+    if (_listener >= 0)
+        ::close(std::exchange(_listener, -1));
+}
+
+void DevServer::Wake()
+{
+    const uint64_t one = 1;
+    if (_wake >= 0)
+        [[maybe_unused]] auto written = ::write(_wake, &one, sizeof one);
+}
+
+void DevServer::Changed()
+{
+    ++_generation;
+    _changed.notify_all();
+}
+
+void DevServer::Run()
+{
+    std::unique_lock lock(_mutex);
+    while (!_stopping) {
+        std::vector<pollfd> fds { { _wake, POLLIN, 0 } };
+        if (_listener >= 0)
+            fds.push_back({ _listener, POLLIN, 0 });
+        std::vector<uint64_t> ids;
+        for (auto& [id, client] : _clients) {
+            fds.push_back({ client->fd, POLLIN, 0 });
+            ids.push_back(id);
+        }
+        const int timeout = PollTimeoutMs();
+        const int listenerAt = _listener >= 0 ? 1 : -1;
+        lock.unlock();
+        ::poll(fds.data(), fds.size(), timeout);
+        lock.lock();
+
+        uint64_t count = 0;
+        [[maybe_unused]] auto drained = ::read(_wake, &count, sizeof count);
+        auto work = std::exchange(_work, {});
+        for (auto& item : work)
+            item();
+        _workDone += work.size();
+
+        if (listenerAt > 0 && _listener >= 0 && (fds[1].revents & POLLIN))
+            AcceptClients();
+        const size_t first = listenerAt > 0 ? 2 : 1;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (!(fds[first + i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            auto found = _clients.find(ids[i]);
+            if (found != _clients.end() && !found->second->closed)
+                ReadClient(*found->second);
+        }
+        SendDue();
+        std::erase_if(_clients, [](const auto& entry) { return entry.second->closed; });
+        Changed();
+    }
+}
+
+void DevServer::RunOnLoop(std::function<void()> work)
+{
+    std::unique_lock lock(_mutex);
+    if (!_loop.joinable() || _stopping) {
+        work();
+        return;
+    }
+    _work.push_back(std::move(work));
+    const uint64_t ticket = ++_workPosted;
+    Wake();
+    _changed.wait(lock, [&] { return _workDone >= ticket || _stopping; });
+}
+
+void DevServer::AcceptClients()
+{
+    const int fd = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    int noDelay = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    const uint64_t id = _nextConnectionId++;
+    _clients.emplace(id, std::make_unique<Client>(id, fd, _options.maxMessageBytes));
+    ++_accepted;
+}
+
+void DevServer::ReadClient(Client& client)
+{
+    char buffer[8192];
+    const ssize_t count = ::recv(client.fd, buffer, sizeof buffer, 0);
+    if (count <= 0) {
+        CloseClient(client.session.connectionId);
+        return;
+    }
+    std::vector<std::string> messages;
+    const auto status = client.framer.Feed(std::string_view(buffer, static_cast<size_t>(count)),
+        [&](std::string_view text) { messages.emplace_back(text); });
+    for (const auto& text : messages) {
+        if (client.closed)
+            return;
+        HandleMessage(client, text);
+    }
+    if (status == qb::MessageFramer::Status::Oversized) {
+        std::cerr << "devserver: message over " << _options.maxMessageBytes << " bytes; closing the connection\n";
+        CloseClient(client.session.connectionId);
+    }
+}
+
+void DevServer::HandleMessage(Client& client, std::string_view text)
+{
+    auto request = nlohmann::json::parse(text, nullptr, false);
+    if (request.is_discarded() || !request.is_object() || !request.contains("_c") || !request["_c"].is_string()) {
+        std::cerr << "devserver: ignored a malformed message of " << text.size() << " bytes\n";
+        return;
+    }
+    _received.push_back(request);
+    const std::string code = request["_c"];
+    if (_options.verbose)
+        std::cerr << "devserver: <- " << code << "\n";
+    if (_dropOn.contains(code)) {
+        CloseClient(client.session.connectionId);
+        return;
+    }
+
+    HandlerContext context(client.session, _state);
+    if (auto canned = _canned.find(code); canned != _canned.end()) {
+        context.Reply(canned->second);
+    } else if (const Handler* handler = _handlers.Find(code)) {
+        try {
+            (*handler)(context, request);
+        } catch (const std::exception& error) {
+            std::cerr << "devserver: handler of " << code << " failed: " << error.what() << "\n";
+            context.replies = { { { "_c", code }, { "result", 1 } } };
+        }
+    } else {
+        std::cerr << "devserver: no handler for " << code << "\n";
+    }
+
+    std::string bytes;
+    for (auto& reply : context.replies) {
+        if (!reply.contains("_c"))
+            reply["_c"] = code;
+        bytes += reply.dump();
+        bytes.push_back('\0');
+    }
+    auto delay = _delays.find(code);
+    if (delay != _delays.end() && delay->second.count() > 0) {
+        _scheduled.push_back({ std::chrono::steady_clock::now() + delay->second, client.session.connectionId,
+            std::move(bytes), context.dropConnection });
+        return;
+    }
+    if (!bytes.empty())
+        WriteAll(client, bytes);
+    if (context.dropConnection)
+        CloseClient(client.session.connectionId);
+}
+
+void DevServer::WriteAll(Client& client, std::string_view bytes)
+{
+    while (!bytes.empty() && !client.closed) {
+        const ssize_t sent = ::send(client.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0) {
+            CloseClient(client.session.connectionId);
+            return;
+        }
+        bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+}
+
+void DevServer::CloseClient(uint64_t connectionId)
+{
+    auto found = _clients.find(connectionId);
+    if (found == _clients.end() || found->second->closed)
+        return;
+    found->second->closed = true;
+    ::shutdown(found->second->fd, SHUT_RDWR);
+    ::close(found->second->fd);
+}
+
+void DevServer::SendDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    auto due = std::stable_partition(_scheduled.begin(), _scheduled.end(),
+        [&](const Scheduled& item) { return item.due > now; });
+    std::vector<Scheduled> ready(std::make_move_iterator(due), std::make_move_iterator(_scheduled.end()));
+    _scheduled.erase(due, _scheduled.end());
+    for (auto& item : ready) {
+        auto found = _clients.find(item.connectionId);
+        if (found == _clients.end() || found->second->closed)
+            continue;
+        WriteAll(*found->second, item.bytes);
+        if (item.dropAfter)
+            CloseClient(item.connectionId);
+    }
+}
+
+int DevServer::PollTimeoutMs() const
+{
+    if (_scheduled.empty())
+        return -1;
+    auto next = std::min_element(_scheduled.begin(), _scheduled.end(),
+        [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; })->due;
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, wait + 1));
+}
+
+void DevServer::SetCannedReply(const std::string& code, nlohmann::json reply)
+{
+    RunOnLoop([&] { _canned[code] = std::move(reply); });
+}
+
+void DevServer::SetReplyDelay(const std::string& code, std::chrono::milliseconds delay)
+{
+    RunOnLoop([&] { _delays[code] = delay; });
+}
+
+void DevServer::DropConnectionOn(const std::string& code)
+{
+    RunOnLoop([&] { _dropOn[code] = true; });
+}
+
+void DevServer::SetRefusing(bool refusing)
+{
+    RunOnLoop([&] {
+        if (refusing)
+            CloseListener();
+        else if (_listener < 0 && !OpenListener())
+            std::cerr << "devserver: cannot listen again on port " << _port << "\n";
+    });
+}
+
+void DevServer::DropConnections()
+{
+    RunOnLoop([&] {
+        for (auto& [id, client] : _clients)
+            CloseClient(id);
+    });
+}
+
+void DevServer::SendRaw(const std::string& bytes)
+{
+    RunOnLoop([&] {
+        for (auto& [id, client] : _clients)
+            WriteAll(*client, bytes);
+    });
+}
+
+void DevServer::Push(const nlohmann::json& message) { SendRaw(message.dump() + std::string(1, '\0')); }
+
+void DevServer::ClearScript()
+{
+    RunOnLoop([&] {
+        _canned.clear();
+        _delays.clear();
+        _dropOn.clear();
+    });
+}
+
+size_t DevServer::ConnectionCount() const
+{
+    std::lock_guard lock(_mutex);
+    return static_cast<size_t>(std::count_if(_clients.begin(), _clients.end(),
+        [](const auto& entry) { return !entry.second->closed; }));
+}
+
+size_t DevServer::AcceptedCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _accepted;
+}
+
+std::vector<nlohmann::json> DevServer::Received() const
+{
+    std::lock_guard lock(_mutex);
+    return _received;
+}
+
+size_t DevServer::CountReceived(std::string_view code) const
+{
+    std::lock_guard lock(_mutex);
+    return static_cast<size_t>(std::count_if(_received.begin(), _received.end(),
+        [&](const nlohmann::json& message) { return message.value("_c", "") == code; }));
+}
+
+void DevServer::ClearReceived()
+{
+    std::lock_guard lock(_mutex);
+    _received.clear();
+}
+
+bool DevServer::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(_mutex);
+    while (true) {
+        const uint64_t seen = _generation;
+        lock.unlock();
+        if (condition())
+            return true;
+        lock.lock();
+        if (!_changed.wait_until(lock, deadline, [&] { return _generation != seen; })) {
+            lock.unlock();
+            return condition();
+        }
+    }
+}
+
+void DevServer::WithState(const std::function<void(ServerState&)>& work)
+{
+    RunOnLoop([&] { work(_state); });
+}
+
+}

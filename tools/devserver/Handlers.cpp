@@ -1,0 +1,11 @@
+#include "devserver/handlers/Handlers.h"
+
+namespace devserver {
+
+void RegisterDefaultHandlers(HandlerRegistry& registry)
+{
+    RegisterSignInHandlers(registry);
+    RegisterSystemHandlers(registry);
+}
+
+}

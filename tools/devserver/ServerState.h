@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+// One account the server knows. Guests are made by the device check and kept,
+// by device id, for the life of the process.
+struct Account {
+    int id { 0 };
+    std::string deviceId;
+    std::string username;
+    bool guest { true };
+    std::string authKey;   // issued by the last device check, the "pre" of the proof
+    std::string channelId; // issued by the last authorization, sent back by reconnect
+    int64_t chips { 5000 };
+    int gems { 10 };
+};
+
+class Accounts final {
+public:
+    Account& ForDevice(std::string_view deviceId);
+    Account* Find(int profileId);
+
+private:
+    std::map<std::string, int, std::less<>> _byDevice;
+    std::map<int, Account> _byId;
+    int _nextId { 1000 };
+};
+
+// Per connection: who is signed in on it.
+struct Session {
+    uint64_t connectionId { 0 };
+    int profileId { 0 };
+    bool authorized { false };
+};
+
+// Everything the handlers share, guarded by the server's lock.
+struct ServerState {
+    std::string proofKey;
+    Accounts accounts;
+};
+
+// Random lowercase hexadecimal text for keys and channel ids.
+std::string RandomHex(size_t bytes);
+
+}
