@@ -1,0 +1,54 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+class Helpers final {
+public:
+    // Reply results. IsSuccess needs "result" and throws without it; GetResult counts a
+    // missing "result" as the failure code 1.
+    static bool IsSuccess(const nlohmann::json& reply);
+    static int32_t GetResult(const nlohmann::json& reply);
+
+    // Amount texts, in the invariant culture: comma between groups of thousands, point before decimals.
+    static std::string ToCurrency(int64_t amount);
+    static std::string ToCurrencyWithK(int64_t amount);
+    static std::string ToCurrencyWithK(double amount);
+    static std::string ToCurrencyWithM(int64_t amount);
+
+    template <typename T>
+    static std::vector<T> Slice(const std::vector<T>& items) { return items; }
+
+    template <typename T>
+    static T Pop(std::vector<T>& items)
+    {
+        if (items.empty())
+            throw std::out_of_range("List is empty.");
+        T first = std::move(items.front());
+        items.erase(items.begin());
+        return first;
+    }
+
+    // The items' text forms joined by the delimiter, for log lines; empty for no items.
+    template <typename T>
+    static std::string Entries(const std::vector<T>& items, std::string_view delimiter)
+    {
+        std::ostringstream out;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out << delimiter;
+            out << items[i];
+        }
+        return out.str();
+    }
+};
+
+}
