@@ -1,11 +1,68 @@
 #pragma once
 
+#include "engine/Cancellation.h"
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+
 namespace engine {
 
-// Resumes the tasks, routines and delayed calls that are due this frame.
+namespace detail {
+
+enum class WaitKind : uint8_t { GameTime, RealTime, NextFrame, Condition, Signal };
+
+// One suspended await, owned by the awaiter that sits in the coroutine frame;
+// the scheduler only points at it. Destroying the awaiter withdraws it.
+struct WaitNode {
+    static constexpr size_t NotQueued = std::numeric_limits<size_t>::max();
+
+    WaitNode() = default;
+    // Only ever moved before it is queued (an awaiter travels into the frame first).
+    WaitNode(WaitNode&& other) noexcept
+        : kind(other.kind), condition(std::move(other.condition)), error(std::move(other.error)), cancelled(other.cancelled)
+    {
+    }
+    WaitNode& operator=(WaitNode&&) = delete;
+    ~WaitNode();
+
+    std::coroutine_handle<> handle;
+    WaitKind kind { WaitKind::NextFrame };
+    double due { 0 };
+    int64_t frame { 0 };
+    std::function<bool()> condition;
+    std::exception_ptr error;
+    CancellationRegistration cancelRegistration;
+    bool cancelled { false };
+    bool signalled { false };
+    bool dueNow { false };
+    size_t slot { NotQueued };
+
+    bool Queued() const { return slot != NotQueued; }
+    // Queues the await and, when the token can cancel, arranges for it to be resumed cancelled.
+    void Start(std::coroutine_handle<> awaiting, const CancellationToken& token);
+};
+
+}
+
+// Resumes the tasks, routines and delayed calls that are due this frame. Every
+// resumption happens here, on the main thread, in the order the waits began.
 class Scheduler final {
 public:
     static void Tick();
+
+    // Drops every routine and destroys every suspended task: between frames only
+    // (tests call it in tear-down; the application at shutdown).
+    static void Reset();
+
+    static size_t PendingCount();
+
+    // Machinery for awaiters.
+    static void Enqueue(detail::WaitNode& node);
+    static void Withdraw(detail::WaitNode& node);
 };
 
 }

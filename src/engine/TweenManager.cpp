@@ -3,5 +3,6 @@
 namespace engine {
 
 void TweenManager::Tick() {}
+void TweenManager::Reset() {}
 
 }

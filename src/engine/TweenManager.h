@@ -6,6 +6,7 @@ namespace engine {
 class TweenManager final {
 public:
     static void Tick();
+    static void Reset();
 };
 
 }
