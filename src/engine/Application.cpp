@@ -1,0 +1,127 @@
+#include "engine/Application.h"
+
+#include "engine/Debug.h"
+#include "engine/MainThread.h"
+#include "engine/Resources.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+#include "engine/TweenManager.h"
+#include "engine/World.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int DefaultFrameRate = 60;
+
+std::atomic<bool> quitRequested { false };
+
+std::function<void()>& RenderHook()
+{
+    static std::function<void()> render;
+    return render;
+}
+
+std::vector<std::function<void()>>& ResetHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+}
+
+void Application::Step(double realSeconds)
+{
+    auto& world = World::Get();
+    Time::Advance(realSeconds);
+    MainThread::Drain();
+    world.StartPending();
+    world.UpdateAll();
+    Scheduler::Tick();
+    TweenManager::Tick();
+    world.LateUpdateAll();
+    world.EndOfFrame();
+    if (auto& render = RenderHook()) {
+        try {
+            render();
+        } catch (const std::exception& error) {
+            Debug::LogException(error, "Rendering the frame");
+        }
+    }
+}
+
+void Application::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto next = last;
+    while (!_quitting) {
+        if (quitRequested.exchange(false)) {
+            Quit();
+            break;
+        }
+        int rate = _targetFrameRate > 0 ? _targetFrameRate : DefaultFrameRate;
+        auto now = Clock::now();
+        Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        if (next < Clock::now())
+            next = Clock::now();
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void Application::Quit()
+{
+    if (_quitting)
+        return;
+    World::Get().BroadcastQuit();
+    _quitting = true;
+}
+
+void Application::RequestQuit() { quitRequested = true; }
+
+void Application::Shutdown() { World::Get().DestroyAll(); }
+
+void Application::SetFocus(bool focused)
+{
+    if (_focused == focused)
+        return;
+    _focused = focused;
+    World::Get().BroadcastFocus(focused);
+}
+
+void Application::SetPaused(bool paused)
+{
+    if (_paused == paused)
+        return;
+    _paused = paused;
+    World::Get().BroadcastPause(paused);
+}
+
+void Application::SetRenderHook(std::function<void()> render) { RenderHook() = std::move(render); }
+
+void Application::ResetForTests()
+{
+    World::Get().DestroyAll();
+    World::Get().ActiveScene().name = "Untitled";
+    Resources::Clear();
+    Time::Reset();
+    RenderHook() = nullptr;
+    _quitting = false;
+    _focused = true;
+    _paused = false;
+    _targetFrameRate = -1;
+    quitRequested = false;
+    for (auto& reset : ResetHooks())
+        reset();
+}
+
+void Application::AddResetHook(std::function<void()> reset) { ResetHooks().push_back(std::move(reset)); }
+
+}

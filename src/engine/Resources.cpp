@@ -1,0 +1,79 @@
+#include "engine/Resources.h"
+
+#include "engine/BuildScope.h"
+#include "engine/Debug.h"
+
+#include <map>
+
+namespace engine {
+
+namespace {
+
+struct Registry {
+    std::map<std::string, Resources::Template, std::less<>> templates;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+};
+
+Registry& Store()
+{
+    static Registry registry;
+    return registry;
+}
+
+}
+
+void Resources::RegisterTemplate(std::string path, Template builder)
+{
+    Store().templates[std::move(path)] = std::move(builder);
+}
+
+bool Resources::HasTemplate(std::string_view path) { return Store().templates.contains(path); }
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject* parent)
+{
+    auto found = Store().templates.find(path);
+    if (found == Store().templates.end() || !found->second) {
+        Debug::LogError("Resources: no template at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    auto builder = found->second;
+    BuildScope scope;
+    GameObject* root = nullptr;
+    try {
+        root = builder();
+    } catch (const std::exception& error) {
+        Debug::LogException(error, "Building template '" + std::string(path) + "'");
+        return nullptr;
+    }
+    if (!root) {
+        Debug::LogError("Resources: template '" + std::string(path) + "' built nothing");
+        return nullptr;
+    }
+    if (parent)
+        root->SetParent(parent);
+    return root;
+}
+
+void Resources::RegisterSprite(Sprite sprite)
+{
+    std::string path = sprite.path;
+    Store().sprites[std::move(path)] = std::make_shared<const Sprite>(std::move(sprite));
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path)
+{
+    auto found = Store().sprites.find(path);
+    if (found == Store().sprites.end()) {
+        Debug::LogError("Resources: no sprite at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    return found->second;
+}
+
+void Resources::Clear()
+{
+    Store().templates.clear();
+    Store().sprites.clear();
+}
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Resources by path: object templates (a builder that makes the object tree and returns
+// its root) and sprites. A missing resource is logged and reads as null.
+class Resources final {
+public:
+    using Template = std::function<GameObject*()>;
+
+    // Registering a path again replaces what it held.
+    static void RegisterTemplate(std::string path, Template builder);
+    static bool HasTemplate(std::string_view path);
+    // Builds the template inside a BuildScope, under parent or as a root of the loaded scene.
+    static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
+
+    static void RegisterSprite(Sprite sprite);
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+
+    static void Clear();
+};
+
+}

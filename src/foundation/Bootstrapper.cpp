@@ -1,0 +1,48 @@
+#include "foundation/Bootstrapper.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int StartupFrameRate = 60;
+
+void RunSteps(const std::vector<StartupStep>& steps)
+{
+    // A failing step stops the rest of its hook: later managers may rely on earlier ones.
+    for (const auto& step : steps)
+        step.run();
+}
+
+}
+
+// Before the first scene, in this order: AdsManager, StorageManager, LocaleManager.
+// Each manager adds its line here as it joins the client:
+//   { "StorageManager", [] { StorageManager::Instance()->Init(); } },
+const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
+{
+    static const std::vector<StartupStep> steps {};
+    return steps;
+}
+
+// After the first scene: NotificationManager.
+const std::vector<StartupStep>& AfterSceneLoader::ManagerSteps()
+{
+    static const std::vector<StartupStep> steps {};
+    return steps;
+}
+
+void Bootstrapper::Execute()
+{
+    if (auto* systems = engine::Resources::Instantiate("Systems"))
+        engine::DontDestroyOnLoad(systems);
+    engine::Application::SetTargetFrameRate(StartupFrameRate);
+    RunSteps(ManagerSteps());
+}
+
+void AfterSceneLoader::Execute() { RunSteps(ManagerSteps()); }
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qb {
+
+enum class ViewLayer : int32_t {
+    PAGE = 0,
+    POPUP = 1,
+};
+
+}
