@@ -1,3 +1,4 @@
+#include "engine/Debug.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
 #include "platform/LocalAppleSignIn.h"
@@ -135,6 +136,29 @@ TEST_F(LocalServicesTest, AppleManagerExistsOnlyWhereSupportedAndAnswersOnUpdate
     EXPECT_TRUE(token.empty());
     manager->Update();
     EXPECT_EQ(token, "idtok");
+}
+
+}
+
+#include "engine/PlayerPrefs.h"
+#include "platform/DeviceInfo.h"
+
+namespace {
+
+TEST(DeviceInfo, IdentifierIsKeptInThePreferenceStoreAndMalformedOnesReplaced)
+{
+    engine::PlayerPrefs::DeleteKey(platform::DeviceInfo::PreferenceKey);
+    std::string first = platform::DeviceInfo::UniqueIdentifier();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(platform::DeviceInfo::UniqueIdentifier(), first);
+
+    engine::PlayerPrefs::SetString(platform::DeviceInfo::PreferenceKey, "../../etc");
+    engine::ConsoleCapture console;
+    std::string replaced = platform::DeviceInfo::UniqueIdentifier();
+    EXPECT_NE(replaced, "../../etc");
+    EXPECT_EQ(replaced.size(), 32u);
+    EXPECT_TRUE(console.Contains(engine::LogLevel::Error, "malformed"));
+    EXPECT_FALSE(console.ContainsText(replaced));
 }
 
 }
