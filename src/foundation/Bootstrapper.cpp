@@ -1,5 +1,7 @@
 #include "foundation/Bootstrapper.h"
 
+#include "foundation/StorageManager.h"
+
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
@@ -24,7 +26,9 @@ void RunSteps(const std::vector<StartupStep>& steps)
 //   { "StorageManager", [] { StorageManager::Instance()->Init(); } },
 const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
 {
-    static const std::vector<StartupStep> steps {};
+    static const std::vector<StartupStep> steps {
+        { "StorageManager", [] { StorageManager::Instance()->Init(); } },
+    };
     return steps;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/MonoSingleton.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -16,7 +18,7 @@ namespace qb {
 // The few facts kept on the device between runs, in the engine's preference store:
 // tutorial and welcome flags, the challenges seen, the recently played opponents, the
 // announcements read and when, and the one-time comeback reminder.
-class StorageManager final {
+class StorageManager final : public MonoSingleton<StorageManager> {
 public:
     static constexpr const char* TutorialCompletedKey = "tutorial_f";
     static constexpr const char* WelcomeShownKey = "welcomeshown_f";

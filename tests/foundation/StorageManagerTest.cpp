@@ -3,6 +3,9 @@
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 
+#include "foundation/Bootstrapper.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,10 +18,11 @@ using engine::LogLevel;
 using engine::PlayerPrefs;
 namespace fs = std::filesystem;
 
-class StorageManagerTest : public testing::Test {
+class StorageManagerTest : public test::EngineTest {
 protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         char pattern[] = "/tmp/qb-storage-XXXXXX";
         _directory = mkdtemp(pattern);
         PlayerPrefs::Open(_directory / "prefs.json");
@@ -39,13 +43,15 @@ protected:
         unsetenv("TZ");
         tzset();
         fs::remove_all(_directory);
+        EngineTest::TearDown();
     }
 
-    // A fresh manager on the same store: the next start of the client.
-    std::unique_ptr<StorageManager> Start()
+    // A fresh engine and manager on the same store: the next start of the client.
+    StorageManager* Start()
     {
+        engine::Application::ResetForTests();
         PlayerPrefs::Open(_directory / "prefs.json");
-        auto storage = std::make_unique<StorageManager>();
+        auto* storage = StorageManager::Instance();
         storage->Clock = [this] { return _now; };
         storage->Init();
         return storage;
@@ -60,7 +66,7 @@ protected:
 
 TEST_F(StorageManagerTest, FirstRunOnACleanDevice)
 {
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_FALSE(storage->IsTutorialCompleted());
     EXPECT_EQ(storage->LastDailyChallengeId(), 0);
     EXPECT_EQ(storage->LastWeeklyChallengeId(), 0);
@@ -81,7 +87,7 @@ TEST_F(StorageManagerTest, StartWithStoredValues)
     PlayerPrefs::SetString("anno_read", R"([{"id":7,"read_at":"2024-04-30 10:00:00"},{"id":9,"read_at":null}])");
     PlayerPrefs::SetInt("tutorial_completed", 1);
 
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_TRUE(storage->IsTutorialCompleted());
     EXPECT_EQ(storage->LastDailyChallengeId(), 12);
     EXPECT_EQ(storage->LastWeeklyChallengeId(), 4);
@@ -96,7 +102,7 @@ TEST_F(StorageManagerTest, StartWithStoredValues)
 TEST_F(StorageManagerTest, DeprecatedTutorialKeyIsDeletedAndNotCarriedOver)
 {
     PlayerPrefs::SetInt("tutorial_completed", 1);
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_FALSE(PlayerPrefs::HasKey("tutorial_completed"));
     EXPECT_FALSE(storage->IsTutorialCompleted());
     EXPECT_FALSE(PlayerPrefs::HasKey("tutorial_f"));
@@ -118,7 +124,7 @@ TEST_P(StorageManagerCorruptTest, StartUpGoesOn)
     PlayerPrefs::SetString("lang", "French");
     PlayerPrefs::SetInt("tutorial_f", 1);
     engine::ConsoleCapture console;
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_TRUE(console.Contains(LogLevel::Error, GetParam().key));
     EXPECT_EQ(_setCalls, 0);
     EXPECT_TRUE(storage->ReadAnnouncementMap().empty());
@@ -134,7 +140,7 @@ TEST_F(StorageManagerTest, BadAnnouncementEntriesKeepTheEntriesReadSoFar)
 {
     PlayerPrefs::SetString("anno_read", R"([{"id":1,"read_at":"a"},{"id":1,"read_at":"b"},{"id":"2"},{"id":3}])");
     engine::ConsoleCapture console;
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_TRUE(console.Contains(LogLevel::Exception, "announcement"));
     ASSERT_EQ(storage->ReadAnnouncementMap().size(), 1u);
     EXPECT_EQ(storage->GetAnnouncementReadAt(1), "a");
@@ -146,14 +152,21 @@ TEST_F(StorageManagerTest, AFailingFriendsManagerDoesNotStopStartUp)
     PlayerPrefs::SetString("lang", "Italian");
     StorageManager::Friends.SetRecentlyPlayedPlayers = [](const nlohmann::json&) { throw std::runtime_error("bad entry"); };
     engine::ConsoleCapture console;
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_TRUE(console.Contains(LogLevel::Exception, "bad entry"));
     EXPECT_EQ(storage->SelectedLanguage(), "Italian");
 }
 
+TEST_F(StorageManagerTest, StartUpInitialisesTheStoredValues)
+{
+    PlayerPrefs::SetInt("ch_last_weekly", 6);
+    Bootstrapper::Execute();
+    EXPECT_EQ(StorageManager::Instance()->LastWeeklyChallengeId(), 6);
+}
+
 TEST_F(StorageManagerTest, InitRunsOnce)
 {
-    auto storage = Start();
+    auto* storage = Start();
     PlayerPrefs::SetInt("ch_last_daily", 9);
     storage->Init();
     EXPECT_EQ(storage->LastDailyChallengeId(), 0);
@@ -161,7 +174,7 @@ TEST_F(StorageManagerTest, InitRunsOnce)
 
 TEST_F(StorageManagerTest, MarkChallengesSeen)
 {
-    auto storage = Start();
+    auto* storage = Start();
     EXPECT_TRUE(storage->MarkChallengesSeen(5, 3));
     EXPECT_FALSE(storage->MarkChallengesSeen(5, 3));
     EXPECT_TRUE(storage->MarkChallengesSeen(4, 3)); // a lower id is stored too
@@ -169,7 +182,7 @@ TEST_F(StorageManagerTest, MarkChallengesSeen)
     EXPECT_EQ(PlayerPrefs::GetInt("ch_last_daily"), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("ch_last_weekly"), 3);
 
-    auto restarted = Start();
+    auto* restarted = Start();
     EXPECT_EQ(restarted->LastDailyChallengeId(), 4);
     EXPECT_EQ(restarted->LastWeeklyChallengeId(), 3);
     EXPECT_FALSE(restarted->MarkChallengesSeen(4, 3));
@@ -177,7 +190,7 @@ TEST_F(StorageManagerTest, MarkChallengesSeen)
 
 TEST_F(StorageManagerTest, ReadAnnouncementKeepsTheFirstTime)
 {
-    auto storage = Start();
+    auto* storage = Start();
     storage->ReadAnnouncement(7);
     _now += std::chrono::hours(1);
     storage->ReadAnnouncement(7);
@@ -187,17 +200,18 @@ TEST_F(StorageManagerTest, ReadAnnouncementKeepsTheFirstTime)
     EXPECT_EQ(PlayerPrefs::GetString("anno_read"),
         R"([{"id":7,"read_at":"2024-05-01 13:00:00"},{"id":8,"read_at":"2024-05-01 14:00:00"}])");
 
-    auto restarted = Start();
+    auto* restarted = Start();
     EXPECT_EQ(restarted->GetAnnouncementReadAt(7), "2024-05-01 13:00:00");
     EXPECT_EQ(restarted->GetAnnouncementReadAt(8), "2024-05-01 14:00:00");
 }
 
 TEST_F(StorageManagerTest, TutorialClearedStaysCompletedUntilTheNextStart)
 {
-    auto storage = Start();
+    auto* storage = Start();
     storage->CompleteTutorial();
     EXPECT_TRUE(storage->IsTutorialCompleted());
-    EXPECT_TRUE(Start()->IsTutorialCompleted());
+    storage = Start();
+    EXPECT_TRUE(storage->IsTutorialCompleted());
     storage->ClearTutorialProgress();
     EXPECT_TRUE(storage->IsTutorialCompleted());
     EXPECT_FALSE(Start()->IsTutorialCompleted());
@@ -205,7 +219,7 @@ TEST_F(StorageManagerTest, TutorialClearedStaysCompletedUntilTheNextStart)
 
 TEST_F(StorageManagerTest, WelcomeAndComebackFlagsFollowTheStore)
 {
-    auto storage = Start();
+    auto* storage = Start();
     storage->WelcomeShown();
     EXPECT_TRUE(storage->IsWelcomeShown());
     storage->ClearWelcomeShown();
@@ -216,7 +230,7 @@ TEST_F(StorageManagerTest, WelcomeAndComebackFlagsFollowTheStore)
 
 TEST_F(StorageManagerTest, LanguageIsStored)
 {
-    auto storage = Start();
+    auto* storage = Start();
     storage->SaveLanguage("Turkish");
     EXPECT_EQ(storage->SelectedLanguage(), "Turkish");
     EXPECT_EQ(Start()->SelectedLanguage(), "Turkish");
@@ -224,7 +238,7 @@ TEST_F(StorageManagerTest, LanguageIsStored)
 
 TEST_F(StorageManagerTest, SyncRecentlyPlayedPlayers)
 {
-    auto storage = Start();
+    auto* storage = Start();
     _friendsText = R"([{"pl_id":3}])";
     storage->SyncRecentlyPlayedPlayers();
     EXPECT_EQ(PlayerPrefs::GetString("recently_played"), _friendsText);
