@@ -1,7 +1,26 @@
-#include "engine/Debug.h"
+#include "Client.h"
+#include "CommandLine.h"
+#include "engine/Application.h"
+#include "engine/MainThread.h"
 
-int main()
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+void OnQuitSignal(int) { engine::Application::RequestQuit(); }
+
+}
+
+int main(int argc, char** argv)
 {
-    engine::Debug::Log("Quillbrook starting");
-    return 0;
+    qb::CommandLine options(argc, argv);
+    if (!options.Valid()) {
+        std::cerr << options.Error() << "\n" << qb::CommandLine::Usage() << "\n";
+        return 2;
+    }
+    engine::MainThread::MarkCurrent();
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    return qb::Client(options).Run();
 }

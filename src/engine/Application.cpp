@@ -53,6 +53,8 @@ void Application::Step(double realSeconds)
             Debug::LogException(error, "Rendering the frame");
         }
     }
+    if (quitRequested.exchange(false))
+        Quit();
 }
 
 void Application::Run()
@@ -61,10 +63,6 @@ void Application::Run()
     auto last = Clock::now();
     auto next = last;
     while (!_quitting) {
-        if (quitRequested.exchange(false)) {
-            Quit();
-            break;
-        }
         int rate = _targetFrameRate > 0 ? _targetFrameRate : DefaultFrameRate;
         auto now = Clock::now();
         Step(std::chrono::duration<double>(now - last).count());
@@ -86,7 +84,11 @@ void Application::Quit()
 
 void Application::RequestQuit() { quitRequested = true; }
 
-void Application::Shutdown() { World::Get().DestroyAll(); }
+void Application::Shutdown()
+{
+    World::Get().DestroyAll();
+    Scheduler::Reset();
+}
 
 void Application::SetFocus(bool focused)
 {
@@ -108,7 +110,9 @@ void Application::SetRenderHook(std::function<void()> render) { RenderHook() = s
 
 void Application::ResetForTests()
 {
+    Scheduler::Reset();
     World::Get().DestroyAll();
+    Scheduler::Reset();
     World::Get().ActiveScene().name = "Untitled";
     Resources::Clear();
     Time::Reset();

@@ -6,7 +6,8 @@ namespace engine {
 
 // The frame loop and the application's notices. One frame (Step):
 //   Time::Advance, MainThread::Drain, Start of pending components, Update,
-//   Scheduler::Tick, TweenManager::Tick, LateUpdate, end-of-frame destruction, render hook.
+//   Scheduler::Tick, TweenManager::Tick, LateUpdate, end-of-frame destruction, render hook,
+//   then a pending quit request.
 class Application final {
 public:
     static void Step(double realSeconds);
@@ -18,10 +19,10 @@ public:
     // marks the application as quitting; Run returns after the current frame.
     static void Quit();
     static bool IsQuitting() { return _quitting; }
-    // Safe to call from a signal handler: the loop calls Quit on the main thread.
+    // Safe to call from a signal handler: Quit follows at the end of the next frame.
     static void RequestQuit();
 
-    // Destroys every object (OnDisable and OnDestroy run) once the loop has ended.
+    // Destroys every object (OnDisable and OnDestroy run) and drops suspended tasks once the loop has ended.
     static void Shutdown();
 
     static void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }

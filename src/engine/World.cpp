@@ -2,7 +2,6 @@
 
 #include "engine/BuildScope.h"
 #include "engine/Debug.h"
-#include "engine/Handle.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -297,13 +296,13 @@ void World::ForEachAwoken(GameObject* object, const std::function<void(Component
 
 void World::BroadcastQuit()
 {
-    // Collected first: a quit notice may destroy objects (and so free nothing before the frame ends).
-    std::vector<Handle<Component>> receivers;
+    // Every component live when the notice begins receives it, also one whose object an
+    // earlier receiver destroys (as a StaticInstance does): its memory stays until the frame ends.
+    std::vector<Component*> receivers;
     for (GameObject* root : Roots())
-        ForEachAwoken(root, [&receivers](Component* component) { receivers.emplace_back(component); });
-    for (auto& receiver : receivers)
-        if (Component* component = receiver.Get())
-            Deliver(component, "OnApplicationQuit", &Component::OnApplicationQuit);
+        ForEachAwoken(root, [&receivers](Component* component) { receivers.push_back(component); });
+    for (Component* component : receivers)
+        Deliver(component, "OnApplicationQuit", &Component::OnApplicationQuit);
 }
 
 void World::DestroyAll()

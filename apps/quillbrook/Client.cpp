@@ -1,0 +1,55 @@
+#include "Client.h"
+
+#include "FirstScene.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/SceneManager.h"
+#include "foundation/Bootstrapper.h"
+#include "foundation/SystemsTemplate.h"
+
+namespace qb {
+
+namespace {
+
+constexpr double FixedFrameSeconds = 1.0 / 60;
+
+}
+
+int Client::Run()
+{
+    engine::Debug::Log("Quillbrook starting");
+    StartUp();
+    Loop();
+    engine::Application::Quit();
+    engine::Application::Shutdown();
+    engine::Debug::Log("Quillbrook stopped");
+    return 0;
+}
+
+void Client::StartUp()
+{
+    RegisterSystemsTemplate();
+    try {
+        Bootstrapper::Execute();
+    } catch (const std::exception& error) {
+        engine::Debug::LogException(error, "Start-up before the first scene");
+    }
+    engine::SceneManager::LoadScene(FirstSceneName, BuildFirstScene);
+    try {
+        AfterSceneLoader::Execute();
+    } catch (const std::exception& error) {
+        engine::Debug::LogException(error, "Start-up after the first scene");
+    }
+}
+
+void Client::Loop()
+{
+    if (auto frames = _options.Frames()) {
+        for (long i = 0; i < *frames && !engine::Application::IsQuitting(); ++i)
+            engine::Application::Step(FixedFrameSeconds);
+        return;
+    }
+    engine::Application::Run();
+}
+
+}

@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace qb {
+
+namespace {
+
+std::optional<long> ParseCount(const std::string& text)
+{
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+}
+
+CommandLine::CommandLine(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    Parse(arguments);
+}
+
+void CommandLine::Parse(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--frames") {
+            if (i + 1 == arguments.size() || !(_frames = ParseCount(arguments[i + 1]))) {
+                _error = "--frames needs a frame count (a whole number, 0 or more)";
+                return;
+            }
+            ++i;
+        } else {
+            _error = "unknown argument '" + argument + "'";
+            return;
+        }
+    }
+}
+
+std::string CommandLine::Usage() { return "usage: quillbrook [--frames N]"; }
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// The client's command line. Options:
+//   --frames N   run N frames of 1/60 s as fast as possible, then quit
+class CommandLine final {
+public:
+    CommandLine(int argc, const char* const* argv);
+
+    bool Valid() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
+    static std::string Usage();
+
+    std::optional<long> Frames() const { return _frames; }
+
+private:
+    void Parse(const std::vector<std::string>& arguments);
+
+    std::string _error;
+    std::optional<long> _frames;
+};
+
+}

@@ -1,0 +1,26 @@
+#include "FirstScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace qb {
+
+namespace {
+
+engine::GameObject* MakeCanvas(const char* name, int sortingOrder)
+{
+    auto* object = engine::GameObject::Create(name);
+    object->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
+    return object;
+}
+
+}
+
+// Pages sit under the canvas of order 0, popups under the one of order 1.
+void BuildFirstScene()
+{
+    MakeCanvas("Page Canvas", 0);
+    MakeCanvas("Popup Canvas", 1);
+}
+
+}
