@@ -22,8 +22,7 @@ void RunSteps(const std::vector<StartupStep>& steps)
 }
 
 // Before the first scene, in this order: AdsManager, StorageManager, LocaleManager.
-// Each manager adds its line here as it joins the client:
-//   { "StorageManager", [] { StorageManager::Instance()->Init(); } },
+// Each manager adds its line here as it joins the client.
 const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
 {
     static const std::vector<StartupStep> steps {

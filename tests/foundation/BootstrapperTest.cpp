@@ -5,6 +5,8 @@
 #include "foundation/SystemsTemplate.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class BootstrapperTest : public qb::test::EngineTest {};
@@ -21,6 +23,19 @@ TEST_F(BootstrapperTest, MakesTheSurvivingSystemsObjectAndSetsTheFrameRate)
     qb::AfterSceneLoader::Execute();
     Step(1);
     EXPECT_NE(qb::Systems::Instance(), nullptr);
+}
+
+// The managers join the start-up lists one by one; whichever are there keep this order.
+TEST(StartupOrderTest, ManagersInitialiseInTheirFixedOrder)
+{
+    const std::vector<std::string> before { "AdsManager", "StorageManager", "LocaleManager" };
+    auto expected = before.begin();
+    for (const auto& step : qb::Bootstrapper::ManagerSteps()) {
+        expected = std::find(expected, before.end(), step.name);
+        ASSERT_NE(expected, before.end()) << step.name << " is out of order or does not belong before the first scene";
+    }
+    for (const auto& step : qb::AfterSceneLoader::ManagerSteps())
+        EXPECT_EQ(step.name, "NotificationManager");
 }
 
 TEST_F(BootstrapperTest, MissingSystemsTemplateIsLoggedAndStartUpGoesOn)

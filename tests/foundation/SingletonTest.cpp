@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 namespace {
 
 using engine::GameObject;
@@ -32,6 +34,16 @@ void StorageManager::Awake()
     ++awakes;
     audioSeenInAwake = AudioManager::Instance();
 }
+
+class FragileManager final : public qb::MonoSingleton<FragileManager> {
+public:
+    static inline bool fail { true };
+    FragileManager()
+    {
+        if (fail)
+            throw std::runtime_error("cannot start");
+    }
+};
 
 class Dispatcher final : public qb::StaticInstance<Dispatcher> {};
 
@@ -115,6 +127,14 @@ TEST_F(SingletonTest, DestructionShutsTheTypeDownUnlessTheManagerReplacesIt)
     auto* again = AudioManager::Instance();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(ObjectsNamed("AudioManager (Singleton)"), 1u);
+}
+
+TEST_F(SingletonTest, FailedCreationPassesToTheCallerAndRecordsNothing)
+{
+    FragileManager::fail = true;
+    EXPECT_THROW(FragileManager::Instance(), std::runtime_error);
+    FragileManager::fail = false;
+    EXPECT_NE(FragileManager::Instance(), nullptr);
 }
 
 TEST_F(SingletonTest, StaticInstanceIsClearedAndDestroyedAtQuit)
