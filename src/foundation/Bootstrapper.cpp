@@ -1,5 +1,6 @@
 #include "foundation/Bootstrapper.h"
 
+#include "foundation/LocaleManager.h"
 #include "foundation/StorageManager.h"
 
 #include "engine/Application.h"
@@ -27,6 +28,7 @@ const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
 {
     static const std::vector<StartupStep> steps {
         { "StorageManager", [] { StorageManager::Instance()->Init(); } },
+        { "LocaleManager", [] { LocaleManager::Instance()->Init(); } },
     };
     return steps;
 }
