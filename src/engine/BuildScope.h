@@ -8,7 +8,7 @@ namespace engine {
 // enabled; when the outermost scope ends they all are, parents before children. So a
 // component's Awake finds the sibling components and children its builder added after
 // it, as when a whole template is instantiated at once. Scene builders and templates run
-// inside one.
+// inside one. A scope lives within one frame: never step the frame loop inside it.
 class BuildScope final {
 public:
     BuildScope();
