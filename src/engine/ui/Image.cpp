@@ -1,0 +1,38 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Image::SetFillAmount(float amount)
+{
+    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::SetNativeSize()
+{
+    if (_sprite && _sprite->width > 0 && _sprite->height > 0) {
+        auto* rect = GetRectTransform();
+        rect->SetSizeWithCurrentAnchors(Axis::Horizontal, float(_sprite->width));
+        rect->SetSizeWithCurrentAnchors(Axis::Vertical, float(_sprite->height));
+    }
+}
+
+void Image::Describe(UiDrawCommand& command) const
+{
+    command.kind = UiDrawCommand::Kind::Image;
+    command.spriteFile = _sprite ? _sprite->path : std::string {};
+    command.fillAmount = _type == Type::Filled ? _fillAmount : 1.0f;
+    command.fillMethod = _fillMethod;
+    command.fillOrigin = _fillOrigin;
+}
+
+LayoutSizes Image::LayoutSizesFor(Axis axis) const
+{
+    if (!_sprite)
+        return {};
+    float size = float(axis == Axis::Horizontal ? _sprite->width : _sprite->height);
+    return { 0, size, 0 };
+}
+
+}

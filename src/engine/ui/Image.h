@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/ui/Graphic.h"
+#include "engine/Sprite.h"
+
+#include <memory>
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A sprite (or, without one, a flat rectangle) tinted by the colour. A filled image
+// draws only FillAmount of itself, from its fill origin.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+
+    const SpritePtr& GetSprite() const { return _sprite; }
+    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+
+    Type ImageType() const { return _type; }
+    void SetImageType(Type type) { _type = type; }
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to 0..1.
+    void SetFillAmount(float amount);
+    engine::FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(engine::FillMethod method) { _fillMethod = method; }
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: from the top.
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+
+    // Sizes the rectangle to the sprite's own size.
+    void SetNativeSize();
+
+    void Describe(UiDrawCommand& command) const override;
+    LayoutSizes LayoutSizesFor(Axis axis) const override;
+
+private:
+    SpritePtr _sprite;
+    Type _type { Type::Simple };
+    float _fillAmount { 1 };
+    engine::FillMethod _fillMethod { engine::FillMethod::Horizontal };
+    int _fillOrigin { 0 };
+};
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/ui/LayoutMath.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class GameObject;
+
+// Applies content size fitters and layout groups: every width first, then every height
+// (a wrapped label's height depends on its width), parents before children.
+class LayoutRebuilder final {
+public:
+    // Lays out the subtree of `root` at once.
+    static void ForceRebuild(RectTransform& root);
+    static void ForceRebuild(GameObject* root);
+    // Lays out every object of every scene; the canvas does this before drawing and
+    // before routing pointer events.
+    static void RebuildAll();
+
+    // What an object asks of a layout: its layout group's needs or its graphics' sizes,
+    // overridden by a LayoutElement's set values.
+    static LayoutSizes SizesOf(const RectTransform& rect, Axis axis);
+};
+
+}

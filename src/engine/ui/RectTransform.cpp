@@ -1,0 +1,164 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+RectTransform* RectTransform::CreateObject(std::string name, GameObject* parent)
+{
+    return Of(GameObject::Create(std::move(name), parent));
+}
+
+RectTransform* RectTransform::Of(GameObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* existing = object->GetComponent<RectTransform>())
+        return existing;
+    return object->AddComponent<RectTransform>();
+}
+
+void RectTransform::Stretch(float inset)
+{
+    _anchorMin = { 0, 0 };
+    _anchorMax = { 1, 1 };
+    _sizeDelta = { -2 * inset, -2 * inset };
+    _anchoredPosition = { 0, 0 };
+}
+
+void RectTransform::Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size, Vector2 pivot)
+{
+    _anchorMin = _anchorMax = anchor;
+    _anchoredPosition = anchoredPosition;
+    _sizeDelta = size;
+    _pivot = pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
+{
+    Vector2 parentSize = ParentLocalRect().Size();
+    if (axis == Axis::Horizontal)
+        _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+    else
+        _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+}
+
+bool RectTransform::DrivenByRootCanvas(float& scale) const
+{
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas || !canvas->IsRootCanvas())
+        return false;
+    scale = canvas->ScaleFactor();
+    return true;
+}
+
+RectTransform* RectTransform::ParentRect() const
+{
+    for (GameObject* node = Owner()->Parent(); node; node = node->Parent())
+        if (auto* rect = node->GetComponent<RectTransform>())
+            return rect;
+    return nullptr;
+}
+
+Rect RectTransform::ParentLocalRect() const
+{
+    auto* parent = ParentRect();
+    return parent ? parent->GetRect() : Rect {};
+}
+
+Rect RectTransform::GetRect() const
+{
+    float scale = 1;
+    Vector2 size;
+    Vector2 pivot = _pivot;
+    if (DrivenByRootCanvas(scale)) {
+        size = Vector2 { float(Screen::Width()), float(Screen::Height()) } / scale;
+        pivot = { 0.5f, 0.5f };
+    } else {
+        size = Vector2::Scale(ParentLocalRect().Size(), _anchorMax - _anchorMin) + _sizeDelta;
+    }
+    return { -pivot.x * size.x, -pivot.y * size.y, size.x, size.y };
+}
+
+Vector3 RectTransform::LocalPosition() const
+{
+    Rect parent = ParentLocalRect();
+    Vector2 anchorPoint = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    Vector2 reference = parent.Min() + Vector2::Scale(parent.Size(), anchorPoint);
+    Vector2 position = reference + _anchoredPosition;
+    return { position.x, position.y, _positionZ };
+}
+
+void RectTransform::SetLocalPosition(Vector3 position)
+{
+    Vector3 current = LocalPosition();
+    _anchoredPosition += position.XY() - current.XY();
+    _positionZ = position.z;
+}
+
+Affine2D RectTransform::LocalToWorld() const
+{
+    float scale = 1;
+    if (DrivenByRootCanvas(scale)) {
+        Vector2 centre { float(Screen::Width()) / 2, float(Screen::Height()) / 2 };
+        return Affine2D::Translation(centre) * Affine2D::Scaling({ scale, scale });
+    }
+    auto* parent = ParentRect();
+    Affine2D parentWorld = parent ? parent->LocalToWorld() : Affine2D {};
+    return parentWorld * Affine2D::TRS(LocalPosition().XY(), _localEuler.z, { _localScale.x, _localScale.y });
+}
+
+Vector3 RectTransform::Position() const
+{
+    Affine2D world = LocalToWorld();
+    auto* parent = ParentRect();
+    float z = _positionZ + (parent ? parent->Position().z : 0);
+    return { world.tx, world.ty, z };
+}
+
+void RectTransform::SetPosition(Vector3 position)
+{
+    auto* parent = ParentRect();
+    Affine2D parentWorld = parent ? parent->LocalToWorld() : Affine2D {};
+    if (!parentWorld.Invertible())
+        return;
+    Vector2 local = parentWorld.Inverse().Apply(position.XY());
+    float parentZ = parent ? parent->Position().z : 0;
+    SetLocalPosition({ local.x, local.y, position.z - parentZ });
+}
+
+Vector3 RectTransform::EulerAngles() const
+{
+    auto* parent = ParentRect();
+    Vector3 angles = _localEuler;
+    if (parent)
+        angles.z += parent->EulerAngles().z;
+    return angles;
+}
+
+void RectTransform::SetEulerAngles(Vector3 angles)
+{
+    auto* parent = ParentRect();
+    if (parent)
+        angles.z -= parent->EulerAngles().z;
+    _localEuler = angles;
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 point, Vector2& local) const
+{
+    Affine2D world = LocalToWorld();
+    if (!world.Invertible())
+        return false;
+    local = world.Inverse().Apply(point);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 point) const
+{
+    Vector2 local;
+    return ScreenPointToLocal(point, local) && GetRect().Contains(local);
+}
+
+}

@@ -1,0 +1,125 @@
+#include "engine/ui/UiTree.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Screen.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Rect ScreenRect() { return { 0, 0, float(Screen::Width()), float(Screen::Height()) }; }
+
+Rect NarrowByMask(const GameObject* object, Rect clip)
+{
+    auto* mask = object->GetComponent<RectMask2D>();
+    if (mask && mask->Enabled())
+        if (auto* rect = object->GetComponent<RectTransform>())
+            clip = clip.Intersect(rect->WorldRect());
+    return clip;
+}
+
+struct WalkState {
+    Rect clip;
+    float alpha { 1 };
+    bool raycastable { true };
+};
+
+WalkState StateAt(const GameObject* object, WalkState state)
+{
+    state.clip = NarrowByMask(object, state.clip);
+    for (auto* group : object->GetComponents<CanvasGroup>()) {
+        if (!group->Enabled())
+            continue;
+        if (group->IgnoreParentGroups()) {
+            state.alpha = 1;
+            state.raycastable = true;
+        }
+        state.alpha *= group->Alpha();
+        state.raycastable = state.raycastable && group->BlocksRaycasts();
+    }
+    return state;
+}
+
+void Walk(GameObject* object, const Canvas* group, WalkState state, std::vector<UiGraphicEntry>& out)
+{
+    if (!object->ActiveSelf())
+        return;
+    if (auto* canvas = object->GetComponent<Canvas>(); canvas && canvas != group && canvas->Enabled() && canvas->OverrideSorting())
+        return;
+    state = StateAt(object, state);
+    for (auto* graphic : object->GetComponents<Graphic>())
+        if (graphic->Enabled())
+            out.push_back({ graphic, state.clip, state.alpha, state.raycastable });
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        Walk(object->Child(i), group, state, out);
+}
+
+}
+
+Rect UiTree::ClipOf(const GameObject* object)
+{
+    Rect clip = ScreenRect();
+    for (const GameObject* node = object; node; node = node->Parent())
+        clip = NarrowByMask(node, clip);
+    return clip;
+}
+
+std::vector<UiGraphicEntry> UiTree::GraphicsInDrawingOrder()
+{
+    std::vector<UiGraphicEntry> entries;
+    for (Canvas* canvas : Canvas::DrawingOrder()) {
+        GameObject* object = canvas->Owner();
+        WalkState start { ScreenRect(), 1, true };
+        // A nested canvas with its own order still feels its ancestors' groups and masks.
+        if (GameObject* parent = object->Parent()) {
+            start.clip = ClipOf(parent);
+            start.alpha = CanvasGroup::EffectiveAlpha(parent);
+            start.raycastable = CanvasGroup::AllowsRaycasts(parent);
+        }
+        Walk(object, canvas, start, entries);
+    }
+    return entries;
+}
+
+UiDrawList UiTree::BuildDrawList()
+{
+    LayoutRebuilder::RebuildAll();
+    UiDrawList list { Screen::Width(), Screen::Height(), {} };
+    for (const auto& entry : GraphicsInDrawingOrder()) {
+        const Graphic& graphic = *entry.graphic;
+        RectTransform* rect = graphic.GetRectTransform();
+        UiDrawCommand command;
+        command.objectName = graphic.Owner()->Name();
+        command.rect = rect->WorldRect();
+        command.clip = entry.clip;
+        const Color& color = graphic.GetColor();
+        const Color& tint = graphic.Tint();
+        command.color = { color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * entry.groupAlpha };
+        graphic.Describe(command);
+        if (command.kind == UiDrawCommand::Kind::Text)
+            command.fontSize *= std::sqrt(std::abs(rect->LocalToWorld().Determinant()));
+        list.commands.push_back(std::move(command));
+    }
+    return list;
+}
+
+std::vector<Graphic*> UiTree::RaycastAll(Vector2 screenPoint)
+{
+    std::vector<Graphic*> hits;
+    auto entries = GraphicsInDrawingOrder();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!it->raycastable || !it->graphic->RaycastTarget() || !it->clip.Contains(screenPoint))
+            continue;
+        if (it->graphic->GetRectTransform()->ContainsScreenPoint(screenPoint))
+            hits.push_back(it->graphic);
+    }
+    return hits;
+}
+
+}
