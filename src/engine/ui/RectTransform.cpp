@@ -1,10 +1,24 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
+namespace {
+
+// Tests start from the default screen with no gesture or selection left over.
+const bool ResetRegistered = [] {
+    Application::AddResetHook([] {
+        EventSystem::Reset();
+        Screen::Reset();
+    });
+    return true;
+}();
+
+}
 
 RectTransform* RectTransform::CreateObject(std::string name, GameObject* parent)
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+#include <string_view>
+
+namespace qb::test {
+
+// The first object of that name, active ones before inactive ones, searching every root.
+engine::GameObject* FindObject(std::string_view name);
+// The centre of an object's rectangle on the screen.
+engine::Vector2 ScreenCenterOf(const engine::GameObject* object);
+
+// A press and a release at one screen point, with no frame in between.
+void TapAt(engine::Vector2 point);
+// Taps the centre of the named object; fails the test when there is no such active object.
+// Whatever lies on top at that point takes the tap, as a finger would.
+bool Tap(std::string_view objectName);
+
+// Presses at `from`, moves to `to` in `frames` equal steps with one frame stepped after
+// each, and releases at `to`.
+void Drag(engine::Vector2 from, engine::Vector2 to, int frames);
+bool Drag(std::string_view objectName, engine::Vector2 to, int frames);
+
+}
