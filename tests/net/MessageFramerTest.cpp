@@ -72,6 +72,8 @@ struct Utf8Case {
     std::string text;
 };
 
+void PrintTo(const Utf8Case& row, std::ostream* out) { *out << row.name; }
+
 class DecodeUtf8Test : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(DecodeUtf8Test, ReplacesEachMalformedSequenceWithOneReplacementCharacter)

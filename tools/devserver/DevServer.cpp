@@ -200,6 +200,7 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         return;
     }
     _received.push_back(request);
+    _receivedTexts.emplace_back(text);
     const std::string code = request["_c"];
     if (_options.verbose)
         std::cerr << "devserver: <- " << code << "\n";
@@ -363,6 +364,12 @@ std::vector<nlohmann::json> DevServer::Received() const
     return _received;
 }
 
+std::vector<std::string> DevServer::ReceivedTexts() const
+{
+    std::lock_guard lock(_mutex);
+    return _receivedTexts;
+}
+
 size_t DevServer::CountReceived(std::string_view code) const
 {
     std::lock_guard lock(_mutex);
@@ -374,6 +381,7 @@ void DevServer::ClearReceived()
 {
     std::lock_guard lock(_mutex);
     _received.clear();
+    _receivedTexts.clear();
 }
 
 bool DevServer::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const

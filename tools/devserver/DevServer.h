@@ -56,6 +56,8 @@ public:
     size_t ConnectionCount() const;
     size_t AcceptedCount() const;
     std::vector<nlohmann::json> Received() const;
+    // The texts of the received messages as they came, without their zero bytes.
+    std::vector<std::string> ReceivedTexts() const;
     size_t CountReceived(std::string_view code) const;
     void ClearReceived();
     // Waits (bounded) until the condition holds; re-checked on every change the loop makes.
@@ -106,6 +108,7 @@ private:
     uint64_t _generation { 0 };
     std::vector<Scheduled> _scheduled;
     std::vector<nlohmann::json> _received;
+    std::vector<std::string> _receivedTexts;
     std::map<std::string, nlohmann::json, std::less<>> _canned;
     std::map<std::string, std::chrono::milliseconds, std::less<>> _delays;
     std::map<std::string, bool, std::less<>> _dropOn;

@@ -1,0 +1,13 @@
+#include "net/ChallengeServices.h"
+
+#include "net/ServerCommands.h"
+#include "net/ServiceRequests.h"
+
+namespace qb {
+
+void ChallengeServices::ClaimReward(int userChallengeId)
+{
+    SendServiceRequest(ServerCommands::ChallengeClaimReward, "id", userChallengeId);
+}
+
+}

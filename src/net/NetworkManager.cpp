@@ -1,0 +1,358 @@
+#include "net/NetworkManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Delay.h"
+#include "engine/GameObject.h"
+#include "engine/MainThread.h"
+#include "foundation/ServerRequest.h"
+#include "net/ServerCommands.h"
+#include "net/SessionHooks.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qb {
+
+namespace {
+
+// Requests whose text carries a credential, token, proof, receipt or the device id:
+// only their code reaches the log.
+constexpr std::array<std::string_view, 9> WithheldCodes {
+    ServerCommands::RegisterCheckDeviceUser, ServerCommands::UserAuthorize, ServerCommands::SysReconnect,
+    ServerCommands::RegisterLinkFacebook, ServerCommands::RegisterLinkWithFirebase,
+    ServerCommands::MobileUpdatePushToken, ServerCommands::IAPVerifyAndroidPurchase,
+    ServerCommands::IAPVerifyIOSPurchase, ServerCommands::UserContactUs,
+};
+
+SessionHooks& Hooks() { return SessionHooks::Current(); }
+
+}
+
+NetworkManager::NetworkManager() = default;
+
+NetworkManager::~NetworkManager()
+{
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void NetworkManager::Awake()
+{
+    if (_instance && _instance != this) {
+        engine::Destroy(Owner());
+        return;
+    }
+    _instance = this;
+    _registered = true;
+    _checkRoutine = engine::Routines::Start(
+        [this](engine::CancellationToken token) { return CheckSocketConnectionStatus(token); }, "CheckSocketConnectionStatus");
+}
+
+void NetworkManager::Start()
+{
+    if (_registered)
+        SetHost();
+}
+
+void NetworkManager::OnDestroy()
+{
+    if (!_registered)
+        return;
+    Disconnect();
+    engine::Routines::Stop(_checkRoutine);
+    engine::Routines::Stop(_pingRoutine);
+    engine::Routines::Stop(_refusedRetryRoutine);
+    _connection.Close();
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void NetworkManager::OnApplicationFocus(bool focused)
+{
+    if (focused && _registered)
+        CheckSocketConnection();
+}
+
+void NetworkManager::SetHost()
+{
+    switch (_hostEnvironment) {
+    case HostEnvironment::Production: _host = _productionHost; break;
+    case HostEnvironment::Staging: _host = _stagingAddress; break;
+    case HostEnvironment::Localhost: _host = _localhostIpAddress; break;
+    }
+}
+
+void NetworkManager::Connect()
+{
+    try {
+        SetHost();
+        engine::Debug::Log("⚡ Connecting to " + _host);
+        if (IsSocketConnected()) {
+            engine::Debug::Log("Already connected.");
+            return;
+        }
+        engine::Debug::Log("Starting thread...");
+        _connection.Open(_host, static_cast<uint16_t>(_port));
+    } catch (const std::exception& error) {
+        engine::Debug::Log(std::string("On client connect exception ") + error.what());
+    }
+}
+
+void NetworkManager::Disconnect()
+{
+    if (!_connection.HasClient())
+        return;
+    if (!IsSocketConnected())
+        engine::Debug::Log("Socket connection is not connected yet!");
+    _connection.Close();
+    engine::Debug::Log("socketConnection closed");
+    engine::MainThread::Post([this, alive = AliveToken()] {
+        if (!alive.expired())
+            SetIsConnected(false);
+    });
+}
+
+void NetworkManager::SendRequest(const ServerRequest& request, bool onlyAuthorized, bool verbose)
+{
+    if (onlyAuthorized && !Hooks().IsAuthorized())
+        return;
+    SendToServer(request, verbose);
+}
+
+void NetworkManager::SendToServer(const ServerRequest& request, bool verbose)
+{
+    const std::string code = request.Code();
+    const std::string text = request.ToString();
+    if (verbose && code != ServerCommands::SysPing) {
+        if (std::find(WithheldCodes.begin(), WithheldCodes.end(), code) != WithheldCodes.end())
+            engine::Debug::Log("S: " + code + " (its text carries credentials and is not logged)");
+        else
+            engine::Debug::Log("S: " + text);
+    }
+    if (!IsSocketConnected()) {
+        if (!_isConnectedOnce || _isShutdown)
+            ConnectionLost();
+        else
+            Hooks().ShowReconnect();
+        return;
+    }
+    std::string error;
+    if (_connection.Send(text, error) == ServerConnection::SendResult::Failed)
+        engine::Debug::LogError("Socket exception: " + error);
+}
+
+void NetworkManager::SetIsConnected(bool connected)
+{
+    if (connected == _isConnected)
+        return;
+    _isConnected = connected;
+    if (!connected) {
+        if (!_isConnectedOnce || _isShutdown)
+            ConnectionLost();
+        else
+            Hooks().ShowReconnect();
+        return;
+    }
+    if (_isConnectedOnce)
+        ConnectionRestored();
+    else
+        ConnectionSuccessful();
+    _reconnectAttempt = 0;
+}
+
+void NetworkManager::ConnectionSuccessful()
+{
+    _isClosedDueLogout = false;
+    _isConnectedOnce = true;
+    OnConnected.Raise();
+}
+
+void NetworkManager::ConnectionRestored()
+{
+    Hooks().TestToast("Connection Restored");
+    OnConnectionRestored.Raise();
+}
+
+void NetworkManager::ConnectionLost()
+{
+    OnDisconnected.Raise();
+    if (!_isClosedDueLogout)
+        Hooks().ShowDisconnected();
+}
+
+void NetworkManager::Connected() { SetIsConnected(true); }
+
+void NetworkManager::MessageReceived(const std::string& text) { DispatchServerMessage(text); }
+
+void NetworkManager::Closed() { SetIsConnected(false); }
+
+void NetworkManager::Interrupted()
+{
+    engine::Debug::LogWarning("Connection interrupted.");
+    SetIsConnected(false);
+}
+
+void NetworkManager::Refused()
+{
+    Hooks().AlertConnectionRefused([this, alive = AliveToken()] {
+        if (alive.expired())
+            return;
+        engine::Routines::Stop(_refusedRetryRoutine);
+        _refusedRetryRoutine = engine::Routines::Start(
+            [this](engine::CancellationToken token) { return ConnectAfterRefusal(token); }, "ConnectAfterRefusal");
+    });
+    SetIsConnected(false);
+}
+
+engine::Task<> NetworkManager::ConnectAfterRefusal(engine::CancellationToken token)
+{
+    co_await engine::DelayRealtime(RefusedRetryDelay, token);
+    Connect();
+}
+
+void NetworkManager::DispatchServerMessage(const std::string& serverMessage)
+{
+    if (OnReadMessage.ListenerCount() == 0)
+        return;
+    std::string text = serverMessage;
+    std::erase(text, '\0');
+    nlohmann::json message;
+    try {
+        message = nlohmann::json::parse(text);
+        if (!message.is_object())
+            throw std::invalid_argument("the message is not a JSON object");
+    } catch (const nlohmann::json::parse_error& error) {
+        // The reader's own text quotes the message, which may hold private data.
+        engine::Debug::LogError("ParseException with split: parse error " + std::to_string(error.id) + " at byte "
+            + std::to_string(error.byte));
+        return;
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("ParseException with split: ") + error.what());
+        return;
+    }
+    OnReadMessage.Raise(message);
+}
+
+void NetworkManager::StartPinging()
+{
+    StopPinging();
+    _pingRoutine = engine::Routines::Start([this](engine::CancellationToken token) { return SendPing(token); }, "SendPing");
+}
+
+void NetworkManager::StopPinging()
+{
+    engine::Routines::Stop(_pingRoutine);
+    _pingRoutine = {};
+}
+
+engine::Task<> NetworkManager::SendPing(engine::CancellationToken token)
+{
+    while (true) {
+        if (IsConnected())
+            SendRequest(ServerRequest(ServerCommands::SysPing), false, true);
+        co_await engine::Delay(PingInterval, token);
+    }
+}
+
+engine::Task<> NetworkManager::CheckSocketConnectionStatus(engine::CancellationToken token)
+{
+    while (true) {
+        CheckSocketConnection();
+        co_await engine::Delay(CheckInterval, token);
+    }
+}
+
+void NetworkManager::CheckSocketConnection()
+{
+    SetIsNetworkAvailable(Hooks().IsNetworkReachable());
+    // After a shutdown the socket may still be open; it must not mark the session up again.
+    if (_isShutdown && IsSocketConnected())
+        return;
+    SetIsConnected(IsSocketConnected());
+}
+
+void NetworkManager::SetIsNetworkAvailable(bool available)
+{
+    const bool was = _isNetworkAvailable;
+    _isNetworkAvailable = available;
+    if (was && !available)
+        OnNetworkLost.Raise();
+    else if (!was && available)
+        OnNetworkRestored.Raise();
+}
+
+void NetworkManager::Reconnect()
+{
+    if (IsSocketConnected()) {
+        engine::Debug::LogWarning("Why is this reconnect coming?");
+        return;
+    }
+    if (_isShutdown) {
+        // Recovery has ended; only a restart starts it again.
+        engine::Debug::LogWarning("Reconnect ignored: the connection has been shut down");
+        return;
+    }
+    ++_reconnectAttempt;
+    if (_reconnectAttempt <= MaxReconnectAttempts) {
+        _isReconnecting = true;
+        engine::Debug::Log("Reconnect attempt " + std::to_string(_reconnectAttempt));
+        Connect();
+        return;
+    }
+    const bool wasMarkedUp = _isConnected;
+    _lastShutdownReason = ShutdownReason::ReconnectFailed;
+    _isShutdown = true;
+    SetIsConnected(false);
+    _reconnectAttempt = 0;
+    _isReconnecting = false;
+    if (!wasMarkedUp) {
+        // The connection was already down behind the reconnect screen: leave it for
+        // the disconnected state instead of retrying without end.
+        Hooks().HideReconnect();
+        ConnectionLost();
+    }
+}
+
+void NetworkManager::Reconnected()
+{
+    _reconnectAttempt = 0;
+    _isReconnecting = false;
+    SetIsConnected(true);
+}
+
+void NetworkManager::Shutdown(ShutdownReason reason)
+{
+    _lastShutdownReason = reason;
+    _isShutdown = true;
+    SetIsConnected(false);
+    _isReconnecting = false;
+    _reconnectAttempt = 0;
+}
+
+void NetworkManager::RestartApp(bool disconnect, bool restartViews)
+{
+    _isShutdown = false;
+    Hooks().ResetTableModel();
+    Hooks().Logout(true);
+    Hooks().SetSwitchedAccount();
+    if (disconnect)
+        LoggedOut();
+    if (restartViews)
+        Hooks().RestartViews();
+    OnAppRestarted.Raise();
+}
+
+void NetworkManager::RestartAppWithNewSession()
+{
+    Hooks().Logout(false);
+    LoggedOut();
+}
+
+void NetworkManager::LoggedOut()
+{
+    _isClosedDueLogout = true;
+    _isConnectedOnce = false;
+    Disconnect();
+}
+
+}
