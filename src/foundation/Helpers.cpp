@@ -3,6 +3,8 @@
 #include "foundation/JsonExtensions.h"
 #include "foundation/Results.h"
 
+#include "engine/GameObject.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -112,6 +114,21 @@ Decimal ToDecimal(double value)
 }
 
 }
+
+void Helpers::SetActive(const engine::Component* component, bool active) { SetActive(component->Owner(), active); }
+
+void Helpers::SetActive(engine::GameObject* object, bool active) { object->SetActive(active); }
+
+void Helpers::DestroyChildren(engine::GameObject* parent)
+{
+    std::vector<engine::GameObject*> children;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        children.push_back(parent->Child(i));
+    for (auto* child : children)
+        engine::Destroy(child);
+}
+
+void Helpers::DestroyChildren(const engine::Component* parent) { DestroyChildren(parent->Owner()); }
 
 bool Helpers::IsSuccess(const nlohmann::json& reply)
 {

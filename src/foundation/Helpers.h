@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -9,10 +11,25 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Component;
+class GameObject;
+}
+
 namespace qb {
 
 class Helpers final {
 public:
+    // Shows or hides the whole object that carries the component.
+    static void SetActive(const engine::Component* component, bool active);
+    static void SetActive(engine::GameObject* object, bool active);
+
+    // Destroys every direct child with its own children; memory goes at the end of the frame.
+    static void DestroyChildren(engine::GameObject* parent);
+    static void DestroyChildren(const engine::Component* parent);
+
+    static engine::Vector3 AppendX(engine::Vector3 vector, float x) { return { vector.x + x, vector.y, vector.z }; }
+
     // Reply results. IsSuccess needs "result" and throws without it; GetResult counts a
     // missing "result" as the failure code 1.
     static bool IsSuccess(const nlohmann::json& reply);
