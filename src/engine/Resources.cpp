@@ -70,6 +70,17 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path)
     return found->second;
 }
 
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(std::string_view folder)
+{
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    std::vector<std::shared_ptr<const Sprite>> found;
+    for (auto it = Store().sprites.lower_bound(prefix); it != Store().sprites.end() && it->first.starts_with(prefix); ++it)
+        found.push_back(it->second);
+    return found;
+}
+
 void Resources::Clear()
 {
     Store().templates.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
 
     static void RegisterSprite(Sprite sprite);
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    // Every sprite whose path lies under the folder, in path order.
+    static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view folder);
 
     static void Clear();
 };
