@@ -217,10 +217,10 @@ TEST_F(ViewManagerTest, RestartHidesEverythingAndOpensLogin)
 
 TEST_F(ViewManagerTest, SecondNavigatorIsDestroyed)
 {
-    auto* second = engine::GameObject::Create("Second")->AddComponent<qb::ViewManager>();
+    engine::Handle<qb::ViewManager> second = engine::GameObject::Create("Second")->AddComponent<qb::ViewManager>();
     Step();
     EXPECT_EQ(qb::ViewManager::Instance(), _navigator);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second);
 }
 
 }
