@@ -1,0 +1,110 @@
+#include "account/AccountHooks.h"
+
+#include "account/AvatarManager.h"
+#include "account/LoginManager.h"
+#include "account/UserManager.h"
+#include "account/VersionManager.h"
+#include "net/UserActionDispatcher.h"
+
+namespace qb {
+
+bool AccountSessionHooks::IsAuthorized() const
+{
+    auto* user = UserManager::Instance();
+    return user && user->IsAuthorized;
+}
+
+std::optional<std::string> AccountSessionHooks::DeviceId() const
+{
+    auto* user = UserManager::Instance();
+    return user ? user->DeviceId : std::nullopt;
+}
+
+int AccountSessionHooks::PlatformId() const
+{
+    auto* user = UserManager::Instance();
+    return user ? user->PlatformId : UserManager::PlatformAndroid;
+}
+
+std::string AccountSessionHooks::AuthorizedChannelId() const
+{
+    auto* user = UserManager::Instance();
+    return user ? user->AuthorizedChannelId : std::string();
+}
+
+std::optional<nlohmann::ordered_json> AccountSessionHooks::FacebookSession() const
+{
+    auto* login = LoginManager::Instance();
+    if (!login || !login->CurrentFacebookSessionData())
+        return std::nullopt;
+    return login->CurrentFacebookSessionData()->ToJson();
+}
+
+std::optional<nlohmann::ordered_json> AccountSessionHooks::FirebaseSession() const
+{
+    auto* login = LoginManager::Instance();
+    if (!login || !login->HasFirebaseSession())
+        return std::nullopt;
+    return login->FirebaseSessionData();
+}
+
+bool AccountSessionHooks::SignedInWithFacebook() const
+{
+    auto* login = LoginManager::Instance();
+    return login && login->SignedInWithFacebook();
+}
+
+bool AccountSessionHooks::SignedInWithFirebase() const
+{
+    auto* login = LoginManager::Instance();
+    return login && login->SignedInWithFirebase;
+}
+
+std::optional<std::string> AccountSessionHooks::FirebaseToken() const
+{
+    auto* login = LoginManager::Instance();
+    return login ? login->FirebaseToken : std::nullopt;
+}
+
+void AccountSessionHooks::Logout(bool signOut)
+{
+    if (auto* user = UserManager::Instance())
+        user->Logout(signOut);
+}
+
+void AccountSessionHooks::SetSwitchedAccount()
+{
+    if (auto* login = LoginManager::Instance())
+        login->SwitchedAccount = true;
+}
+
+void InstallAccountReceivers()
+{
+    auto& receivers = UserActionDispatcher::Receivers;
+    receivers.UserExists = [](const DeviceUser& user) {
+        if (auto* manager = UserManager::Instance())
+            manager->UserExists(user);
+    };
+    receivers.VersionAuthorized = [](const nlohmann::json& appVersions) {
+        if (auto* versions = VersionManager::Instance())
+            versions->Authorized(appVersions);
+    };
+    receivers.CanPlay = [] {
+        auto* versions = VersionManager::Instance();
+        return !versions || versions->CanPlay();
+    };
+    receivers.AvatarsAuthorized = [](const nlohmann::json& avatars) {
+        if (auto* manager = AvatarManager::Instance())
+            manager->Authorized(avatars);
+    };
+    receivers.Authorized = [](const AuthorizedAccount& account) {
+        if (auto* manager = UserManager::Instance())
+            manager->Authorized(account);
+    };
+    receivers.SetChips = [](int64_t chips) {
+        if (auto* manager = UserManager::Instance())
+            manager->SetChips(chips);
+    };
+}
+
+}

@@ -1,0 +1,249 @@
+#include "account/UserManager.h"
+
+#include "account/LoginManager.h"
+#include "engine/Debug.h"
+#include "net/NetworkManager.h"
+#include "net/UserServices.h"
+#include "platform/DeviceInfo.h"
+
+namespace qb {
+
+void UserManager::Awake()
+{
+    PlatformId = PlatformAndroid;
+    DeviceId = platform::DeviceInfo::UniqueIdentifier();
+}
+
+void UserManager::Init()
+{
+    Reset();
+    if (auto* login = LoginManager::Instance())
+        login->Init();
+}
+
+void UserManager::Reset()
+{
+    FbUid.reset();
+    SetChips(0);
+    SetGems(0);
+    SetRewardTokens(0);
+    SetXp(0);
+    SetVipPoints(0);
+    UserTag.clear();
+    AuthorizedChannelId.clear();
+    DailyBonusProgress.reset();
+    SetSettings(0);
+    ReferralProgress.reset();
+    IsAuthorized = false;
+    SetAuthTypeId(AuthType::None);
+}
+
+void UserManager::Logout(bool signOutFromSessions)
+{
+    Reset();
+    if (!signOutFromSessions)
+        return;
+    if (auto* login = LoginManager::Instance())
+        login->TryLogout();
+}
+
+void UserManager::PrepareGuestLogin()
+{
+    Reset();
+    IsGuest = true;
+    FirebaseUserData.reset();
+    FirebaseUid.reset();
+}
+
+void UserManager::PrepareFacebookLogin(const std::optional<FacebookSessionData>& session)
+{
+    Reset();
+    if (!session)
+        return;
+    FbUid = session->Uid;
+    FullName = session->Name;
+    Email = session->Email.value_or("");
+    FirebaseUserData.reset();
+    FirebaseUid.reset();
+    IsTestUser = false;
+    IsGuest = false;
+}
+
+void UserManager::PrepareFirebaseLogin(const std::optional<platform::IdentityUser>& user)
+{
+    Reset();
+    if (!user)
+        return;
+    FullName = user->DisplayName;
+    Email = user->Email;
+    FirebaseUid = user->UserId;
+    FirebaseUserData = user;
+    IsTestUser = false;
+    IsGuest = false;
+}
+
+void UserManager::Authorized(const AuthorizedAccount& account)
+{
+    SetAuthTypeId(account.AuthType);
+    SetChips(account.Chips);
+    SetGems(account.Gems);
+    SetRewardTokens(account.RewardTokens);
+    SetXp(account.Xp);
+    SetVipPoints(account.VipPoints);
+    UserTag = account.UserTag;
+    AuthorizedChannelId = account.AuthorizedChannelId;
+    DailyBonusProgress = account.DailyBonusProgress;
+    SetSettings(account.Settings);
+    ReferralProgress = account.ReferralProgress;
+    IsAuthorized = true;
+    FbUid = account.LinkedFbUid;
+    FirebaseSignInProvider = account.FirebaseSignInProvider;
+    HasLinkedFirebase = account.HasLinkedFirebase;
+    SetAvatarId(account.AvatarId);
+    IsAdmin = account.IsAdmin;
+    SetTablesPlayed(account.TablesPlayed);
+    UsernameUpdateCost = account.UsernameUpdateCost;
+    SetWinStreak(account.Streak);
+    MoneySpent = account.MoneySpent;
+
+    IsGameRequestsEnabled = IsSettingOn(AppSettings::GameRequests);
+    OnUserAuthorized.Raise();
+}
+
+void UserManager::UserExists(const DeviceUser& user)
+{
+    engine::Debug::Log("WhenUserExists");
+    ProfileId = user.ProfileId;
+    FbUid = user.FbUid;
+    FirebaseUid = user.FirebaseUid;
+    IsGuest = user.IsGuest;
+    Username = user.Username;
+    AuthKey = user.AuthKey;
+    SignedUpIn = user.SignupSource;
+    auto* network = NetworkManager::Instance();
+    if (network && network->IsReconnecting())
+        UserServices::Reconnect(user.AuthKey, user.ProfileId);
+    else
+        UserServices::Authorize(user.AuthKey, user.ProfileId, user.Username, PlatformId, Email);
+}
+
+void UserManager::SetChips(int64_t chips)
+{
+    _chips = chips;
+    OnChipsUpdated.Raise(chips);
+}
+
+void UserManager::SetGems(int gems)
+{
+    _gems = gems;
+    OnGemsUpdated.Raise(gems);
+}
+
+void UserManager::SetXp(int xp)
+{
+    _xp = xp;
+    OnXpUpdated.Raise();
+}
+
+void UserManager::SetRewardTokens(int tokens)
+{
+    _rewardTokens = tokens;
+    OnRewardTokensUpdated.Raise();
+}
+
+void UserManager::SetVipPoints(int points)
+{
+    _vipPoints = points;
+    OnVipLevelUpdated.Raise();
+}
+
+void UserManager::SetSettings(int settings)
+{
+    _settings = settings;
+    OnSettingsUpdated.Raise();
+}
+
+void UserManager::SetAvatarId(int avatarId)
+{
+    _avatarId = avatarId;
+    OnAvatarUpdated.Raise();
+}
+
+void UserManager::SetTablesPlayed(int tablesPlayed)
+{
+    _tablesPlayed = tablesPlayed;
+    OnTablesPlayedUpdated.Raise(tablesPlayed);
+}
+
+void UserManager::SetWinStreak(int streak)
+{
+    bool ended = streak == 0 && _winStreak > 0;
+    _winStreak = streak;
+    if (ended)
+        OnWinStreakEnded.Raise();
+}
+
+void UserManager::SetAuthTypeId(int authType)
+{
+    _authTypeId = authType;
+    OnAuthTypeUpdated.Raise(authType);
+}
+
+void UserManager::PlayedTable() { SetTablesPlayed(_tablesPlayed + 1); }
+
+void UserManager::DailyBonusClaimed()
+{
+    if (!DailyBonusProgress)
+        return;
+    (*DailyBonusProgress)["is_reward_ready"] = false;
+    OnDailyBonusProgressUpdated.Raise();
+}
+
+bool UserManager::CanLinkFirebase() const
+{
+    if (!IsAuthorized) {
+        engine::Debug::Log("⚡ Cannot link with firebase, IsAuthorized = false");
+        return false;
+    }
+    if (_authTypeId != AuthType::Guest) {
+        engine::Debug::Log("⚡ Cannot link with firebase, AuthTypeId = " + std::to_string(_authTypeId));
+        return false;
+    }
+    engine::Debug::Log("⚡ AuthType is Guest, can link with firebase");
+    return true;
+}
+
+void UserManager::LinkedWithFacebook(const std::string& fbUid, int64_t linkReward)
+{
+    SetAuthTypeId(AuthType::Facebook);
+    FbUid = fbUid;
+    OnLinkedWithFacebook.Raise(linkReward);
+}
+
+void UserManager::LinkedWithFirebase(int64_t rewardGiven)
+{
+    SetAuthTypeId(AuthType::Firebase);
+    HasLinkedFirebase = true;
+    OnLinkedWithFirebase.Raise(rewardGiven);
+}
+
+void UserManager::UsernameUpdated(const std::string& username, int usernameUpdateCost)
+{
+    Username = username;
+    FullName = username;
+    UsernameUpdateCost = usernameUpdateCost;
+    OnUsernameUpdated.Raise();
+    UserServices::RefreshGems();
+}
+
+std::string UserManager::AuthTypeString() const
+{
+    switch (_authTypeId) {
+    case AuthType::Guest: return "Guest";
+    case AuthType::Facebook: return "Facebook";
+    case AuthType::Firebase: return "Firebase - " + FirebaseSignInProvider;
+    default: return "None";
+    }
+}
+
+}

@@ -1,0 +1,125 @@
+#include "account/VersionManager.h"
+
+#include "account/UserManager.h"
+#include "engine/Debug.h"
+#include "net/SessionHooks.h"
+#include "foundation/ViewExtras.h"
+#include "platform/StorePage.h"
+#include "ui/ViewManager.h"
+
+#include <charconv>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+std::vector<std::string> SplitAtPoints(const std::string& text)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '.')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+int ToInteger(const std::string& part)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || end != part.data() + part.size() || part.empty())
+        throw std::invalid_argument("'" + part + "' is not an integer");
+    return value;
+}
+
+std::optional<std::string> OptionalText(const nlohmann::json& object, const char* key)
+{
+    if (!object.contains(key) || object[key].is_null())
+        return std::nullopt;
+    return object.at(key).get<std::string>();
+}
+
+}
+
+void VersionManager::Authorized(const nlohmann::json& appVersions)
+{
+    try {
+        if (appVersions.contains("android")) {
+            const auto& android = appVersions.at("android");
+            _latestAndroid = OptionalText(android, "latest");
+            _minAndroid = OptionalText(android, "min");
+        }
+        if (appVersions.contains("ios")) {
+            const auto& ios = appVersions.at("ios");
+            _latestIOS = OptionalText(ios, "latest");
+            _minIOS = OptionalText(ios, "min");
+        }
+    } catch (const std::exception& error) {
+        engine::Debug::LogException(error, "Error reading app versions");
+    }
+}
+
+bool VersionManager::CanPlay(const std::string& version, const std::optional<std::string>& required)
+{
+    if (!required || required->empty())
+        return true;
+    auto versionParts = SplitAtPoints(version);
+    auto requiredParts = SplitAtPoints(*required);
+    if (versionParts.size() != 3 || requiredParts.size() != 3)
+        return false;
+    try {
+        for (size_t i = 0; i < 3; ++i) {
+            int have = ToInteger(versionParts[i]);
+            int need = ToInteger(requiredParts[i]);
+            if (have != need)
+                return have > need;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        engine::Debug::LogError("Exception at canPlay " + version + " : " + *required);
+        engine::Debug::LogException(error);
+        return false;
+    }
+}
+
+bool VersionManager::CanPlay()
+{
+    std::string version = SessionHooks::Current().AppVersion();
+    auto* user = UserManager::Instance();
+    bool onAndroid = !user || user->PlatformId == UserManager::PlatformAndroid;
+    const auto& minimum = onAndroid ? _minAndroid : _minIOS;
+    const auto& latest = onAndroid ? _latestAndroid : _latestIOS;
+    bool meetsMinimum = CanPlay(version, minimum);
+    if (meetsMinimum && CanPlay(version, latest))
+        return true;
+    NavigateToUpdate(!meetsMinimum);
+    return meetsMinimum;
+}
+
+void VersionManager::NavigateToUpdate(bool isRequired)
+{
+    AlertExtras alert;
+    alert.AcceptLabel = "UPDATE";
+    alert.AcceptCallback = [] {
+        if (auto* versions = VersionManager::Instance())
+            versions->GoToStore();
+    };
+    if (isRequired) {
+        alert.Title = "Update Required";
+        alert.Message = "To continue Quillbrook, please update to the latest version.";
+        alert.IsClosable = false;
+    } else {
+        alert.Title = "Update Available";
+        alert.Message = "Please update Quillbrook to the latest version to get new features!";
+        alert.DeclineLabel = "LATER";
+    }
+    if (auto* views = ViewManager::Instance())
+        views->Show(ViewKey::Alert, alert);
+}
+
+void VersionManager::GoToStore() { platform::StorePage::Current().OpenAppPage(); }
+
+}
