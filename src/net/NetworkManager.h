@@ -59,6 +59,8 @@ public:
     void SendRequest(const ServerRequest& request, bool onlyAuthorized = true, bool verbose = true);
 
     bool IsConnected() const { return _isConnected; }
+    // Whether a client exists and its socket is up, as the receive thread last saw it.
+    bool IsSocketConnected() const { return _connection.IsConnected(); }
     void SetIsConnected(bool connected);
 
     // Ping, reconnection, shutdown and restart.
@@ -96,7 +98,6 @@ private:
     void Interrupted() override;
 
     void SetHost();
-    bool IsSocketConnected() const { return _connection.IsConnected(); }
     void SendToServer(const ServerRequest& request, bool verbose);
     void DispatchServerMessage(const std::string& serverMessage);
     void ConnectionSuccessful();
