@@ -18,8 +18,36 @@ constexpr double DueTolerance = 1e-6;
 struct SchedulerState {
     std::vector<detail::WaitNode*> waiting;
     std::vector<detail::WaitNode*> due;
+    std::vector<detail::WaitNode*> signalled;
+    std::vector<detail::WaitNode*> resuming;
     bool ticking { false };
+
+    std::vector<detail::WaitNode*>& ListOf(const detail::WaitNode& node)
+    {
+        switch (node.list) {
+        case detail::WaitNode::List::Due: return due;
+        case detail::WaitNode::List::Signalled: return signalled;
+        case detail::WaitNode::List::Resuming: return resuming;
+        default: return waiting;
+        }
+    }
 };
+
+// Resumes every node of the list in order; a resumed task may withdraw a later
+// node (by stopping a routine), whose slot then reads null.
+void ResumeAll(std::vector<detail::WaitNode*>& list)
+{
+    for (size_t index = 0; index < list.size(); ++index) {
+        detail::WaitNode* node = list[index];
+        if (!node)
+            continue;
+        list[index] = nullptr;
+        node->slot = detail::WaitNode::NotQueued;
+        node->list = detail::WaitNode::List::Waiting;
+        node->handle.resume();
+    }
+    list.clear();
+}
 
 // Never destroyed, so that frames still suspended at exit stay reachable and no
 // awaiter touches a dead scheduler during static destruction.
@@ -73,7 +101,7 @@ void WaitNode::Start(std::coroutine_handle<> awaiting, const CancellationToken& 
 void Scheduler::Enqueue(detail::WaitNode& node)
 {
     auto& state = State();
-    node.dueNow = false;
+    node.list = detail::WaitNode::List::Waiting;
     node.slot = state.waiting.size();
     state.waiting.push_back(&node);
 }
@@ -82,9 +110,34 @@ void Scheduler::Withdraw(detail::WaitNode& node)
 {
     if (!node.Queued())
         return;
-    auto& list = node.dueNow ? State().due : State().waiting;
-    list[node.slot] = nullptr;
+    State().ListOf(node)[node.slot] = nullptr;
     node.slot = detail::WaitNode::NotQueued;
+}
+
+void Scheduler::Signal(detail::WaitNode& node)
+{
+    node.signalled = true;
+    if (!node.Queued() || node.list != detail::WaitNode::List::Waiting)
+        return;
+    auto& state = State();
+    state.waiting[node.slot] = nullptr;
+    node.list = detail::WaitNode::List::Signalled;
+    node.slot = state.signalled.size();
+    state.signalled.push_back(&node);
+}
+
+void Scheduler::ResumeSignalled()
+{
+    auto& state = State();
+    if (!state.resuming.empty())
+        return; // already resuming further up the stack; that loop picks these up
+    while (!state.signalled.empty()) {
+        std::swap(state.resuming, state.signalled);
+        for (auto* node : state.resuming)
+            if (node)
+                node->list = detail::WaitNode::List::Resuming;
+        ResumeAll(state.resuming);
+    }
 }
 
 void Scheduler::Tick()
@@ -103,7 +156,7 @@ void Scheduler::Tick()
         if (!node)
             continue;
         if (IsDue(*node)) {
-            node->dueNow = true;
+            node->list = detail::WaitNode::List::Due;
             node->slot = state.due.size();
             state.due.push_back(node);
         } else {
@@ -113,18 +166,9 @@ void Scheduler::Tick()
     }
     state.waiting.resize(kept);
 
-    // A resumed task may withdraw a later due wait (by stopping a routine); its slot then reads null.
-    for (size_t index = 0; index < state.due.size(); ++index) {
-        detail::WaitNode* node = state.due[index];
-        if (!node)
-            continue;
-        state.due[index] = nullptr;
-        node->slot = detail::WaitNode::NotQueued;
-        node->dueNow = false;
-        node->handle.resume();
-    }
-    state.due.clear();
+    ResumeAll(state.due);
     state.ticking = false;
+    ResumeSignalled();
 }
 
 void Scheduler::Reset()
@@ -132,10 +176,12 @@ void Scheduler::Reset()
     Routines::StopAll();
     detail::DestroyAllTasks();
     auto& state = State();
-    for (auto* node : state.waiting)
-        if (node)
-            node->slot = detail::WaitNode::NotQueued;
-    state.waiting.clear();
+    for (auto* list : { &state.waiting, &state.due, &state.signalled, &state.resuming }) {
+        for (auto* node : *list)
+            if (node)
+                node->slot = detail::WaitNode::NotQueued;
+        list->clear();
+    }
 }
 
 size_t Scheduler::PendingCount()

@@ -38,7 +38,7 @@ struct WaitNode {
     CancellationRegistration cancelRegistration;
     bool cancelled { false };
     bool signalled { false };
-    bool dueNow { false };
+    enum class List : uint8_t { Waiting, Due, Signalled, Resuming } list { List::Waiting };
     size_t slot { NotQueued };
 
     bool Queued() const { return slot != NotQueued; }
@@ -63,6 +63,9 @@ public:
     // Machinery for awaiters.
     static void Enqueue(detail::WaitNode& node);
     static void Withdraw(detail::WaitNode& node);
+    // Marks a wait as ended by its event (a tween's end); ResumeSignalled resumes it.
+    static void Signal(detail::WaitNode& node);
+    static void ResumeSignalled();
 };
 
 }
