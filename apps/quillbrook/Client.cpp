@@ -1,5 +1,6 @@
 #include "Client.h"
 
+#include "Display.h"
 #include "FirstScene.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -18,12 +19,14 @@ constexpr double FixedFrameSeconds = 1.0 / 60;
 int Client::Run()
 {
     engine::Debug::Log("Quillbrook starting");
+    Display display(_options.Screenshot());
     StartUp();
     Loop();
+    bool shown = display.Finish();
     engine::Application::Quit();
     engine::Application::Shutdown();
     engine::Debug::Log("Quillbrook stopped");
-    return 0;
+    return shown ? 0 : 1;
 }
 
 void Client::StartUp()

@@ -23,6 +23,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     Parse(arguments);
+    if (_screenshot && !_frames)
+        _frames = ScreenshotFrames;
 }
 
 void CommandLine::Parse(const std::vector<std::string>& arguments)
@@ -35,6 +37,12 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
                 return;
             }
             ++i;
+        } else if (argument == "--screenshot") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                _error = "--screenshot needs a file name";
+                return;
+            }
+            _screenshot = arguments[++i];
         } else {
             _error = "unknown argument '" + argument + "'";
             return;
@@ -42,6 +50,6 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
     }
 }
 
-std::string CommandLine::Usage() { return "usage: quillbrook [--frames N]"; }
+std::string CommandLine::Usage() { return "usage: quillbrook [--frames N] [--screenshot FILE]"; }
 
 }

@@ -7,7 +7,8 @@
 namespace qb {
 
 // The client's command line. Options:
-//   --frames N   run N frames of 1/60 s as fast as possible, then quit
+//   --frames N          run N frames of 1/60 s as fast as possible, then quit
+//   --screenshot FILE   write the last frame as PNG (60 frames unless --frames says otherwise)
 class CommandLine final {
 public:
     CommandLine(int argc, const char* const* argv);
@@ -17,12 +18,15 @@ public:
     static std::string Usage();
 
     std::optional<long> Frames() const { return _frames; }
+    const std::optional<std::string>& Screenshot() const { return _screenshot; }
+    static constexpr long ScreenshotFrames = 60;
 
 private:
     void Parse(const std::vector<std::string>& arguments);
 
     std::string _error;
     std::optional<long> _frames;
+    std::optional<std::string> _screenshot;
 };
 
 }

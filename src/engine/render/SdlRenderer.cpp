@@ -138,12 +138,20 @@ SDL_Texture* SdlRenderer::Texture(const std::string& spriteFile)
 {
     if (auto found = _textures.find(spriteFile); found != _textures.end())
         return found->second;
-    std::filesystem::path path(spriteFile);
-    if (path.is_relative())
-        path = _assetRoot / path;
-    SDL_Texture* texture = IMG_LoadTexture(_renderer, path.string().c_str());
-    if (!texture)
-        Debug::LogWarning("Sprite file could not be loaded, drawing a placeholder: " + path.string());
+    // A sprite's path names its file under the asset folder, with or without ".png".
+    // Most sprites ship no art: those are drawn as placeholders without a word.
+    SDL_Texture* texture = nullptr;
+    std::error_code error;
+    for (std::filesystem::path candidate : { std::filesystem::path(spriteFile), std::filesystem::path(spriteFile + ".png") }) {
+        if (candidate.is_relative())
+            candidate = _assetRoot / candidate;
+        if (!std::filesystem::is_regular_file(candidate, error))
+            continue;
+        texture = IMG_LoadTexture(_renderer, candidate.string().c_str());
+        if (!texture)
+            Debug::LogWarning("Sprite file could not be loaded, drawing a placeholder: " + candidate.string() + ": " + IMG_GetError());
+        break;
+    }
     _textures[spriteFile] = texture;
     return texture;
 }

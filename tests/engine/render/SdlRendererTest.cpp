@@ -104,3 +104,33 @@ TEST(SdlRenderer, MissingSpriteFileFallsBackToItsColour)
 
 }
 }
+
+namespace engine {
+namespace {
+
+TEST(SdlRenderer, ShippedSpriteFileIsDrawnTintedByItsColour)
+{
+    auto root = std::filesystem::temp_directory_path() / "qb_renderer_assets";
+    std::filesystem::create_directories(root / "gin");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(picture, (root / "gin" / "chip.png").string().c_str()), 0);
+    SDL_FreeSurface(picture);
+
+    SdlRenderer renderer(root);
+    UiDrawList list { 10, 10, {} };
+    auto image = Flat({ 0, 0, 10, 10 }, { 1, 1, 0, 1 });
+    image.clip = { 0, 0, 10, 10 };
+    image.spriteFile = "gin/chip";   // the resource path, without the extension
+    list.commands.push_back(image);
+    renderer.Draw(list);
+    // Magenta art tinted yellow reads red; a placeholder would read yellow.
+    Color pixel = PixelAt(renderer.Surface(), 5, 5);
+    EXPECT_NEAR(pixel.r, 1, 0.01);
+    EXPECT_NEAR(pixel.g, 0, 0.01);
+    EXPECT_NEAR(pixel.b, 0, 0.01);
+    std::filesystem::remove_all(root);
+}
+
+}
+}

@@ -1,0 +1,83 @@
+#include "Display.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+#include <cstdlib>
+
+#ifdef QB_HAVE_RENDERER
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/ui/UiTree.h"
+#endif
+
+namespace qb {
+
+#ifdef QB_HAVE_RENDERER
+struct Display::State {
+    std::optional<std::string> screenshotFile;
+    bool ownsRenderHook { false };
+    engine::SdlRenderer renderer;
+    engine::SdlWindow window;
+};
+#else
+struct Display::State {
+    std::optional<std::string> screenshotFile;
+    bool ownsRenderHook { false };
+};
+#endif
+
+bool Display::DesktopAvailable()
+{
+    // Test runs set QB_HEADLESS so that a developer's desktop never gets their windows.
+    if (const char* headless = std::getenv("QB_HEADLESS"); headless && *headless)
+        return false;
+    for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY" })
+        if (const char* value = std::getenv(variable); value && *value)
+            return true;
+    return false;
+}
+
+Display::Display(std::optional<std::string> screenshotFile) : _state(std::make_unique<State>())
+{
+    _state->screenshotFile = std::move(screenshotFile);
+#ifdef QB_HAVE_RENDERER
+    if (_state->screenshotFile || !DesktopAvailable() || !_state->renderer.Ready())
+        return;
+    if (!_state->window.Open("Quillbrook"))
+        return;
+    State* state = _state.get();
+    engine::Application::SetRenderHook([state] {
+        state->renderer.Draw(engine::UiTree::BuildDrawList());
+        state->window.Present(state->renderer.Surface());
+        state->window.PumpEvents();
+    });
+    _state->ownsRenderHook = true;
+#endif
+}
+
+Display::~Display()
+{
+    if (_state->ownsRenderHook)
+        engine::Application::SetRenderHook(nullptr);
+}
+
+bool Display::Finish()
+{
+    if (!_state->screenshotFile)
+        return true;
+#ifdef QB_HAVE_RENDERER
+    if (!_state->renderer.Ready())
+        return false;
+    _state->renderer.Draw(engine::UiTree::BuildDrawList());
+    if (!_state->renderer.SavePng(*_state->screenshotFile))
+        return false;
+    engine::Debug::Log("Screenshot written to " + *_state->screenshotFile);
+    return true;
+#else
+    engine::Debug::LogError("This build has no renderer; no screenshot written");
+    return false;
+#endif
+}
+
+}
