@@ -2,6 +2,8 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "foundation/Guid.h"
 
 #include <string>
 
@@ -16,6 +18,14 @@ std::string KeyText(ViewKey key)
 }
 
 }
+
+void ViewManager::OnEnable()
+{
+    if (SubscribeToUserAuthorized)
+        _authorizedSubscription = SubscribeToUserAuthorized([this] { UserAuthorized(); });
+}
+
+void ViewManager::OnDisable() { _authorizedSubscription.Reset(); }
 
 void ViewManager::Start()
 {
@@ -130,6 +140,153 @@ void ViewManager::Restart()
         if (View* view = handle.Get())
             view->Hide();
     Show(ViewKey::Login);
+}
+
+}
+
+namespace qb {
+
+void ViewManager::Alert(std::string title, std::string message, std::string acceptLabel, Action acceptCallback,
+    std::string declineLabel, Action declineCallback)
+{
+    AlertWith({ std::move(title), std::move(message), std::move(acceptCallback), std::move(declineCallback),
+        std::move(acceptLabel), std::move(declineLabel) });
+}
+
+void ViewManager::AlertUnclosable(std::string title, std::string message, std::string acceptLabel,
+    Action acceptCallback, std::string declineLabel, Action declineCallback)
+{
+    AlertExtras extras { std::move(title), std::move(message), std::move(acceptCallback), std::move(declineCallback),
+        std::move(acceptLabel), std::move(declineLabel) };
+    extras.IsClosable = false;
+    AlertWith(std::move(extras));
+}
+
+void ViewManager::TestAlert(std::string title, std::string message, std::string acceptLabel, Action acceptCallback,
+    std::string declineLabel, Action declineCallback)
+{
+    if (!IsAdmin())
+        return;
+    Alert("TEST: " + title, std::move(message), std::move(acceptLabel), std::move(acceptCallback),
+        std::move(declineLabel), std::move(declineCallback));
+}
+
+void ViewManager::AlertWith(AlertExtras extras) { Show(ViewKey::Alert, std::move(extras)); }
+
+void ViewManager::Toast(std::string message) { Show(ViewKey::Toast, ToastExtras(std::move(message), ToastCloseDelay)); }
+
+void ViewManager::ToastError(std::string message)
+{
+    if (PlayErrorSound)
+        PlayErrorSound();
+    Toast(std::move(message));
+}
+
+void ViewManager::TestToast(std::string message)
+{
+    if (IsAdmin())
+        Toast("TEST: " + message);
+}
+
+std::string ViewManager::CurrencyAdded(int64_t chips, int32_t gems, bool showModal, engine::Vector3 startPosition,
+    bool currencyWasAdded, CurrencyAddedLocation location)
+{
+    CurrencyAddedExtras extras;
+    extras.Chips = chips;
+    extras.Gems = gems;
+    extras.StartPosition = startPosition;
+    extras.CurrencyAddedLocation = location;
+    extras.ShowModal = showModal;
+    extras.CurrencyWasAdded = currencyWasAdded;
+    return OpenCurrencyAdded(std::move(extras));
+}
+
+std::string ViewManager::XpAdded(int32_t xp, bool showModal, engine::Vector3 startPosition, bool currencyWasAdded,
+    CurrencyAddedLocation location)
+{
+    CurrencyAddedExtras extras;
+    extras.Xp = xp;
+    extras.StartPosition = startPosition;
+    extras.CurrencyAddedLocation = location;
+    extras.ShowModal = showModal;
+    extras.CurrencyWasAdded = currencyWasAdded;
+    return OpenCurrencyAdded(std::move(extras));
+}
+
+std::string ViewManager::OpenCurrencyAdded(CurrencyAddedExtras extras)
+{
+    extras.AnimationId = Guid::NewText();
+    std::string id = extras.AnimationId;
+    Show(ViewKey::CurrencyAddedView, std::move(extras));
+    return id;
+}
+
+void ViewManager::RewardAdded(GenericReward singleReward, Action onCompleteCallback)
+{
+    std::stack<GenericReward> rewards;
+    rewards.push(std::move(singleReward));
+    OpenReward(std::move(rewards), std::move(onCompleteCallback));
+}
+
+void ViewManager::RewardAdded(const std::vector<GenericReward>& rewardList, Action onCompleteCallback)
+{
+    std::stack<GenericReward> rewards;
+    for (const auto& reward : rewardList)
+        rewards.push(reward);
+    OpenReward(std::move(rewards), std::move(onCompleteCallback));
+}
+
+void ViewManager::RewardAdded(int64_t chips, int64_t gems, int64_t rewardTokens, int64_t challengePoints,
+    Action onCompleteCallback)
+{
+    std::stack<GenericReward> rewards;
+    const std::pair<const char*, int64_t> amounts[] = {
+        { GenericReward::Chip, chips },
+        { GenericReward::Gem, gems },
+        { GenericReward::Key, rewardTokens },
+        { GenericReward::ChallengePoints, challengePoints },
+    };
+    for (const auto& [type, amount] : amounts)
+        if (amount > 0)
+            rewards.push(GenericReward::CreateReward(amount, type));
+    OpenReward(std::move(rewards), std::move(onCompleteCallback));
+}
+
+void ViewManager::RewardChipAdded(int64_t chips, Action onCompleteCallback)
+{
+    RewardAdded(GenericReward::CreateChipReward(chips), std::move(onCompleteCallback));
+}
+
+void ViewManager::OpenReward(std::stack<GenericReward> rewards, Action onCompleteCallback)
+{
+    RewardViewExtras extras;
+    extras.Rewards = std::move(rewards);
+    extras.OnCompleteCallback = std::move(onCompleteCallback);
+    Show(ViewKey::Reward, std::move(extras));
+}
+
+void ViewManager::NotEnoughChips(int64_t gameCost)
+{
+    NotEnoughChipsViewExtras extras;
+    extras.ChipsRequired = gameCost - (ChipsProvider ? ChipsProvider() : 0);
+    if (SuggestProductProvider)
+        extras.SuggestedProduct = SuggestProductProvider(extras.ChipsRequired);
+    Show(ViewKey::NotEnoughChips, std::move(extras));
+}
+
+void ViewManager::ShowLoader(std::string message, int /*loaderId*/) { Show(ViewKey::Loader, std::move(message)); }
+
+void ViewManager::UserAuthorized()
+{
+    if (!IsAdmin() || _debugConsoleTemplate.empty())
+        return;
+    _debugConsole = engine::Resources::Instantiate(_debugConsoleTemplate);
+}
+
+void ViewManager::ToggleDebugger(bool isOn)
+{
+    if (engine::GameObject* console = _debugConsole.Get())
+        console->SetActive(isOn);
 }
 
 }

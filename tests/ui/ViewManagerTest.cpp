@@ -1,5 +1,7 @@
+#include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "support/EngineFixture.h"
+#include "support/UiInput.h"
 #include "ui/ViewManager.h"
 
 #include <gmock/gmock.h>
@@ -221,6 +223,196 @@ TEST_F(ViewManagerTest, SecondNavigatorIsDestroyed)
     Step();
     EXPECT_EQ(qb::ViewManager::Instance(), _navigator);
     EXPECT_FALSE(second);
+}
+
+// The convenience operations: what each one opens, with which argument record.
+class ViewManagerOperationsTest : public ViewManagerTest {
+protected:
+    void SetUp() override
+    {
+        ViewManagerTest::SetUp();
+        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Reward, ViewKey::CurrencyAddedView,
+                 ViewKey::NotEnoughChips, ViewKey::Loader })
+            _screens[key] = AddScreen(key, true);
+    }
+
+    void TearDown() override
+    {
+        qb::ViewManager::IsAdminProvider = {};
+        qb::ViewManager::ChipsProvider = {};
+        qb::ViewManager::SuggestProductProvider = {};
+        qb::ViewManager::PlayErrorSound = {};
+        qb::ViewManager::SubscribeToUserAuthorized = {};
+        ViewManagerTest::TearDown();
+    }
+
+    template <class T> const T* ExtrasOf(ViewKey key) const { return std::any_cast<T>(&_screens.at(key)->Extras()); }
+    bool IsOpen(ViewKey key) const { return _screens.at(key)->IsActiveAndEnabled(); }
+
+    static std::vector<qb::GenericReward> TopFirst(std::stack<qb::GenericReward> rewards)
+    {
+        std::vector<qb::GenericReward> shown;
+        for (; !rewards.empty(); rewards.pop())
+            shown.push_back(rewards.top());
+        return shown;
+    }
+
+    std::map<ViewKey, Screen*> _screens;
+};
+
+TEST_F(ViewManagerOperationsTest, AlertsCarryTheirRecord)
+{
+    Register();
+    int accepted = 0;
+    _navigator->Alert("Title", "Message", "OK", [&] { ++accepted; });
+    auto* extras = ExtrasOf<qb::AlertExtras>(ViewKey::Alert);
+    ASSERT_NE(extras, nullptr);
+    EXPECT_EQ(extras->Title, "Title");
+    EXPECT_EQ(extras->AcceptLabel, "OK");
+    EXPECT_TRUE(extras->DeclineLabel.empty());
+    EXPECT_TRUE(extras->IsClosable);
+    extras->AcceptCallback();
+    EXPECT_EQ(accepted, 1);
+
+    _navigator->AlertUnclosable("Stop", "No way out", "Yes", {}, "No");
+    extras = ExtrasOf<qb::AlertExtras>(ViewKey::Alert);
+    EXPECT_FALSE(extras->IsClosable);
+    EXPECT_EQ(extras->DeclineLabel, "No");
+}
+
+TEST_F(ViewManagerOperationsTest, ToastsCloseAfterTwoSecondsAndErrorToastsPlayTheErrorSound)
+{
+    Register();
+    int sounds = 0;
+    qb::ViewManager::PlayErrorSound = [&] { ++sounds; };
+    _navigator->ToastError("Failed");
+    auto* extras = ExtrasOf<qb::ToastExtras>(ViewKey::Toast);
+    ASSERT_NE(extras, nullptr);
+    EXPECT_EQ(extras->Message, "Failed");
+    EXPECT_FLOAT_EQ(extras->CloseDelay, 2.0f);
+    EXPECT_EQ(sounds, 1);
+}
+
+TEST_F(ViewManagerOperationsTest, TestDialogsAreForAdministratorsOnly)
+{
+    Register();
+    _navigator->TestToast("ping");
+    _navigator->TestAlert("Title", "Message");
+    EXPECT_FALSE(IsOpen(ViewKey::Toast));
+    EXPECT_FALSE(IsOpen(ViewKey::Alert));
+
+    qb::ViewManager::IsAdminProvider = [] { return true; };
+    _navigator->TestToast("ping");
+    _navigator->TestAlert("Title", "Message");
+    EXPECT_EQ(ExtrasOf<qb::ToastExtras>(ViewKey::Toast)->Message, "TEST: ping");
+    EXPECT_EQ(ExtrasOf<qb::AlertExtras>(ViewKey::Alert)->Title, "TEST: Title");
+    EXPECT_EQ(ExtrasOf<qb::AlertExtras>(ViewKey::Alert)->Message, "Message");
+}
+
+TEST_F(ViewManagerOperationsTest, RewardStacksShowTheLastPushedFirst)
+{
+    using qb::GenericReward;
+    Register();
+    _navigator->RewardAdded(100, 5, 0, 2);
+    EXPECT_THAT(TopFirst(ExtrasOf<qb::RewardViewExtras>(ViewKey::Reward)->Rewards),
+        ElementsAre(GenericReward { "cp", 2 }, GenericReward { "gem", 5 }, GenericReward { "chip", 100 }));
+    EXPECT_TRUE(ExtrasOf<qb::RewardViewExtras>(ViewKey::Reward)->AutoCollect);
+
+    _navigator->RewardAdded(0, 0, 0, 0);
+    EXPECT_TRUE(IsOpen(ViewKey::Reward));
+    EXPECT_TRUE(ExtrasOf<qb::RewardViewExtras>(ViewKey::Reward)->Rewards.empty());
+
+    _navigator->RewardAdded(std::vector { GenericReward { "key", 1 }, GenericReward { "gem", 3 } });
+    EXPECT_THAT(TopFirst(ExtrasOf<qb::RewardViewExtras>(ViewKey::Reward)->Rewards),
+        ElementsAre(GenericReward { "gem", 3 }, GenericReward { "key", 1 }));
+
+    int completed = 0;
+    _navigator->RewardChipAdded(0, [&] { ++completed; });
+    auto* extras = ExtrasOf<qb::RewardViewExtras>(ViewKey::Reward);
+    EXPECT_THAT(TopFirst(extras->Rewards), ElementsAre(GenericReward { "chip", 0 }));
+    extras->OnCompleteCallback();
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(ViewManagerOperationsTest, CurrencyAnimationsGetANewIdEachTime)
+{
+    Register();
+    std::string first = _navigator->CurrencyAdded(500, 2, true, { 1, 2, 0 }, false, qb::CurrencyAddedLocation::PostGame);
+    auto* extras = ExtrasOf<qb::CurrencyAddedExtras>(ViewKey::CurrencyAddedView);
+    EXPECT_EQ(extras->AnimationId, first);
+    EXPECT_EQ(extras->Chips, 500);
+    EXPECT_EQ(extras->Gems, 2);
+    EXPECT_EQ(extras->Xp, 0);
+    EXPECT_TRUE(extras->ShowModal);
+    EXPECT_EQ(extras->CurrencyAddedLocation, qb::CurrencyAddedLocation::PostGame);
+    EXPECT_EQ(first.size(), 36u);
+
+    std::string second = _navigator->XpAdded(40, false, {}, true);
+    extras = ExtrasOf<qb::CurrencyAddedExtras>(ViewKey::CurrencyAddedView);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(extras->AnimationId, second);
+    EXPECT_EQ(extras->Xp, 40);
+    EXPECT_EQ(extras->Chips, 0);
+    EXPECT_TRUE(extras->CurrencyWasAdded);
+}
+
+TEST_F(ViewManagerOperationsTest, NotEnoughChipsOffersAProductForTheShortfall)
+{
+    Register();
+    _navigator->NotEnoughChips(1000);
+    EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->ChipsRequired, 1000);
+    EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->SuggestedProduct, nullptr);
+
+    int64_t asked = 0;
+    qb::ViewManager::ChipsProvider = [] { return int64_t { 250 }; };
+    qb::ViewManager::SuggestProductProvider = [&](int64_t required) {
+        asked = required;
+        return std::shared_ptr<const qb::InAppProductData>();
+    };
+    _navigator->NotEnoughChips(1000);
+    EXPECT_EQ(asked, 750);
+    EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->ChipsRequired, 750);
+}
+
+TEST_F(ViewManagerOperationsTest, ShowLoaderPassesTheMessageItself)
+{
+    Register();
+    _navigator->ShowLoader("Purchasing the item, please don't close the app.", 7);
+    EXPECT_EQ(*ExtrasOf<std::string>(ViewKey::Loader), "Purchasing the item, please don't close the app.");
+}
+
+TEST_F(ViewManagerOperationsTest, EveryAdministratorAuthorizationMakesADebugConsole)
+{
+    engine::Event<> authorized;
+    qb::ViewManager::SubscribeToUserAuthorized = [&](std::function<void()> listener) { return authorized.Subscribe(std::move(listener)); };
+    int made = 0;
+    engine::Resources::RegisterTemplate("DebugConsole", [&] {
+        ++made;
+        return engine::GameObject::Create("Console " + std::to_string(made));
+    });
+    // The navigator subscribed when it was enabled, before the provider was set: re-enable it.
+    _navigator->SetEnabled(false);
+    _navigator->SetEnabled(true);
+    _navigator->SetDebugConsoleTemplate("DebugConsole");
+    Register();
+
+    authorized.Raise();
+    EXPECT_EQ(made, 0);
+    _navigator->ToggleDebugger(true); // no console: nothing happens
+
+    qb::ViewManager::IsAdminProvider = [] { return true; };
+    authorized.Raise();
+    authorized.Raise();
+    EXPECT_EQ(made, 2);
+    auto* newest = qb::test::FindObject("Console 2");
+    ASSERT_NE(newest, nullptr);
+    _navigator->ToggleDebugger(false);
+    EXPECT_FALSE(newest->ActiveSelf());
+    EXPECT_TRUE(qb::test::FindObject("Console 1")->ActiveSelf());
+
+    _navigator->SetEnabled(false);
+    authorized.Raise();
+    EXPECT_EQ(made, 2);
 }
 
 }
