@@ -16,8 +16,9 @@ constexpr int PendingDelays = 1000;
 
 engine::Task<> LongWait() { co_await engine::Delay(1e9); }
 
-// One frame of the async layer: tweens that never end (each with its own ease)
-// and delays that never come due, as a busy screen would have.
+// One frame of the async layer: tweens that never end and delays that never
+// come due, as a busy screen would have. Argument 0: every tween eases OutQuad;
+// 1: the tweens cycle through every ease (the worst case for the ease switch).
 template <typename MakeTween>
 void RunFrames(benchmark::State& state, MakeTween makeTween)
 {
@@ -26,7 +27,7 @@ void RunFrames(benchmark::State& state, MakeTween makeTween)
     for (int index = 0; index < LiveTweens; ++index)
         makeTween(values[index], index)
             .SetLoops(-1, engine::LoopType::Yoyo)
-            .SetEase(static_cast<engine::Ease>(index % engine::EaseCount));
+            .SetEase(state.range(0) ? static_cast<engine::Ease>(index % engine::EaseCount) : engine::Ease::OutQuad);
     for (int index = 0; index < PendingDelays; ++index)
         LongWait().Forget();
     for (auto _ : state) {
@@ -55,5 +56,5 @@ void BM_FrameWithPointerTweens(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_FrameWithSetterTweens)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameWithPointerTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithSetterTweens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithPointerTweens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

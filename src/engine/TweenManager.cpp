@@ -42,7 +42,9 @@ struct Position {
 
 int LoopCount(const TweenRecord& record) { return record.loops < 0 ? -1 : std::max(record.loops, 1); }
 
-Position Locate(const TweenRecord& record, double local)
+// The per-frame path (Locate, ApplyProperty, Write) is forced inline: it runs
+// once per live tween per frame, and the calls cost more than the work.
+[[gnu::always_inline]] inline Position Locate(const TweenRecord& record, double local)
 {
     int loops = LoopCount(record);
     if (record.duration <= 0)
@@ -50,23 +52,25 @@ Position Locate(const TweenRecord& record, double local)
     double cycles = local / record.duration;
     if (loops > 0 && cycles >= loops)
         return { loops - 1, 1, true };
-    double whole = std::floor(cycles);
+    // local is never negative here, so truncation is the floor (and cheaper than calling it).
     constexpr double maxLoop = std::numeric_limits<int>::max() - 1;
-    int loop = static_cast<int>(std::min(whole, maxLoop));
-    return { loop, cycles - whole, false };
+    int loop = static_cast<int>(std::min(cycles, maxLoop));
+    return { loop, cycles - loop, false };
 }
 
 bool Backwards(const TweenRecord& record, int loop) { return record.loopType == LoopType::Yoyo && loop % 2 == 1; }
 
-void Write(TweenRecord& record, const float* value)
+[[gnu::always_inline]] inline void Write(TweenRecord& record, const float* value)
 {
-    if (record.direct)
-        std::memcpy(record.direct, value, record.dims * sizeof(float));
-    else if (record.setter)
+    if (record.direct) {
+        for (int d = 0; d < record.dims; ++d)
+            record.direct[d] = value[d];
+    } else if (record.setter) {
         record.setter(value);
+    }
 }
 
-void ApplyProperty(TweenRecord& record, Position position)
+[[gnu::always_inline]] inline void ApplyProperty(TweenRecord& record, Position position)
 {
     double progress = Backwards(record, position.loop) ? 1 - position.progress : position.progress;
     float eased = Evaluate(record.ease, static_cast<float>(progress));
