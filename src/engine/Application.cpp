@@ -87,6 +87,7 @@ void Application::RequestQuit() { quitRequested = true; }
 void Application::Shutdown()
 {
     World::Get().DestroyAll();
+    TweenManager::Reset();
     Scheduler::Reset();
 }
 
@@ -112,6 +113,7 @@ void Application::ResetForTests()
 {
     Scheduler::Reset();
     World::Get().DestroyAll();
+    TweenManager::Reset();
     Scheduler::Reset();
     World::Get().ActiveScene().name = "Untitled";
     Resources::Clear();
