@@ -1,5 +1,6 @@
 #include "foundation/LocaleManager.h"
 
+#include "engine/Input.h"
 #include "engine/Localization.h"
 
 namespace qb {
@@ -19,5 +20,13 @@ void LocaleManager::Init()
 }
 
 void LocaleManager::SetLanguage(std::string_view language) { engine::Localization::SetCurrentLanguage(language); }
+
+void LocaleManager::Update()
+{
+    if (engine::Input::GetKeyDown(engine::KeyCode::T))
+        engine::Localization::SetCurrentLanguage(Turkish);
+    else if (engine::Input::GetKeyDown(engine::KeyCode::E))
+        engine::Localization::SetCurrentLanguage(English);
+}
 
 }

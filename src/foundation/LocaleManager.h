@@ -20,6 +20,10 @@ public:
     void Init();
     // Selects the given language in the table; the flag buttons pass their own.
     void SetLanguage(std::string_view language);
+
+protected:
+    // A keyboard shortcut for testers: T selects Turkish, E English.
+    void Update() override;
 };
 
 }

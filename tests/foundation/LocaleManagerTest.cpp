@@ -1,5 +1,6 @@
 #include "foundation/LocaleManager.h"
 
+#include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/Bootstrapper.h"
@@ -13,6 +14,7 @@ protected:
     void TearDown() override
     {
         engine::Localization::Clear();
+        engine::Input::Reset();
         EngineTest::TearDown();
     }
 };
@@ -42,6 +44,23 @@ TEST_F(LocaleManagerTest, AFailingListenerDoesNotStopInit)
     });
     LocaleManager::Instance()->Init();
     EXPECT_TRUE(raised);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+}
+
+TEST_F(LocaleManagerTest, KeyboardShortcutsSwitchTheLanguageOnePerFrame)
+{
+    LocaleManager::Instance()->Init();
+    engine::Input::PressKey(engine::KeyCode::T);
+    engine::Input::PressKey(engine::KeyCode::E);
+    int changes = 0;
+    auto subscription = engine::Localization::OnLanguageChanged.Subscribe([&] { ++changes; });
+    Step();
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Turkish"); // T is tested first
+    EXPECT_EQ(changes, 1);
+    Step(); // a press lasts one frame
+    EXPECT_EQ(changes, 1);
+    engine::Input::PressKey(engine::KeyCode::E);
+    Step();
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
 }
 
