@@ -49,8 +49,10 @@ void UserActionDispatcher::OnDisable() { _onReadMessage.Reset(); }
 
 void UserActionDispatcher::OnReadMessage(const Json& message)
 {
-    const auto* code = message.is_object() ? JsonExtensions::TryGetJson(message, "_c") : nullptr;
-    if (!code || !code->is_string())
+    if (!message.is_object())
+        return;
+    auto code = message.find("_c");
+    if (code == message.end() || !code->is_string())
         return;
     const auto& name = code->get_ref<const std::string&>();
     try {
