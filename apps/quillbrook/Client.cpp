@@ -1,5 +1,6 @@
 #include "Client.h"
 
+#include "ConnectionStartup.h"
 #include "Display.h"
 #include "FirstScene.h"
 #include "engine/Application.h"
@@ -31,6 +32,7 @@ int Client::Run()
 
 void Client::StartUp()
 {
+    AddConnectionToSystems();
     RegisterSystemsTemplate();
     try {
         Bootstrapper::Execute();

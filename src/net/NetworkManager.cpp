@@ -6,6 +6,7 @@
 #include "engine/MainThread.h"
 #include "foundation/ServerRequest.h"
 #include "net/ServerCommands.h"
+#include "net/ServerMessage.h"
 #include "net/SessionHooks.h"
 
 #include <algorithm>
@@ -216,21 +217,8 @@ void NetworkManager::DispatchServerMessage(const std::string& serverMessage)
         return;
     std::string text = serverMessage;
     std::erase(text, '\0');
-    nlohmann::json message;
-    try {
-        message = nlohmann::json::parse(text);
-        if (!message.is_object())
-            throw std::invalid_argument("the message is not a JSON object");
-    } catch (const nlohmann::json::parse_error& error) {
-        // The reader's own text quotes the message, which may hold private data.
-        engine::Debug::LogError("ParseException with split: parse error " + std::to_string(error.id) + " at byte "
-            + std::to_string(error.byte));
-        return;
-    } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string("ParseException with split: ") + error.what());
-        return;
-    }
-    OnReadMessage.Raise(message);
+    if (auto message = ParseServerMessage(text))
+        OnReadMessage.Raise(*message);
 }
 
 void NetworkManager::StartPinging()

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMessageTest, testing::Values(
     BadMessage { "Truncated", "{\"_c\":\"g_6\",\0"s },
     BadMessage { "BareValue", "42\0"s },
     BadMessage { "Array", "[{\"_c\":\"g_6\"}]\0"s },
-    BadMessage { "TrailingText", "{\"_c\":\"g_6\"} x\0"s }),
+    BadMessage { "TrailingText", "{\"_c\":\"g_6\"} x\0"s },
+    BadMessage { "NumberOverflow", "{\"_c\":\"g_6\",\"n\":3e3323}\0"s }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, MalformedUtf8IsDecodedToReplacementCharacters)
