@@ -18,8 +18,11 @@ void AvatarManager::Authorized(const nlohmann::json& avatars)
         if (_avatarDictionary.contains(avatar.Id))
             engine::Debug::LogWarning("Avatar id " + std::to_string(avatar.Id) + " appears twice in the catalogue");
         _avatarDictionary.insert_or_assign(avatar.Id, avatar);
-        _spriteDictionary.insert_or_assign(
-            avatar.Id, engine::Resources::LoadSprite("Sprites/Avatars/Avatar-" + std::to_string(avatar.Id)));
+        // The default avatar has its own picture; there is no "Avatar--1" to load.
+        bool isDefault = avatar.Id == AvatarData::CreateDefault().Id;
+        _spriteDictionary.insert_or_assign(avatar.Id,
+            isDefault ? _defaultAvatarSprite
+                      : engine::Resources::LoadSprite("Sprites/Avatars/Avatar-" + std::to_string(avatar.Id)));
     }
     engine::Debug::Log("There are " + std::to_string(list.size()) + " avatars.");
     _avatarList = std::move(list);
