@@ -21,7 +21,8 @@ public:
     void SetSwitchedAccount() override;
 };
 
-// Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager.
+// Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager,
+// and the navigator what it reads of the account.
 void InstallAccountReceivers();
 
 }

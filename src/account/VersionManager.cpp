@@ -3,7 +3,6 @@
 #include "account/UserManager.h"
 #include "engine/Debug.h"
 #include "net/SessionHooks.h"
-#include "foundation/ViewExtras.h"
 #include "platform/StorePage.h"
 #include "ui/ViewManager.h"
 
@@ -101,23 +100,19 @@ bool VersionManager::CanPlay()
 
 void VersionManager::NavigateToUpdate(bool isRequired)
 {
-    AlertExtras alert;
-    alert.AcceptLabel = "UPDATE";
-    alert.AcceptCallback = [] {
+    auto* views = ViewManager::Instance();
+    if (!views)
+        return;
+    auto goToStore = [] {
         if (auto* versions = VersionManager::Instance())
             versions->GoToStore();
     };
-    if (isRequired) {
-        alert.Title = "Update Required";
-        alert.Message = "To continue Quillbrook, please update to the latest version.";
-        alert.IsClosable = false;
-    } else {
-        alert.Title = "Update Available";
-        alert.Message = "Please update Quillbrook to the latest version to get new features!";
-        alert.DeclineLabel = "LATER";
-    }
-    if (auto* views = ViewManager::Instance())
-        views->Show(ViewKey::Alert, alert);
+    if (isRequired)
+        views->AlertUnclosable(
+            "Update Required", "To continue Quillbrook, please update to the latest version.", "UPDATE", goToStore);
+    else
+        views->Alert("Update Available", "Please update Quillbrook to the latest version to get new features!", "UPDATE",
+            goToStore, "LATER");
 }
 
 void VersionManager::GoToStore() { platform::StorePage::Current().OpenAppPage(); }

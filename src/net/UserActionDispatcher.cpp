@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "foundation/JsonExtensions.h"
 #include "foundation/Results.h"
-#include "foundation/ViewExtras.h"
 #include "net/NetworkManager.h"
 #include "net/TableServices.h"
 #include "net/UserServices.h"
@@ -214,13 +213,9 @@ void UserActionDispatcher::ReplyUnreadable(const std::string& code, const std::e
     // What was read before the failure stays with its managers. The player is not left
     // waiting on the login screen: a retry starts the handshake again with a device check.
     Debug::LogError("Reply " + code + " could not be read: " + error.what());
-    AlertExtras alert;
-    alert.Title = "Sign-in failed";
-    alert.Message = "Your account could not be loaded. Please try again.";
-    alert.AcceptLabel = "RETRY";
-    alert.AcceptCallback = [] { UserServices::CheckDeviceUser(); };
     if (auto* views = ViewManager::Instance())
-        views->Show(ViewKey::Alert, alert);
+        views->Alert("Sign-in failed", "Your account could not be loaded. Please try again.", "RETRY",
+            [] { UserServices::CheckDeviceUser(); });
 }
 
 }

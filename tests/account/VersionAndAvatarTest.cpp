@@ -125,3 +125,95 @@ TEST_F(AvatarManagerTest, MalformedEntryEndsTheCatalogueThere)
 }
 
 }
+
+#include "engine/ManualClock.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/ViewExtras.h"
+#include "net/SessionHooks.h"
+#include "platform/StorePage.h"
+#include "ui/ViewManager.h"
+
+namespace {
+
+class InstalledVersion final : public qb::SessionHooks {
+public:
+    std::string AppVersion() const override { return "1.2.3"; }
+};
+
+class AlertScreen final : public qb::View {
+public:
+    void Initialize() override {}
+    void Reopened() override {}
+};
+
+struct PromptCase {
+    const char* name;
+    const char* appVersions;
+    bool canPlay;
+    const char* prompt; // title of the alert, or null for none
+    bool closable;
+};
+
+class VersionPromptTest : public testing::TestWithParam<PromptCase> {
+protected:
+    void SetUp() override
+    {
+        engine::Application::ResetForTests();
+        qb::SessionHooks::Install(std::make_unique<InstalledVersion>());
+        platform::StorePage::Install(store);
+        auto* ui = engine::GameObject::Create("UI");
+        navigator = ui->AddComponent<qb::ViewManager>();
+        auto* popups = engine::GameObject::Create("Popups", ui);
+        popups->AddComponent<engine::Canvas>()->SetSortingOrder(1);
+        auto* alert = engine::GameObject::Create("Alert", popups)->AddComponent<AlertScreen>();
+        alert->SetKey(qb::ViewKey::Alert);
+        navigator->AddView(alert);
+        engine::ManualClock().Step();
+    }
+    void TearDown() override
+    {
+        engine::Application::ResetForTests();
+        qb::SessionHooks::Install(nullptr);
+        platform::StorePage::Install(nullptr);
+    }
+
+    const qb::AlertExtras* Shown() const
+    {
+        if (!navigator->IsOpen(qb::ViewKey::Alert))
+            return nullptr;
+        return std::any_cast<qb::AlertExtras>(&navigator->Find(qb::ViewKey::Alert)->Extras());
+    }
+
+    std::shared_ptr<platform::LocalStorePage> store { std::make_shared<platform::LocalStorePage>() };
+    qb::ViewManager* navigator { nullptr };
+};
+
+TEST_P(VersionPromptTest, PromptsWhenBehindAndStopsBelowTheMinimum)
+{
+    const auto& c = GetParam();
+    auto* versions = qb::VersionManager::Instance();
+    versions->Authorized(nlohmann::json::parse(c.appVersions));
+    EXPECT_EQ(versions->CanPlay(), c.canPlay);
+    const auto* alert = Shown();
+    if (!c.prompt) {
+        EXPECT_EQ(alert, nullptr);
+        return;
+    }
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Title, c.prompt);
+    EXPECT_EQ(alert->IsClosable, c.closable);
+    EXPECT_EQ(alert->AcceptLabel, "UPDATE");
+    alert->AcceptCallback();
+    EXPECT_EQ(store->Opened(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VersionPromptTest,
+    testing::Values(PromptCase { "UpToDate", R"({"android": {"latest": "1.2.3", "min": "1.0.0"}})", true, nullptr, true },
+        PromptCase { "BehindLatest", R"({"android": {"latest": "1.2.4", "min": "1.2.3"}})", true, "Update Available", true },
+        PromptCase { "BelowMinimum", R"({"android": {"latest": "1.4.0", "min": "1.3.0"}})", false, "Update Required", false },
+        PromptCase { "MalformedMinimum", R"({"android": {"min": "1.2"}})", false, "Update Required", false },
+        PromptCase { "NoRequirements", R"({})", true, nullptr, true },
+        PromptCase { "OnlyIosBehind", R"({"ios": {"min": "9.0.0"}})", true, nullptr, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}
