@@ -6,6 +6,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
 {
     RegisterSignInHandlers(registry);
     RegisterSystemHandlers(registry);
+    RegisterGameHandlers(registry);
 }
 
 }

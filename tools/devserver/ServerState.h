@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,14 @@ struct Session {
 };
 
 // Everything the handlers share, guarded by the server's lock.
+class GinTable;
+
 struct ServerState {
     std::string proofKey;
     Accounts accounts;
+    // The game table of each signed-in profile (game/GameHandlers.cpp).
+    std::map<int, std::shared_ptr<GinTable>> tables;
+    int nextTableId { 1 };
 };
 
 // Random lowercase hexadecimal text for keys and channel ids.

@@ -7,6 +7,7 @@ namespace devserver {
 // One registration function per family of codes, each in its own file.
 void RegisterSignInHandlers(HandlerRegistry& registry);
 void RegisterSystemHandlers(HandlerRegistry& registry);
+void RegisterGameHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account);

@@ -1,4 +1,5 @@
 #include "devserver/handlers/Handlers.h"
+#include "devserver/game/GinTable.h"
 
 #include "net/AuthorizationProof.h"
 
@@ -88,7 +89,7 @@ nlohmann::json AuthorizeReply(const Account& account)
         { "friends", json::object() }, { "pending_freq", json::array() }, { "leagues", json::object() },
         { "watch_win", json::object() }, { "lucky_wheel", json::object() }, { "challenges", json::object() },
         { "avatars", json::array() }, { "daily_bonus", json::object() }, { "referral", json::object() },
-        { "point_gaps", json::array() }, { "shop", json::object() }, { "piggy_bank", json::object() },
+        { "point_gaps", PointGapModifiers() }, { "shop", json::object() }, { "piggy_bank", json::object() },
     };
 }
 

@@ -1,0 +1,170 @@
+#include "devserver/game/GinTable.h"
+#include "devserver/game/ScriptedPlayer.h"
+#include "table/model/DeckHash.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+struct HandLog {
+    std::vector<json> messages;
+    bool refused { false };
+};
+
+// Plays the client's seat with the scripted player until the hand is over.
+HandLog PlayHand(GinTable& table, const ScriptedPlayer& player)
+{
+    HandLog log;
+    auto record = [&](GinTable::Messages messages) {
+        for (auto& message : messages) {
+            log.refused |= message.value("result", 0) != 0;
+            log.messages.push_back(std::move(message));
+        }
+    };
+    for (int guard = 0; table.HandActive() && guard < 200; ++guard) {
+        EXPECT_EQ(table.CurrentPos(), GinTable::HumanSeat);
+        const auto& hand = table.Hand(GinTable::HumanSeat);
+        if (hand.size() == 10) {
+            const bool mayPass = !table.Sync(0)["table"]["passable"].empty()
+                && table.Sync(0)["table"]["passable"][0] == GinTable::HumanSeat;
+            const bool discardAllowed = !table.Sync(0)["table"]["is_discard_locked"].get<bool>();
+            const int top = table.DiscardPile().empty() ? -1 : table.DiscardPile().back();
+            switch (player.ChooseTake(hand, top, mayPass, discardAllowed)) {
+            case ScriptedPlayer::Take::Pass: record(table.Pass(0)); continue;
+            case ScriptedPlayer::Take::Discard: record(table.TakeDiscard(0, top)); break;
+            case ScriptedPlayer::Take::Stock: record(table.TakeStock(0)); break;
+            }
+        }
+        const int taken = log.messages.back()["_c"] == "g_4" ? log.messages.back()["card_id"].get<int>() : -1;
+        const auto discard = player.ChooseDiscard(table.Hand(0), taken);
+        record(discard.claim ? table.Finish(0, { { "data", *discard.claim } }) : table.Throw(0, discard.card));
+    }
+    return log;
+}
+
+GinTable Table(uint32_t seed, bool botKnocks = true, int target = 1)
+{
+    GinOptions options;
+    options.seed = seed;
+    options.targetPoints = target;
+    options.botKnocks = botKnocks;
+    return GinTable(1, { 1000, "Me", false }, options);
+}
+
+int Sum(const json& cards)
+{
+    int sum = 0;
+    for (const auto& card : cards)
+        sum += GinTable::Value(card.get<int>());
+    return sum;
+}
+
+TEST(GinTableTest, SeededDealIsRepeatableAndComplete)
+{
+    auto first = Table(7);
+    auto second = Table(7);
+    const auto start = first.StartHand().front();
+    EXPECT_EQ(start, second.StartHand().front());
+    EXPECT_EQ(start["_c"], "g_1");
+    EXPECT_EQ(start["cur_round"], 1);
+    EXPECT_EQ(start["stack_size"], 31);
+    std::vector<int> all = first.Hand(0);
+    all.insert(all.end(), first.Hand(1).begin(), first.Hand(1).end());
+    all.insert(all.end(), first.Stock().begin(), first.Stock().end());
+    all.push_back(first.DiscardPile().back());
+    std::sort(all.begin(), all.end());
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    EXPECT_EQ(all, deck);
+    EXPECT_EQ(first.Sync(0)["table"]["nc"], first.Stock().back() ^ qb::DeckHash::HashXor);
+}
+
+TEST(GinTableTest, IllegalMovesAreRefused)
+{
+    auto table = Table(4);
+    table.StartHand();
+    ASSERT_EQ(table.CurrentPos(), 0);
+    const int top = table.DiscardPile().back();
+    EXPECT_EQ(table.TakeStock(0)[0]["result"], GinTable::Refused) << "the open card must be taken or passed first";
+    EXPECT_EQ(table.TakeDiscard(0, top + 1 == 52 ? 0 : top + 1)[0]["result"], GinTable::Refused);
+    EXPECT_EQ(table.Throw(0, table.Hand(0)[0])[0]["result"], GinTable::Refused) << "nothing taken yet";
+    EXPECT_EQ(table.Pass(1)[0]["result"], GinTable::Refused) << "not the bot's turn";
+    ASSERT_EQ(table.TakeDiscard(0, top)[0]["result"], 0);
+    const auto hand = table.Hand(0);
+    json claim = { { "groups", json::array() }, { "thrown", hand[0] }, { "deadwood", json(std::vector<int>(hand.begin() + 1, hand.end())) }, { "is_gin", false } };
+    EXPECT_EQ(table.Finish(0, { { "data", claim } })[0]["err_code"], "deadwood_too_high");
+    claim["deadwood"] = json::array();
+    EXPECT_EQ(table.Finish(0, { { "data", claim } })[0]["err_code"], "cards_do_not_match_hand");
+    EXPECT_EQ(table.Throw(0, 99)[0]["result"], GinTable::Refused);
+}
+
+struct Outcome {
+    uint32_t seed;
+    bool knocking;
+    const char* ending;
+};
+
+class GinTableOutcomeTest : public testing::TestWithParam<Outcome> {};
+
+TEST_P(GinTableOutcomeTest, ScoresTheHand)
+{
+    auto table = Table(GetParam().seed, GetParam().knocking);
+    table.StartHand();
+    ScriptedPlayer player;
+    player.knocks = GetParam().knocking;
+    const auto log = PlayHand(table, player);
+    EXPECT_FALSE(log.refused);
+    EXPECT_EQ(table.LastEnding(), GetParam().ending);
+    const json& last = log.messages.back();
+    if (table.LastEnding() == "no_cards") {
+        EXPECT_EQ(last["_c"], "g_6");
+        EXPECT_EQ(last["ended"], true);
+        EXPECT_EQ(table.Points(0) + table.Points(1), 0);
+        EXPECT_FALSE(table.MatchOver());
+        return;
+    }
+    ASSERT_EQ(last["_c"], "g_8");
+    const int finisher = last["pos"];
+    const int won = last["points_won"];
+    int laidOff = 0;
+    for (const auto& add : last["add_results"])
+        laidOff += GinTable::Value(add["dw_card_id"]);
+    const int knocker = Sum(last["deadwood"]);
+    const int defender = Sum(last["opponent_deadwood"]) - laidOff;
+    if (last["is_gin"])
+        EXPECT_EQ(won, Sum(last["opponent_deadwood"]) + GinTable::GinBonus);
+    else if (last["is_undercut"])
+        EXPECT_EQ(won, knocker - defender + GinTable::UndercutBonus);
+    else
+        EXPECT_EQ(won, defender - knocker);
+    const int winner = last["is_undercut"] ? 1 - finisher : finisher;
+    EXPECT_EQ(table.Points(winner), won);
+    EXPECT_TRUE(last["is_completed"]);
+    EXPECT_EQ(last["ps"][winner]["points"], won);
+    EXPECT_EQ(last["point_gap"], won);
+    EXPECT_EQ(last["total_pot"], 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeededDeals, GinTableOutcomeTest, testing::Values(
+    Outcome { 4, true, "knock" }, Outcome { 20, true, "gin" }, Outcome { 1, true, "undercut" }, Outcome { 2, false, "no_cards" }));
+
+TEST(GinTableTest, NextHandOnlyAfterAHandEndsAndWhileTheMatchRuns)
+{
+    auto table = Table(2, false, 100);
+    table.StartHand();
+    EXPECT_EQ(table.NextHand()[0]["result"], GinTable::Refused);
+    ScriptedPlayer player;
+    player.knocks = false;
+    PlayHand(table, player);
+    const auto next = table.NextHand();
+    EXPECT_EQ(next[0]["cur_round"], 2);
+    EXPECT_EQ(next[0]["cur_pos"], 1) << "the seats take turns to start";
+}
+
+}
+}

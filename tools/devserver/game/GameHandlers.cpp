@@ -1,0 +1,74 @@
+// The game family: a scripted start ("dv_1"), the moves, the sync and the next hand.
+#include "devserver/HandlerRegistry.h"
+#include "devserver/game/GinTable.h"
+#include "devserver/handlers/Handlers.h"
+
+namespace devserver {
+
+using nlohmann::json;
+
+namespace {
+
+// Runs a move on the caller's table; a request without a signed-in table is refused.
+Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, const json&)> move)
+{
+    return [code, move](HandlerContext& context, const json& request) {
+        const auto found = context.state.tables.find(context.session.profileId);
+        if (!context.session.authorized || found == context.state.tables.end()) {
+            context.Reply({ { "_c", code }, { "result", GinTable::Refused }, { "err_code", "no_table" } });
+            return;
+        }
+        for (auto& message : move(*found->second, request))
+            context.Reply(std::move(message));
+    };
+}
+
+int CardId(const json& request)
+{
+    const auto found = request.find("card_id");
+    return found != request.end() && found->is_number_integer() ? found->get<int>() : -1;
+}
+
+// "dv_1" seats the signed-in client against a bot and deals: {"seed", "target_points",
+// "bot_knocks", "bot_takes_discard", "bot_delay"}, all optional. Development only.
+void StartGame(HandlerContext& context, const json& request)
+{
+    const Account* account = context.session.authorized ? context.state.accounts.Find(context.session.profileId) : nullptr;
+    if (!account) {
+        context.Reply({ { "_c", "dv_1" }, { "result", GinTable::Refused }, { "err_code", "not_authorized" } });
+        return;
+    }
+    GinOptions options;
+    options.seed = request.value("seed", 1u);
+    options.targetPoints = request.value("target_points", options.targetPoints);
+    options.botKnocks = request.value("bot_knocks", options.botKnocks);
+    options.botTakesDiscard = request.value("bot_takes_discard", options.botTakesDiscard);
+    options.botDelay = request.value("bot_delay", options.botDelay);
+    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false }, options);
+    context.state.tables[account->id] = table;
+    context.Reply(table->JoinReply());
+    for (auto& message : table->StartHand())
+        context.Reply(std::move(message));
+}
+
+}
+
+void RegisterGameHandlers(HandlerRegistry& registry)
+{
+    constexpr int Me = GinTable::HumanSeat;
+    registry.Add("dv_1", StartGame);
+    registry.Add("g_3", OnTable("g_3", [](GinTable& table, const json&) { return table.Pass(Me); }));
+    registry.Add("g_4", OnTable("g_4", [](GinTable& table, const json& request) { return table.TakeDiscard(Me, CardId(request)); }));
+    registry.Add("g_5", OnTable("g_5", [](GinTable& table, const json&) { return table.TakeStock(Me); }));
+    registry.Add("g_6", OnTable("g_6", [](GinTable& table, const json& request) { return table.Throw(Me, CardId(request)); }));
+    registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&) { return table.Idle(); }));
+    registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request) { return table.Finish(Me, request); }));
+    registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&) { return GinTable::Messages { table.Sync(Me) }; }));
+    registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&) { return table.NextHand(); }));
+    registry.Add("tb_2", [](HandlerContext& context, const json&) {
+        context.state.tables.erase(context.session.profileId);
+        context.Reply({ { "_c", "tb_2" }, { "result", 0 }, { "reason", 1 } });
+    });
+}
+
+}

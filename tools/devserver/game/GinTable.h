@@ -1,0 +1,132 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// How a development table plays; tests pick the seed and the bot's manners.
+struct GinOptions {
+    uint32_t seed { 1 };
+    int targetPoints { 100 };
+    int64_t cost { 500 };
+    int turnSeconds { 30 };
+    bool botKnocks { true };
+    bool botTakesDiscard { true };
+    // "__d" of the bot's moves, seconds; 0 applies them at once.
+    double botDelay { 0 };
+};
+
+// The stake multipliers this server plays with, as the authorize reply lists them.
+nlohmann::json PointGapModifiers();
+
+struct SeatInfo {
+    int playerId { 0 };
+    std::string name;
+    bool bot { false };
+};
+
+// One two-seat Gin Rummy table of the development server: the signed-in client at
+// seat 0 against a bot at seat 1. It deals from a seeded shuffle, checks every move,
+// plays the bot through the client's own meld solver and scores knock, gin and
+// undercut. Each operation returns the messages to send to the client, in order.
+class GinTable final {
+public:
+    static constexpr int HumanSeat = 0;
+    static constexpr int BotSeat = 1;
+    static constexpr int KnockLimit = 10;
+    static constexpr int GinBonus = 25;
+    static constexpr int UndercutBonus = 25;
+    static constexpr int ModifierId = 1;
+    // The refusal code of every game request.
+    static constexpr int Refused = 1;
+
+    using Messages = std::vector<nlohmann::json>;
+
+    GinTable(int tableId, SeatInfo human, GinOptions options);
+
+    nlohmann::json JoinReply() const;
+    Messages StartHand();
+    Messages NextHand();
+
+    Messages Pass(int seat);
+    Messages TakeDiscard(int seat, int cardId);
+    Messages TakeStock(int seat);
+    Messages Throw(int seat, int cardId);
+    Messages Idle();
+    Messages Finish(int seat, const nlohmann::json& claim);
+    nlohmann::json Sync(int seat) const;
+
+    int Points(int seat) const { return _seats[seat].points; }
+    int Round() const { return _round; }
+    bool HandActive() const { return _handActive; }
+    bool MatchOver() const { return _matchOver; }
+    int CurrentPos() const { return _currentPos; }
+    const std::vector<int>& Hand(int seat) const { return _seats[seat].hand; }
+    const std::vector<int>& Stock() const { return _stock; }
+    const std::vector<int>& DiscardPile() const { return _discard; }
+    // How the last hand ended: "knock", "gin", "undercut" or "no_cards".
+    const std::string& LastEnding() const { return _lastEnding; }
+
+    // The server's own rules: melds without jokers, and the arrangement that leaves the
+    // least deadwood.
+    struct Meld {
+        std::vector<int> cards;
+        bool run { false };
+    };
+    struct Arrangement {
+        std::vector<Meld> melds;
+        std::vector<int> deadwood;
+        int sum { 0 };
+    };
+    static Arrangement Arrange(const std::vector<int>& cards);
+    static int Value(int cardId);
+    static bool IsMeld(std::vector<int> cards, bool& run);
+    // The card whose discard leaves the least deadwood (never the forbidden one).
+    static int BestThrow(const std::vector<int>& hand, int forbidden, Arrangement& after);
+
+private:
+    struct Seat {
+        SeatInfo info;
+        std::vector<int> hand;
+        int points { 0 };
+        int handsWon { 0 };
+    };
+
+    nlohmann::json Refuse(const std::string& code, const std::string& reason) const;
+    nlohmann::json PlayersJson() const;
+    nlohmann::json TableJson() const;
+    int ScrambledNext() const;
+    int Other(int seat) const { return 1 - seat; }
+    bool CanAct(int seat) const { return _handActive && seat == _currentPos; }
+    bool InPassable(int seat) const;
+
+    void RunBot(Messages& out);
+    void BotTakeAndThrow(Messages& out);
+    nlohmann::json ApplyThrow(int seat, int cardId);
+    nlohmann::json EndHand(int finisher, const Arrangement& finisherHand, int thrown, bool gin);
+    std::optional<Arrangement> CheckClaim(int seat, const nlohmann::json& claim, int& thrown, std::string& reason) const;
+
+    int _tableId;
+    GinOptions _options;
+    std::mt19937 _random;
+    std::array<Seat, 2> _seats;
+    std::vector<int> _stock;
+    std::vector<int> _discard;
+    std::vector<int> _passable;
+    bool _discardLocked { false };
+    int _takenFromDiscard { -1 };
+    int _currentPos { 0 };
+    int _round { 0 };
+    bool _handActive { false };
+    bool _matchOver { false };
+    std::string _lastEnding;
+};
+
+}
