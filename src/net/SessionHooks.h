@@ -11,9 +11,10 @@
 namespace qb {
 
 // What the connection and the request builders need from the layers built on top of
-// them: the account and the sign-in sessions, the table model, the screens and the
-// device. Those layers come later in the build and install their answers at start-up;
-// until then the defaults describe a device with no account and no screens.
+// them: the account and the sign-in sessions, the table model and the device. Those
+// layers come later in the build and install their answers at start-up; until then
+// the defaults describe a device with no account. The screens open through the
+// ViewManager by default.
 class SessionHooks {
 public:
     virtual ~SessionHooks() = default;
@@ -40,14 +41,14 @@ public:
     virtual bool IsNetworkReachable() const { return true; }
 
     // Screens.
-    virtual void ShowReconnect() {}
-    virtual void HideReconnect() {}
-    virtual void ShowDisconnected() {}
+    virtual void ShowReconnect();
+    virtual void HideReconnect();
+    virtual void ShowDisconnected();
     // The "Connection Refused" alert; onReconnect runs when its button is pressed.
-    virtual void AlertConnectionRefused(std::function<void()> /*onReconnect*/) {}
-    virtual void TestToast(std::string_view /*text*/) {}
+    virtual void AlertConnectionRefused(std::function<void()> onReconnect);
+    virtual void TestToast(std::string_view text);
     // Hides every screen and shows the login screen.
-    virtual void RestartViews() {}
+    virtual void RestartViews();
 
     // Ending the session.
     virtual void ResetTableModel() {}
