@@ -1,0 +1,102 @@
+// Speed of the meld finder and deadwood solver on a seeded corpus of hands.
+
+#include "table/model/SortingHelper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using qb::CardData;
+using Hand = std::vector<CardData>;
+
+std::vector<Hand> RandomHands(int size, int jokers, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Hand> hands;
+    for (int i = 0; i < 512; ++i) {
+        std::vector<int> deck(52);
+        for (int id = 0; id < 52; ++id)
+            deck[static_cast<size_t>(id)] = id;
+        std::shuffle(deck.begin(), deck.end(), random);
+        Hand hand;
+        for (int k = 0; k < size - jokers; ++k)
+            hand.emplace_back(deck[static_cast<size_t>(k)]);
+        for (int joker = 0; joker < jokers; ++joker)
+            hand.emplace_back(CardData::Joker1 + joker);
+        std::shuffle(hand.begin(), hand.end(), random);
+        hands.push_back(std::move(hand));
+    }
+    return hands;
+}
+
+Hand Ids(std::initializer_list<int> ids)
+{
+    Hand hand;
+    for (int id : ids)
+        hand.emplace_back(id);
+    return hand;
+}
+
+// Hands that make the most candidates: long runs, full sets, both jokers.
+std::vector<Hand> WorstHands()
+{
+    return {
+        Ids({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 52, 53 }),
+        Ids({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 52 }),
+        Ids({ 2, 3, 4, 15, 16, 17, 28, 29, 30, 52, 53 }),
+        Ids({ 4, 5, 6, 17, 18, 19, 30, 31, 32, 43, 53 }),
+        Ids({ 0, 13, 26, 39, 1, 14, 27, 40, 2, 52, 53 }),
+        Ids({ 5, 6, 7, 8, 9, 10, 11, 12, 25, 52, 53 }),
+    };
+}
+
+void RunSort(benchmark::State& state, const std::vector<Hand>& hands)
+{
+    qb::SortingHelper helper;
+    size_t next = 0;
+    for (auto _ : state) {
+        auto result = helper.Sort(hands[next], true);
+        benchmark::DoNotOptimize(result);
+        next = (next + 1) % hands.size();
+    }
+}
+
+void RunFindGroups(benchmark::State& state, const std::vector<Hand>& hands)
+{
+    qb::SortingHelper helper;
+    size_t next = 0;
+    for (auto _ : state) {
+        helper.FindGroups(hands[next], true);
+        benchmark::DoNotOptimize(helper.Deadwood());
+        next = (next + 1) % hands.size();
+    }
+}
+
+void SortTenNoJoker(benchmark::State& state) { RunSort(state, RandomHands(10, 0, 1)); }
+void SortElevenNoJoker(benchmark::State& state) { RunSort(state, RandomHands(11, 0, 2)); }
+void SortTenOneJoker(benchmark::State& state) { RunSort(state, RandomHands(10, 1, 3)); }
+void SortElevenOneJoker(benchmark::State& state) { RunSort(state, RandomHands(11, 1, 4)); }
+void SortTenTwoJokers(benchmark::State& state) { RunSort(state, RandomHands(10, 2, 5)); }
+void SortElevenTwoJokers(benchmark::State& state) { RunSort(state, RandomHands(11, 2, 6)); }
+void SortWorst(benchmark::State& state) { RunSort(state, { WorstHands()[static_cast<size_t>(state.range(0))] }); }
+
+void FindGroupsTenNoJoker(benchmark::State& state) { RunFindGroups(state, RandomHands(10, 0, 7)); }
+void FindGroupsElevenTwoJokers(benchmark::State& state) { RunFindGroups(state, RandomHands(11, 2, 8)); }
+void FindGroupsWorst(benchmark::State& state) { RunFindGroups(state, { WorstHands()[static_cast<size_t>(state.range(0))] }); }
+
+}
+
+BENCHMARK(SortTenNoJoker);
+BENCHMARK(SortElevenNoJoker);
+BENCHMARK(SortTenOneJoker);
+BENCHMARK(SortElevenOneJoker);
+BENCHMARK(SortTenTwoJokers);
+BENCHMARK(SortElevenTwoJokers);
+BENCHMARK(SortWorst)->DenseRange(0, 5);
+BENCHMARK(FindGroupsTenNoJoker);
+BENCHMARK(FindGroupsElevenTwoJokers);
+BENCHMARK(FindGroupsWorst)->DenseRange(0, 5);

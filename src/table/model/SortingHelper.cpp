@@ -1,0 +1,537 @@
+#include "table/model/SortingHelper.h"
+
+#include "engine/Debug.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <exception>
+#include <string>
+
+namespace qb {
+
+namespace {
+
+constexpr int King = 13;
+
+int RankOf(int id) { return id % 13 + 1; }
+bool IsJokerId(int id) { return id > 51; }
+
+std::string HashOf(std::array<uint8_t, 16> ids, size_t size)
+{
+    std::sort(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(size));
+    std::array<char, 16 * 3> text {};
+    char* end = text.data();
+    for (size_t i = 0; i < size; ++i) {
+        if (i > 0)
+            *end++ = ',';
+        end = std::to_chars(end, text.data() + text.size(), ids[i]).ptr;
+    }
+    return std::string(text.data(), end);
+}
+
+int HighestValue(const std::vector<CardData>& cards)
+{
+    int highest = 0;
+    for (const auto& card : cards)
+        highest = std::max(highest, card.Sum());
+    return highest;
+}
+
+int TotalValue(const std::vector<CardData>& cards)
+{
+    int total = 0;
+    for (const auto& card : cards)
+        total += card.Sum();
+    return total;
+}
+
+}
+
+bool SortingHelper::SortOnSuits(const CardData& a, const CardData& b)
+{
+    if (a.Suit() != b.Suit())
+        return a.Suit() < b.Suit();
+    return SortOnNumbers(a, b);
+}
+
+bool SortingHelper::SortOnNumbersDesc(const CardData& a, const CardData& b)
+{
+    if (a.IsJoker() || b.IsJoker())
+        return a.IsJoker() == b.IsJoker() ? a.Id() < b.Id() : b.IsJoker();
+    if (a.Number() != b.Number())
+        return a.Number() > b.Number();
+    return a.Suit() < b.Suit();
+}
+
+bool SortingHelper::SortDeadwood(const CardData& a, const CardData& b)
+{
+    if (a.IsJoker() || b.IsJoker())
+        return a.IsJoker() == b.IsJoker() ? a.Id() < b.Id() : b.IsJoker();
+    if (a.Number() != b.Number())
+        return a.Number() < b.Number();
+    return a.Suit() < b.Suit();
+}
+
+void SortingHelper::MeldCards::AddFront(int id)
+{
+    std::copy_backward(ids.begin(), ids.begin() + size, ids.begin() + size + 1);
+    ids[0] = static_cast<uint8_t>(id);
+    ++size;
+}
+
+void SortingHelper::MeldCards::RemoveAt(int position)
+{
+    std::copy(ids.begin() + position + 1, ids.begin() + size, ids.begin() + position);
+    --size;
+}
+
+bool SortingHelper::MeldCards::Holds(int id) const
+{
+    return std::find(ids.begin(), ids.begin() + size, id) != ids.begin() + size;
+}
+
+int SortingHelper::MeldCards::JokerPosition() const
+{
+    for (int i = 0; i < size; ++i)
+        if (IsJokerId(ids[static_cast<size_t>(i)]))
+            return i;
+    return -1;
+}
+
+int SortingHelper::MeldCards::MaxNumberInRun() const
+{
+    for (int i = size - 1, jokers = 0; i >= 0; --i, ++jokers)
+        if (!IsJokerId(ids[static_cast<size_t>(i)]))
+            return RankOf(ids[static_cast<size_t>(i)]) + jokers;
+    return 0;
+}
+
+int SortingHelper::MeldCards::MinNumberInRun() const
+{
+    for (int i = 0; i < size; ++i)
+        if (!IsJokerId(ids[static_cast<size_t>(i)]))
+            return RankOf(ids[static_cast<size_t>(i)]) - i;
+    return 0;
+}
+
+uint64_t SortingHelper::MeldCards::Mask() const
+{
+    uint64_t mask = 0;
+    for (int i = 0; i < size; ++i)
+        mask |= CardMask::Bit(ids[static_cast<size_t>(i)]);
+    return mask;
+}
+
+SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updateDeadwood)
+{
+    Reset();
+    _jokers.clear();
+    for (const auto& card : cards) {
+        (card.IsJoker() ? _jokers : _cards).push_back(card);
+        _allCards.push_back(card);
+    }
+    bool valid = AcceptHand("Sort");
+    if (valid) {
+        FindRuns();
+        FindSets();
+        GenerateGroupsFromSets();
+        if (!_jokers.empty())
+            AddJokersToRuns();
+        if (_jokers.size() == 2) {
+            CloneDoubleJokers();
+            CreateTwoJokerGroups();
+        }
+    }
+    ChooseGroups();
+    if (valid && !_jokers.empty())
+        MendWithEveryMeld();
+    if (updateDeadwood)
+        RaiseDeadwoodUpdated();
+    SortFinished.Raise(_bestResults, _deadwoodCards);
+    return { _bestResults, _deadwoodCards, _deadwood };
+}
+
+void SortingHelper::FindGroups(const std::vector<CardData>& cards, bool updateDeadwood)
+{
+    Reset();
+    _cards = cards;
+    _allCards = cards;
+    bool valid = AcceptHand("FindGroups");
+    auto step = [](const char* name, auto&& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            engine::Debug::LogError(std::string("Exception at ") + name);
+            engine::Debug::LogError(error.what());
+        }
+    };
+    if (valid) {
+        step("FindRuns", [this] { FindRunsInHandOrder(); });
+        step("FindSets", [this] { FindSetsInHandOrder(); });
+    }
+    step("ChooseGroups", [this] { ChooseGroups(); });
+    if (updateDeadwood)
+        RaiseDeadwoodUpdated();
+    FindGroupsFinished.Raise(_bestResults, _deadwoodCards);
+}
+
+void SortingHelper::Reset()
+{
+    _cards.clear();
+    _allCards.clear();
+    _candidates.clear();
+    _candidateMasks.clear();
+    _candidateMap.Clear();
+    _bestResults.clear();
+    _deadwoodCards.clear();
+    _handMask = 0;
+}
+
+// Every card must be a distinct id of the deck; anything else gets no melds at all.
+bool SortingHelper::AcceptHand(const char* search)
+{
+    for (const auto& card : _allCards) {
+        int id = card.Id();
+        if (id < 0 || id > CardMask::MaxId || (_handMask & CardMask::Bit(id)) != 0) {
+            engine::Debug::LogError(std::string("Refused hand at ") + search + ": card id " + std::to_string(id)
+                + " is outside 0-53 or repeated");
+            return false;
+        }
+        _handMask |= CardMask::Bit(id);
+    }
+    return true;
+}
+
+// A candidate with the same cards as an earlier one is dropped; the earlier one keeps its
+// place and its run flag.
+bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
+{
+    uint64_t mask = cards.Mask();
+    if (!_candidateMap.Insert(mask))
+        return false;
+    _candidates.push_back({ cards, isRun });
+    _candidateMasks.push_back(mask);
+    return true;
+}
+
+void SortingHelper::FindRuns()
+{
+    if (_cards.empty())
+        return;
+    std::sort(_cards.begin(), _cards.end(), SortOnSuits);
+    for (size_t i = 0; i + 1 < _cards.size(); ++i) {
+        const CardData& current = _cards[i];
+        size_t spareTaken = 0;
+        MeldCards run;
+        run.Add(current.Id());
+        for (size_t k = i + 1; k < _cards.size(); ++k) {
+            const CardData& item = _cards[k];
+            const CardData& prev = _cards[k - 1];
+            if (!item.HasSameSuit(current))
+                break;
+            if (item.HasNextValue(prev)) {
+                run.Add(item.Id());
+                if (run.size == 2 && !_jokers.empty()) {
+                    MeldCards withJoker = run;
+                    if (item.Number() == King)
+                        withJoker.AddFront(_jokers[0].Id());
+                    else
+                        withJoker.Add(_jokers[0].Id());
+                    CreateSortedGroup(withJoker, true);
+                }
+            } else {
+                size_t spare = _jokers.size() - spareTaken;
+                int gap = item.Number() - prev.Number();
+                if (spare == 0)
+                    break;
+                if (gap == 2) {
+                    run.Add(_jokers[spareTaken++].Id());
+                } else if (gap == 3 && spare == 2) {
+                    run.Add(_jokers[spareTaken++].Id());
+                    run.Add(_jokers[spareTaken++].Id());
+                } else {
+                    break;
+                }
+                run.Add(item.Id());
+            }
+            if (run.size >= 3)
+                CreateSortedGroup(run, true);
+        }
+    }
+}
+
+void SortingHelper::FindSets()
+{
+    if (_cards.empty()) {
+        engine::Debug::Log("Cards are empty or null at FindSets");
+        return;
+    }
+    std::sort(_cards.begin(), _cards.end(), SortOnNumbersDesc);
+    MeldCards group;
+    group.Add(_cards[0].Id());
+    for (size_t k = 1; k < _cards.size(); ++k) {
+        const CardData& item = _cards[k];
+        const CardData& previous = _cards[k - 1];
+        if (item.IsJoker() || item.Number() != previous.Number() || item.HasSameSuit(previous)) {
+            group = {};
+            group.Add(item.Id());
+            continue;
+        }
+        group.Add(item.Id());
+        if (group.size == 2 && !_jokers.empty()) {
+            MeldCards withJoker = group;
+            withJoker.Add(_jokers[0].Id());
+            CreateSortedGroup(withJoker, false);
+        }
+        if (group.size >= 3)
+            CreateSortedGroup(group, false);
+    }
+}
+
+void SortingHelper::GenerateGroupsFromSets()
+{
+    size_t snapshot = _candidates.size();
+    for (size_t k = 0; k < snapshot; ++k) {
+        Candidate set = _candidates[k];
+        if (set.isRun || set.cards.JokerPosition() >= 0)
+            continue;
+        if (set.cards.size == 4) {
+            for (int leaveOut : { 2, 1, 0 }) {
+                MeldCards three = set.cards;
+                three.RemoveAt(leaveOut);
+                CreateSortedGroup(three, false);
+            }
+        } else if (set.cards.size == 3 && !_jokers.empty()) {
+            for (int leaveOut = 0; leaveOut < 3; ++leaveOut) {
+                for (const auto& joker : _jokers) {
+                    MeldCards two = set.cards;
+                    two.RemoveAt(leaveOut);
+                    two.Add(joker.Id());
+                    CreateSortedGroup(two, false);
+                }
+            }
+            for (const auto& joker : _jokers) {
+                MeldCards four = set.cards;
+                four.Add(joker.Id());
+                CreateSortedGroup(four, false);
+            }
+        }
+    }
+}
+
+void SortingHelper::AddJokersToRuns()
+{
+    size_t snapshot = _candidates.size();
+    for (size_t k = 0; k < snapshot; ++k) {
+        Candidate run = _candidates[k];
+        if (!run.isRun)
+            continue;
+        for (const auto& joker : _jokers) {
+            if (run.cards.Holds(joker.Id()))
+                continue;
+            if (run.cards.MaxNumberInRun() <= 12) {
+                MeldCards longer = run.cards;
+                longer.Add(joker.Id());
+                CreateSortedGroup(longer, true);
+            }
+            if (run.cards.MinNumberInRun() >= 2) {
+                MeldCards longer = run.cards;
+                longer.AddFront(joker.Id());
+                CreateSortedGroup(longer, true);
+            }
+        }
+    }
+}
+
+// Gives every one-joker meld a twin with the other joker, so two melds can each use one.
+void SortingHelper::CloneDoubleJokers()
+{
+    size_t snapshot = _candidates.size();
+    for (size_t k = 0; k < snapshot; ++k) {
+        Candidate meld = _candidates[k];
+        int position = meld.cards.JokerPosition();
+        if (position < 0)
+            continue;
+        int other = CardData::GetAlternateJokerId(meld.cards.ids[static_cast<size_t>(position)]);
+        if (meld.cards.Holds(other))
+            continue;
+        meld.cards.ids[static_cast<size_t>(position)] = static_cast<uint8_t>(other);
+        CreateSortedGroup(meld.cards, meld.isRun);
+    }
+}
+
+void SortingHelper::CreateTwoJokerGroups()
+{
+    for (const auto& card : _cards) {
+        MeldCards set;
+        set.Add(card.Id());
+        set.Add(_jokers[0].Id());
+        set.Add(_jokers[1].Id());
+        CreateSortedGroup(set, false);
+    }
+}
+
+void SortingHelper::FindRunsInHandOrder()
+{
+    for (size_t i = 0; i + 1 < _cards.size(); ++i) {
+        MeldCards group;
+        int lastRank = 0;
+        CardSuit lastSuit = CardSuit::Joker;
+        int jokersAfter = 0;
+        bool hasNumber = false;
+        for (size_t k = i; k < _cards.size(); ++k) {
+            const CardData& card = _cards[k];
+            bool joins = k == i;
+            if (!joins && card.IsJoker())
+                joins = (hasNumber ? lastRank + jokersAfter : 0) < King;
+            else if (!joins)
+                joins = !hasNumber || (card.Suit() == lastSuit && card.Number() == lastRank + 1 + jokersAfter);
+            if (!joins)
+                break;
+            group.Add(card.Id());
+            if (card.IsJoker()) {
+                ++jokersAfter;
+            } else {
+                hasNumber = true;
+                lastRank = card.Number();
+                lastSuit = card.Suit();
+                jokersAfter = 0;
+            }
+            if (group.size >= 3)
+                CreateSortedGroup(group, true);
+        }
+    }
+}
+
+void SortingHelper::FindSetsInHandOrder()
+{
+    if (_cards.empty()) {
+        engine::Debug::Log("Cards are empty or null at FindSets");
+        return;
+    }
+    for (size_t i = 0; i + 1 < _cards.size(); ++i) {
+        MeldCards group;
+        int rank = 0;
+        bool hasNumber = false;
+        for (size_t k = i; k < _cards.size(); ++k) {
+            const CardData& card = _cards[k];
+            bool joins = k == i || (card.IsJoker() ? group.size < 4 : (!hasNumber || card.Number() == rank));
+            if (!joins)
+                break;
+            group.Add(card.Id());
+            if (!card.IsJoker()) {
+                hasNumber = true;
+                rank = card.Number();
+            }
+            if (group.size >= 3)
+                CreateSortedGroup(group, false);
+        }
+    }
+}
+
+void SortingHelper::ChooseGroups()
+{
+    if (_candidates.empty()) {
+        _deadwoodCards = _allCards;
+        _deadwood = TotalValue(_deadwoodCards);
+        _deadwoodCount = static_cast<int>(_deadwoodCards.size());
+        _ginFound = false;
+        return;
+    }
+    _packing.Choose(_candidateMasks, _handMask);
+    Accept(_packing.Chosen(), _packing.Covered());
+}
+
+// The candidate stages miss some melds that jokers make possible. The best arrangement
+// over every valid meld replaces the choice only when it is strictly better.
+void SortingHelper::MendWithEveryMeld()
+{
+    _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()));
+    DeadwoodScore chosen = _candidates.empty() ? DeadwoodScore::Of(_handMask) : _packing.Score();
+    if (!_fullSearch.Score().BetterThan(chosen))
+        return;
+    std::vector<int> melds;
+    uint64_t covered = 0;
+    size_t nextJoker = 0;
+    for (const auto& meld : _fullSearch.Melds()) {
+        MeldCards cards = LayOut(meld, nextJoker);
+        uint64_t mask = cards.Mask();
+        CreateSortedGroup(cards, meld.isRun);
+        auto index = std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin();
+        melds.push_back(static_cast<int>(index));
+        covered |= mask;
+    }
+    std::sort(melds.begin(), melds.end());
+    Accept(std::move(melds), covered);
+}
+
+// A set lists its cards in suit order, then its jokers; a run goes from its lowest rank
+// up with each joker where its rank stands, spare jokers after the top while it is below
+// a king and in front otherwise.
+SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const
+{
+    MeldCards cards;
+    std::vector<CardData> numbers;
+    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
+        numbers.emplace_back(std::countr_zero(bits));
+    auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
+    if (!meld.isRun) {
+        std::sort(numbers.begin(), numbers.end(), SortOnSuits);
+        for (const auto& card : numbers)
+            cards.Add(card.Id());
+        for (int i = 0; i < meld.jokers; ++i)
+            cards.Add(takeJoker());
+        return cards;
+    }
+    int low = numbers.front().Number();
+    int high = numbers.back().Number();
+    int extra = meld.jokers - (high - low + 1 - static_cast<int>(numbers.size()));
+    int after = std::min(extra, King - high);
+    for (int i = 0; i < extra - after; ++i)
+        cards.Add(takeJoker());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            for (int rank = numbers[i - 1].Number() + 1; rank < numbers[i].Number(); ++rank)
+                cards.Add(takeJoker());
+        cards.Add(numbers[i].Id());
+    }
+    for (int i = 0; i < after; ++i)
+        cards.Add(takeJoker());
+    return cards;
+}
+
+void SortingHelper::Accept(std::vector<int> chosen, uint64_t covered)
+{
+    _bestResults.clear();
+    for (int index : chosen)
+        _bestResults.push_back(MakeGroup(index));
+    _deadwoodCards.clear();
+    for (const auto& card : _allCards)
+        if ((covered & CardMask::Bit(card.Id())) == 0)
+            _deadwoodCards.push_back(card);
+    std::sort(_deadwoodCards.begin(), _deadwoodCards.end(), SortDeadwood);
+    _deadwood = TotalValue(_deadwoodCards);
+    _deadwoodCount = static_cast<int>(_deadwoodCards.size());
+    _ginFound = _deadwoodCount < 2;
+}
+
+SortedGroup SortingHelper::MakeGroup(int index) const
+{
+    const Candidate& candidate = _candidates[static_cast<size_t>(index)];
+    std::vector<CardData> cards;
+    cards.reserve(candidate.cards.size);
+    for (int i = 0; i < candidate.cards.size; ++i)
+        cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
+    SortedGroup group(std::move(cards), candidate.isRun);
+    group.Id = index;
+    group.Hash = HashOf(candidate.cards.ids, candidate.cards.size);
+    return group;
+}
+
+void SortingHelper::RaiseDeadwoodUpdated() const
+{
+    DeadwoodUpdated.Raise(_deadwood, HighestValue(_deadwoodCards));
+}
+
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "table/model/CardData.h"
+#include "table/model/MeldSearch.h"
+#include "table/model/SortedGroup.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qb {
+
+// A free search's chosen melds, deadwood cards and deadwood sum. It is a copy: the
+// solver's next search does not change it.
+struct SortingResult {
+    std::vector<SortedGroup> bestResults;
+    std::vector<CardData> deadwoodCards;
+    int deadwood { 0 };
+};
+
+// Finds the arrangement of a hand into melds and deadwood that leaves the least deadwood,
+// preferring one that leaves at most one card unmatched (gin). Sort chooses among every
+// run and set the cards can form, jokers wild; FindGroups only among melds of cards that
+// lie next to each other in the hand's order. Main thread only.
+class SortingHelper final {
+public:
+    // Deadwood sum and the value of the highest deadwood card (0 without deadwood).
+    static inline engine::Event<int, int> DeadwoodUpdated;
+    static inline engine::Event<const std::vector<SortedGroup>&, const std::vector<CardData>&> SortFinished;
+    static inline engine::Event<const std::vector<SortedGroup>&, const std::vector<CardData>&> FindGroupsFinished;
+
+    SortingResult Sort(const std::vector<CardData>& cards, bool updateDeadwood);
+    void FindGroups(const std::vector<CardData>& cards, bool updateDeadwood);
+
+    const std::vector<SortedGroup>& BestResults() const { return _bestResults; }
+    const std::vector<CardData>& DeadwoodCards() const { return _deadwoodCards; }
+    int Deadwood() const { return _deadwood; }
+    int DeadwoodCount() const { return _deadwoodCount; }
+    bool GinFound() const { return _ginFound; }
+
+    // Orders as "less than" predicates. Suit order: suit number, then rank. Rank-descending
+    // and deadwood order put jokers last, by id; deadwood order is rank ascending, then suit.
+    static bool SortOnSuits(const CardData& a, const CardData& b);
+    static bool SortOnNumbers(const CardData& a, const CardData& b) { return a.Number() < b.Number(); }
+    static bool SortOnNumbersDesc(const CardData& a, const CardData& b);
+    static bool SortDeadwood(const CardData& a, const CardData& b);
+
+private:
+    // A meld's card ids in meld order; no meld of a valid hand holds more than 15 cards.
+    struct MeldCards {
+        std::array<uint8_t, 16> ids {};
+        uint8_t size { 0 };
+
+        void Add(int id) { ids[size++] = static_cast<uint8_t>(id); }
+        void AddFront(int id);
+        void RemoveAt(int position);
+        bool Holds(int id) const;
+        int JokerPosition() const;
+        int MaxNumberInRun() const;
+        int MinNumberInRun() const;
+        uint64_t Mask() const;
+    };
+    struct Candidate {
+        MeldCards cards;
+        bool isRun { false };
+    };
+
+    void Reset();
+    bool AcceptHand(const char* search);
+    bool CreateSortedGroup(const MeldCards& cards, bool isRun);
+
+    void FindRuns();
+    void FindSets();
+    void GenerateGroupsFromSets();
+    void AddJokersToRuns();
+    void CloneDoubleJokers();
+    void CreateTwoJokerGroups();
+    void FindRunsInHandOrder();
+    void FindSetsInHandOrder();
+
+    void ChooseGroups();
+    void MendWithEveryMeld();
+    MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
+    void Accept(std::vector<int> chosen, uint64_t covered);
+    SortedGroup MakeGroup(int index) const;
+    void RaiseDeadwoodUpdated() const;
+
+    std::vector<Candidate> _candidates;
+    std::vector<uint64_t> _candidateMasks;
+    CardMaskSet _candidateMap;
+    std::vector<SortedGroup> _bestResults;
+    std::vector<CardData> _cards;
+    std::vector<CardData> _allCards;
+    std::vector<CardData> _jokers;
+    std::vector<CardData> _deadwoodCards;
+    uint64_t _handMask { 0 };
+    int _deadwood { 0 };
+    int _deadwoodCount { 0 };
+    bool _ginFound { false };
+    MeldPacking _packing;
+    FullMeldSearch _fullSearch;
+};
+
+}
