@@ -3,7 +3,11 @@
 #include "account/LoginManager.h"
 #include "account/UserManager.h"
 #include "engine/Debug.h"
+#include "engine/BuildScope.h"
 #include "engine/Delay.h"
+#include "engine/Localization.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "net/NetworkManager.h"
 #include "net/UserServices.h"
 
@@ -11,7 +15,28 @@ namespace qb {
 
 using engine::Debug;
 
+namespace {
+
+const char* HostEnvironmentName(HostEnvironment environment)
+{
+    switch (environment) {
+    case HostEnvironment::Localhost: return "Localhost";
+    case HostEnvironment::Staging: return "Staging";
+    case HostEnvironment::Production: return "Production";
+    }
+    return "";
+}
+
+}
+
 void LoginView::Initialize() { Debug::Log("Initialized..."); }
+
+void LoginView::Awake()
+{
+    if (textHostEnvironment)
+        _buttonHostEnvironment = textHostEnvironment->GetComponent<engine::Button>();
+    _loginIntroAnimation = GetComponent<LoginIntroAnimation>();
+}
 
 void LoginView::Start()
 {
@@ -28,6 +53,23 @@ void LoginView::OnEnable()
     _subscriptions += NetworkManager::OnConnected.Subscribe([this] { OnConnectedToServer(); });
     _subscriptions += NetworkManager::OnConnectionRestored.Subscribe([this] { OnConnectionRestored(); });
     _subscriptions += LoginManager::OnFacebookInfoReady.Subscribe([this] { OnFacebookInfoReady(); });
+    if (btnFacebookLogin)
+        _subscriptions += btnFacebookLogin->OnClick.Subscribe([] {
+            if (auto* login = LoginManager::Instance())
+                login->LoginWithFacebook();
+        });
+    if (btnTestLogin)
+        _subscriptions += btnTestLogin->OnClick.Subscribe([this] {
+            if (testUserPrompt)
+                testUserPrompt->SetActive(true);
+        });
+    if (_buttonHostEnvironment)
+        _subscriptions += _buttonHostEnvironment->OnClick.Subscribe([this] { OnClickHostEnvironment(); });
+    if (_loginIntroAnimation)
+        _subscriptions += _loginIntroAnimation->OnAnimationComplete.Subscribe([this] {
+            if (loading)
+                loading->SetActive(true);
+        });
     if (IsStarted())
         OnAddedToScene();
 }
@@ -40,12 +82,35 @@ void LoginView::OnAddedToScene()
 {
     if (testUserPrompt)
         testUserPrompt->SetActive(false);
+    if (textLoading)
+        textLoading->SetText(engine::Localization::Get("Network.Connecting"));
+    ShowHostEnvironment();
     auto* login = LoginManager::Instance();
     if (login && login->SwitchedAccount) {
         login->SwitchedAccount = false;
         Debug::Log("⚡ LoginView ContinueAuth due switched account");
         StartContinueAuth();
     }
+}
+
+void LoginView::ShowHostEnvironment()
+{
+    auto* network = NetworkManager::Instance();
+    if (!textHostEnvironment || !network)
+        return;
+    auto environment = network->GetHostEnvironment();
+    textHostEnvironment->SetText(environment == HostEnvironment::Production ? "" : HostEnvironmentName(environment));
+}
+
+void LoginView::OnClickHostEnvironment()
+{
+    auto* network = NetworkManager::Instance();
+    if (!network)
+        return;
+    auto next = static_cast<HostEnvironment>((static_cast<int>(network->GetHostEnvironment()) + 1) % 3);
+    network->SetHostEnvironment(next);
+    if (textHostEnvironment)
+        textHostEnvironment->SetText(HostEnvironmentName(next));
 }
 
 void LoginView::OnFacebookInfoReady()
@@ -89,5 +154,101 @@ void LoginView::OnConnectedToServer()
 }
 
 void LoginView::OnConnectionRestored() { UserServices::CheckDeviceUser(); }
+
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+
+// A rectangle at fractions of its parent: anchors from (x0, y0) to (x1, y1).
+RectTransform* Area(const char* name, engine::GameObject* parent, float x0, float y0, float x1, float y1)
+{
+    auto* rect = RectTransform::CreateObject(name, parent);
+    rect->SetAnchors({ x0, y0 }, { x1, y1 });
+    rect->SetSizeDelta({ 0, 0 });
+    return rect;
+}
+
+engine::Text* Label(engine::GameObject* parent, std::string text, float size, Color color)
+{
+    auto* rect = RectTransform::CreateObject("Label", parent);
+    rect->Stretch();
+    auto* label = rect->Owner()->AddComponent<engine::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::Button* MakeButton(const char* name, engine::GameObject* parent, float y, std::string caption, Color color)
+{
+    auto* rect = Area(name, parent, 0.1f, y, 0.9f, y + 0.17f);
+    auto* image = rect->Owner()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    auto* button = rect->Owner()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    Label(rect->Owner(), std::move(caption), 22, { 1, 1, 1, 1 });
+    return button;
+}
+
+engine::CanvasGroup* Light(const char* name, engine::GameObject* parent, float x0, float y0, float x1, float y1)
+{
+    auto* rect = Area(name, parent, x0, y0, x1, y1);
+    rect->Owner()->AddComponent<engine::Image>()->SetColor({ 1.0f, 0.93f, 0.7f, 0.18f });
+    return rect->Owner()->AddComponent<engine::CanvasGroup>();
+}
+
+}
+
+LoginView* LoginView::Create(engine::GameObject* pageCanvas)
+{
+    engine::BuildScope scope; // the screen wakes once its references are in place
+    auto* root = RectTransform::CreateObject("Login", pageCanvas);
+    root->Stretch();
+    root->Owner()->AddComponent<engine::Image>()->SetColor({ 0.05f, 0.27f, 0.17f, 1 });
+
+    auto* intro = root->Owner()->AddComponent<LoginIntroAnimation>();
+    intro->_spotLeft = Light("SpotLeft", root->Owner(), 0.0f, 0.55f, 0.3f, 1.0f);
+    intro->_spotCenter = Light("SpotCenter", root->Owner(), 0.35f, 0.6f, 0.65f, 1.0f);
+    intro->_spotRight = Light("SpotRight", root->Owner(), 0.7f, 0.55f, 1.0f, 1.0f);
+    intro->_bottomLight = Light("BottomLight", root->Owner(), 0.0f, 0.0f, 1.0f, 0.12f);
+    intro->_logo = Area("Logo", root->Owner(), 0.2f, 0.68f, 0.8f, 0.85f);
+    Label(intro->_logo->Owner(), "QUILLBROOK", 56, { 0.98f, 0.86f, 0.45f, 1 });
+    intro->_leftDeco = Area("LeftDeco", root->Owner(), 0.08f, 0.7f, 0.18f, 0.83f);
+    intro->_leftDeco->Owner()->AddComponent<engine::Image>()->SetColor({ 0.75f, 0.1f, 0.12f, 1 });
+    intro->_rightDeco = Area("RightDeco", root->Owner(), 0.82f, 0.7f, 0.92f, 0.83f);
+    intro->_rightDeco->Owner()->AddComponent<engine::Image>()->SetColor({ 0.1f, 0.1f, 0.12f, 1 });
+
+    auto* buttons = Area("Buttons", root->Owner(), 0.3f, 0.15f, 0.7f, 0.62f);
+    intro->_buttonsContainer = buttons->Owner()->AddComponent<engine::CanvasGroup>();
+
+    auto* view = root->Owner()->AddComponent<LoginView>();
+    view->SetKey(ViewKey::Login);
+    view->btnFacebookLogin = MakeButton("FacebookLogin", buttons->Owner(), 0.8f, "Facebook", { 0.23f, 0.35f, 0.6f, 1 });
+    view->btnAppleLogin = MakeButton("AppleLogin", buttons->Owner(), 0.6f, "Apple", { 0.1f, 0.1f, 0.1f, 1 });
+    view->btnEmailLogin = MakeButton("EmailLogin", buttons->Owner(), 0.4f, "E-mail", { 0.35f, 0.35f, 0.4f, 1 });
+    view->btnGuest = MakeButton("Guest", buttons->Owner(), 0.2f, "Play as guest", { 0.2f, 0.55f, 0.3f, 1 });
+    view->btnTestLogin = MakeButton("TestLogin", buttons->Owner(), 0.0f, "Test user", { 0.5f, 0.4f, 0.2f, 1 });
+
+    auto* environment = Area("HostEnvironment", root->Owner(), 0.75f, 0.93f, 0.98f, 0.99f);
+    view->textHostEnvironment = environment->Owner()->AddComponent<engine::Text>();
+    view->textHostEnvironment->SetFontSize(16);
+    view->textHostEnvironment->SetColor({ 1, 1, 1, 0.8f });
+    view->textHostEnvironment->SetAlignment(engine::TextAnchor::MiddleRight);
+    environment->Owner()->AddComponent<engine::Button>();
+
+    auto* loadingArea = Area("Loading", root->Owner(), 0.3f, 0.04f, 0.7f, 0.12f);
+    view->loading = loadingArea->Owner();
+    view->textLoading = Label(loadingArea->Owner(), "", 24, { 1, 1, 1, 1 });
+
+    auto* prompt = Area("TestUserPrompt", root->Owner(), 0.25f, 0.3f, 0.75f, 0.7f);
+    prompt->Owner()->AddComponent<engine::Image>()->SetColor({ 0.95f, 0.95f, 0.9f, 1 });
+    Label(prompt->Owner(), "Test users", 24, { 0.1f, 0.1f, 0.1f, 1 });
+    view->testUserPrompt = prompt->Owner();
+    return view;
+}
 
 }

@@ -82,9 +82,7 @@ protected:
         pages->AddComponent<engine::Canvas>()->SetSortingOrder(0);
         auto* popups = engine::GameObject::Create("Popups", ui);
         popups->AddComponent<engine::Canvas>()->SetSortingOrder(1);
-        auto* login = engine::GameObject::Create("Login", pages)->AddComponent<qb::LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
+        navigator->AddView(qb::LoginView::Create(pages));
         for (ViewKey key : { ViewKey::Lobby, ViewKey::Table, ViewKey::Disconnected })
             AddScreen(key, pages);
         AddScreen(ViewKey::Alert, popups);

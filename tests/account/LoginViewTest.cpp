@@ -1,0 +1,158 @@
+#include "AccountFixture.h"
+
+#include "account/LoginView.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "foundation/LocaleManager.h"
+#include "net/NetworkManager.h"
+#include "support/UiInput.h"
+#include "ui/ViewManager.h"
+
+namespace {
+
+using qb::LoginManager;
+using qb::LoginView;
+using qb::ViewKey;
+
+// The real login screen under a navigator, with a connection component that is never
+// connected (nothing listens on its port): what the screen does before a server answers.
+class LoginViewTest : public qb::test::AccountFixture {
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        qb::LocaleManager::Instance()->Init();
+        auto* systems = engine::GameObject::Create("Systems");
+        network = systems->AddComponent<qb::NetworkManager>();
+        network->SetHostEnvironment(qb::HostEnvironment::Staging);
+        network->SetStagingAddress("127.0.0.1");
+        network->SetPort(1);
+        auto* ui = engine::GameObject::Create("UI");
+        navigator = ui->AddComponent<qb::ViewManager>();
+        pages = engine::GameObject::Create("Pages", ui);
+        pages->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+        view = LoginView::Create(pages);
+        navigator->AddView(view);
+        navigator->SetStartingViewKey(ViewKey::Login);
+        subs += LoginManager::OnLoginStateUpdated.Subscribe([this] {
+            if (LoginManager::Instance()->CurrentLoginState() == qb::LoginState::LoggedOut)
+                ++loggedOutReports;
+        });
+    }
+
+    void TearDown() override
+    {
+        subs.Reset();
+        AccountFixture::TearDown();
+    }
+
+    size_t PathStarts() const
+    {
+        size_t count = 0;
+        for (const auto& entry : console.Entries())
+            if (entry.message == "Connection attempt #1")
+                ++count;
+        return count;
+    }
+
+    engine::ConsoleCapture console;
+    engine::SubscriptionSet subs;
+    qb::NetworkManager* network { nullptr };
+    qb::ViewManager* navigator { nullptr };
+    engine::GameObject* pages { nullptr };
+    LoginView* view { nullptr };
+    int loggedOutReports { 0 };
+};
+
+TEST_F(LoginViewTest, StartResetsTheAccountAndShowsTheConnectingText)
+{
+    Run(0.1);
+    EXPECT_TRUE(navigator->IsOpen(ViewKey::Login));
+    EXPECT_EQ(qb::UserManager::Instance()->Settings(), 0);
+    EXPECT_EQ(view->textLoading->GetText(), "Connecting");
+    EXPECT_FALSE(view->testUserPrompt->ActiveSelf());
+}
+
+TEST_F(LoginViewTest, LoadingAppearsOnlyOnceTheIntroHasFinished)
+{
+    Run(0.1);
+    EXPECT_FALSE(view->loading->ActiveSelf());
+    Run(1.5);
+    EXPECT_FALSE(view->loading->ActiveSelf());
+    Run(0.6);
+    EXPECT_TRUE(view->loading->ActiveSelf());
+
+    // Enabling the screen again replays the intro from hidden elements.
+    auto* buttons = view->btnGuest->Owner()->Parent()->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(buttons->Alpha(), 1);
+    view->Owner()->SetActive(false);
+    view->Owner()->SetActive(true);
+    EXPECT_FLOAT_EQ(buttons->Alpha(), 0);
+}
+
+TEST_F(LoginViewTest, PathIsPickedTwoSecondsAfterTheSocialCheck)
+{
+    Run(0.3); // the check ends at once: no session
+    ASSERT_EQ(loggedOutReports, 1);
+    Run(1.8);
+    EXPECT_EQ(PathStarts(), 0u);
+    Run(0.2);
+    EXPECT_EQ(PathStarts(), 1u);
+    EXPECT_TRUE(console.ContainsText("⚡ TryGuestAuth"));
+    EXPECT_TRUE(qb::UserManager::Instance()->IsGuest);
+}
+
+TEST_F(LoginViewTest, ASocialSessionFoundDuringTheWaitWins)
+{
+    Run(0.1);
+    social->SetNextLogin(platform::SocialProfile { "fb-ann", "Ann", "ann@example.org" });
+    LoginManager::Instance()->LoginWithFacebook();
+    Run(2.5);
+    EXPECT_TRUE(console.ContainsText("⚡ TryFacebookAuth"));
+    EXPECT_FALSE(console.ContainsText("⚡ TryGuestAuth"));
+    EXPECT_EQ(qb::UserManager::Instance()->FbUid, "fb-ann");
+}
+
+TEST_F(LoginViewTest, OverlappingContinuationsStartOneSignIn)
+{
+    Run(0.3);
+    LoginManager::OnFacebookInfoReady.Raise(); // a second check ending while the first waits
+    Run(2.5);
+    LoginManager::OnFacebookInfoReady.Raise(); // and a third while connecting
+    Run(2.5);
+    EXPECT_EQ(PathStarts(), 1u);
+    EXPECT_TRUE(console.ContainsText("a sign-in is already running"));
+}
+
+TEST_F(LoginViewTest, SwitchedAccountContinuesAtOnceAndClearsTheFlag)
+{
+    Run(3.0);
+    ASSERT_EQ(PathStarts(), 1u);
+    network->Disconnect();
+    LoginManager::Instance()->SwitchedAccount = true;
+    view->Owner()->SetActive(false);
+    view->Owner()->SetActive(true);
+    EXPECT_FALSE(LoginManager::Instance()->SwitchedAccount);
+    EXPECT_TRUE(console.ContainsText("⚡ LoginView ContinueAuth due switched account"));
+}
+
+TEST_F(LoginViewTest, HostEnvironmentLabelCyclesOnTap)
+{
+    Run(2.1);
+    EXPECT_EQ(view->textHostEnvironment->GetText(), "Staging");
+    ASSERT_TRUE(qb::test::Tap("HostEnvironment"));
+    EXPECT_EQ(network->GetHostEnvironment(), qb::HostEnvironment::Production);
+    EXPECT_EQ(view->textHostEnvironment->GetText(), "Production");
+    view->Owner()->SetActive(false);
+    view->Owner()->SetActive(true);
+    EXPECT_EQ(view->textHostEnvironment->GetText(), "");
+}
+
+TEST_F(LoginViewTest, TestButtonShowsTheTestUserPrompt)
+{
+    Run(2.1);
+    ASSERT_TRUE(qb::test::Tap("TestLogin"));
+    EXPECT_TRUE(view->testUserPrompt->ActiveSelf());
+}
+
+}
