@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -164,6 +165,50 @@ void SdlRenderer::DrawImage(const UiDrawCommand& command)
     SDL_Texture* texture = command.spriteFile.empty() ? nullptr : Texture(command.spriteFile);
     SDL_Color color = ToSdl(command.color);
     SDL_FRect target { command.rect.x, FlipY(command.rect.YMax()), command.rect.width, command.rect.height };
+    auto vertex = [&](SDL_FPoint p) {
+        return SDL_Vertex { p, color, { (p.x - target.x) / target.w, (p.y - target.y) / target.h } };
+    };
+
+    if (command.hole.width > 0 && command.hole.height > 0) {
+        // A ring from the hole's ellipse out to the image's edge, one quad per angle step,
+        // plus the corner triangles that fall between two steps.
+        constexpr int Steps = 96;
+        constexpr float Turn = 2 * std::numbers::pi_v<float>;
+        SDL_FPoint centre { command.hole.Center().x, FlipY(command.hole.Center().y) };
+        float rx = command.hole.width / 2, ry = command.hole.height / 2;
+        auto distanceToEdge = [&](float dx, float dy) {
+            float tx = dx > 0 ? (target.x + target.w - centre.x) / dx : dx < 0 ? (target.x - centre.x) / dx : 1e9f;
+            float ty = dy > 0 ? (target.y + target.h - centre.y) / dy : dy < 0 ? (target.y - centre.y) / dy : 1e9f;
+            return std::max(0.0f, std::min(tx, ty));
+        };
+        auto points = [&](float angle) {
+            float dx = std::cos(angle), dy = std::sin(angle);
+            float edge = distanceToEdge(dx, dy);
+            float radius = 1 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
+            float inner = std::min(radius, edge);
+            return std::pair { SDL_FPoint { centre.x + dx * inner, centre.y + dy * inner }, SDL_FPoint { centre.x + dx * edge, centre.y + dy * edge } };
+        };
+        std::vector<std::pair<float, SDL_FPoint>> corners;
+        for (SDL_FPoint corner : { SDL_FPoint { target.x, target.y }, SDL_FPoint { target.x + target.w, target.y },
+                 SDL_FPoint { target.x + target.w, target.y + target.h }, SDL_FPoint { target.x, target.y + target.h } }) {
+            float angle = std::atan2(corner.y - centre.y, corner.x - centre.x);
+            corners.push_back({ angle < 0 ? angle + Turn : angle, corner });
+        }
+        std::vector<SDL_Vertex> ring;
+        for (int i = 0; i < Steps; ++i) {
+            float a0 = Turn * float(i) / Steps, a1 = Turn * float(i + 1) / Steps;
+            auto [in0, out0] = points(a0);
+            auto [in1, out1] = points(a1);
+            for (SDL_FPoint p : { in0, out0, out1, in0, out1, in1 })
+                ring.push_back(vertex(p));
+            for (const auto& [angle, corner] : corners)
+                if (angle >= a0 && angle < a1)
+                    for (SDL_FPoint p : { out0, corner, out1 })
+                        ring.push_back(vertex(p));
+        }
+        SDL_RenderGeometry(_renderer, texture, ring.data(), int(ring.size()), nullptr, 0);
+        return;
+    }
 
     if (command.fillMethod == FillMethod::Radial360 && fill < 1) {
         // A pie from twelve o'clock, clockwise, as a fan of triangles.

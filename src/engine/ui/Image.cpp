@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/GameObject.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -25,6 +27,8 @@ void Image::Describe(UiDrawCommand& command) const
     command.fillAmount = _type == Type::Filled ? _fillAmount : 1.0f;
     command.fillMethod = _fillMethod;
     command.fillOrigin = _fillOrigin;
+    if (RectTransform* shape = _cutout.Get(); shape && shape->Owner()->ActiveInHierarchy())
+        command.hole = shape->WorldRect();
 }
 
 LayoutSizes Image::LayoutSizesFor(Axis axis) const

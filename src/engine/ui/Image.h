@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/Graphic.h"
+#include "engine/Handle.h"
 #include "engine/Sprite.h"
 
 #include <memory>
@@ -30,6 +31,11 @@ public:
     int FillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(int origin) { _fillOrigin = origin; }
 
+    // Leaves out the ellipse inscribed in `shape`'s rectangle while `shape` is active:
+    // the image acts as an overlay with a hole. Pointer hits still use the whole image.
+    RectTransform* CutoutShape() const { return _cutout.Get(); }
+    void SetCutoutShape(RectTransform* shape) { _cutout = shape; }
+
     // Sizes the rectangle to the sprite's own size.
     void SetNativeSize();
 
@@ -42,6 +48,7 @@ private:
     float _fillAmount { 1 };
     engine::FillMethod _fillMethod { engine::FillMethod::Horizontal };
     int _fillOrigin { 0 };
+    Handle<RectTransform> _cutout;
 };
 
 }

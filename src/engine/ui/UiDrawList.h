@@ -27,6 +27,9 @@ struct UiDrawCommand {
     float fillAmount { 1 };
     FillMethod fillMethod { FillMethod::Horizontal };
     int fillOrigin { 0 };
+    // Where set, the image is drawn everywhere but inside the ellipse that fits this
+    // rectangle (a reveal that opens a hole in an overlay).
+    Rect hole;
 
     // Texts.
     std::string text;

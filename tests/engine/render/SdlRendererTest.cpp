@@ -134,3 +134,27 @@ TEST(SdlRenderer, ShippedSpriteFileIsDrawnTintedByItsColour)
 
 }
 }
+
+namespace engine {
+namespace {
+
+TEST(SdlRenderer, AnOverlayWithAHoleLeavesTheEllipseUncovered)
+{
+    SdlRenderer renderer;
+    UiDrawList list { 100, 100, {} };
+    auto overlay = Flat({ 0, 0, 100, 100 }, { 1, 1, 1, 1 });
+    overlay.hole = { 30, 30, 40, 40 };
+    list.commands.push_back(overlay);
+    renderer.Draw(list);
+    EXPECT_NEAR(PixelAt(renderer.Surface(), 50, 50).r, 0, 0.01);   // the hole's centre
+    EXPECT_NEAR(PixelAt(renderer.Surface(), 50, 5).r, 1, 0.01);
+    EXPECT_NEAR(PixelAt(renderer.Surface(), 1, 1).r, 1, 0.01);     // a corner
+    EXPECT_NEAR(PixelAt(renderer.Surface(), 98, 98).r, 1, 0.01);
+
+    list.commands[0].hole = { -1200, -1200, 2400, 2400 };   // grown past the screen
+    renderer.Draw(list);
+    EXPECT_NEAR(PixelAt(renderer.Surface(), 1, 1).r, 0, 0.01);
+}
+
+}
+}

@@ -72,3 +72,21 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndCanvasScaleSizesText)
 
 }
 }
+
+namespace engine::test {
+namespace {
+
+TEST_F(DrawListTest, AnOverlayCarriesItsCutoutWhileTheShapeIsActive)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    auto* overlay = MakeImage("Overlay", canvas->Owner(), { 0, 0 }, { 800, 600 });
+    auto* circle = RectTransform::CreateObject("Circle", canvas->Owner());
+    circle->SetSizeDelta({ 200, 200 });
+    overlay->SetCutoutShape(circle);
+    EXPECT_EQ(UiTree::BuildDrawList().commands[0].hole, (Rect { 300, 200, 200, 200 }));
+    circle->Owner()->SetActive(false);
+    EXPECT_EQ(UiTree::BuildDrawList().commands[0].hole, Rect {});
+}
+
+}
+}

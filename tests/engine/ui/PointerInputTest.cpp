@@ -171,6 +171,36 @@ TEST_F(PointerInputTest, ADragTakenByAnAncestorCancelsTheButtonsClick)
     EXPECT_EQ(button->CurrentState(), SelectionState::Normal);
 }
 
+// A button that restyles its label on every visual state change, as labelled buttons do.
+class RecordingButton final : public Button {
+public:
+    std::vector<SelectionState> transitions;
+
+protected:
+    void DoStateTransition(SelectionState state, bool instant) override
+    {
+        Button::DoStateTransition(state, instant);
+        transitions.push_back(state);
+    }
+};
+
+TEST_F(PointerInputTest, StateHookSeesPressedAndDisabledAndTintsTheImage)
+{
+    auto* image = MakeImage("Styled", canvas->Owner(), { 400, 400 }, { 100, 50 });
+    auto* styled = image->Owner()->AddComponent<RecordingButton>();
+    std::vector<SelectionState> raised;
+    auto listener = styled->OnStateChanged.Subscribe([&](SelectionState s) { raised.push_back(s); });
+    EventSystem::PointerDown({ 450, 420 });
+    EXPECT_EQ(image->Tint(), styled->Colors.pressed);
+    EventSystem::PointerUp({ 450, 420 });
+    styled->SetInteractable(false);
+    EXPECT_EQ(image->Tint(), styled->Colors.disabled);
+    using S = SelectionState;
+    EXPECT_EQ(styled->transitions, (std::vector<S> { S::Normal, S::Pressed, S::Normal, S::Disabled }));
+    EXPECT_EQ(raised, (std::vector<S> { S::Pressed, S::Normal, S::Disabled }));
+    EXPECT_EQ(image->GetColor(), Color::White());   // the tint never touches the colour
+}
+
 TEST_F(PointerInputTest, AThrowingListenerIsLoggedAndTheOthersRun)
 {
     auto failing = button->OnClick.Subscribe([] { throw std::runtime_error("broken listener"); });
