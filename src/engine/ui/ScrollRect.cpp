@@ -64,22 +64,15 @@ Rect ScrollRect::ContentBounds() const
     return bounds;
 }
 
-float ScrollRect::HorizontalNormalizedPosition() const
+float ScrollRect::Normalized(Axis axis) const
 {
     Rect content = ContentBounds();
     Rect view = ViewBounds();
-    if (content.width <= view.width + Tolerance)
-        return view.x > content.x + Tolerance ? 1.0f : 0.0f;
-    return (view.x - content.x) / (content.width - view.width);
-}
-
-float ScrollRect::VerticalNormalizedPosition() const
-{
-    Rect content = ContentBounds();
-    Rect view = ViewBounds();
-    if (content.height <= view.height + Tolerance)
-        return view.y > content.y + Tolerance ? 1.0f : 0.0f;
-    return (view.y - content.y) / (content.height - view.height);
+    float contentSize = On(content.Size(), axis), viewSize = On(view.Size(), axis);
+    float contentMin = On(content.Min(), axis), viewMin = On(view.Min(), axis);
+    if (contentSize <= viewSize + Tolerance)
+        return viewMin > contentMin + Tolerance ? 1.0f : 0.0f;
+    return (viewMin - contentMin) / (contentSize - viewSize);
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 position)

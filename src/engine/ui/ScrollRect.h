@@ -32,8 +32,8 @@ public:
 
     Vector2 NormalizedPosition() const { return { HorizontalNormalizedPosition(), VerticalNormalizedPosition() }; }
     void SetNormalizedPosition(Vector2 position);
-    float HorizontalNormalizedPosition() const;
-    float VerticalNormalizedPosition() const;
+    float HorizontalNormalizedPosition() const { return Normalized(Axis::Horizontal); }
+    float VerticalNormalizedPosition() const { return Normalized(Axis::Vertical); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalized(Axis::Horizontal, value); }
     void SetVerticalNormalizedPosition(float value) { SetNormalized(Axis::Vertical, value); }
 
@@ -64,6 +64,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    float Normalized(Axis axis) const;
     void SetNormalized(Axis axis, float value);
     // Moves the content by a vector in viewport space; no change, no event.
     void MoveContent(Vector2 offset);
