@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "foundation/Guid.h"
+#include "ui/LoaderView.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace qb {
@@ -275,6 +277,18 @@ void ViewManager::NotEnoughChips(int64_t gameCost)
 }
 
 void ViewManager::ShowLoader(std::string message, int /*loaderId*/) { Show(ViewKey::Loader, std::move(message)); }
+
+void ViewManager::HideLoader()
+{
+    try {
+        auto* loader = Find<LoaderView>(ViewKey::Loader);
+        if (!loader)
+            throw std::runtime_error("no loader screen is registered under Loader");
+        loader->Close();
+    } catch (const std::exception& error) {
+        engine::Debug::LogException(error, "HideLoader");
+    }
+}
 
 void ViewManager::UserAuthorized()
 {
