@@ -9,7 +9,6 @@
 #include "net/TableServices.h"
 #include "net/UserServices.h"
 
-#include <regex>
 
 namespace qb::test {
 namespace {
@@ -198,6 +197,19 @@ TEST_F(BuilderRulesTest, RequestsWithoutARecordOrDuringTheTutorialSendNothing)
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, "SaloonData is null at GetTableList"));
 }
 
+bool IsGuid(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
 TEST_F(BuilderRulesTest, EveryOrderGetsAFreshGuid)
 {
     auto sent = SentBy([] {
@@ -205,11 +217,16 @@ TEST_F(BuilderRulesTest, EveryOrderGetsAFreshGuid)
         UserServices::CreateMobileOrder("chips_1");
     });
     ASSERT_EQ(sent.size(), 2u);
-    const std::regex order(R"re(\{"_c":"ia_1","o_id":"([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})","p_id":"chips_1"\})re");
-    std::smatch first, second;
-    ASSERT_TRUE(std::regex_match(sent[0], first, order)) << sent[0];
-    ASSERT_TRUE(std::regex_match(sent[1], second, order)) << sent[1];
-    EXPECT_NE(first[1], second[1]);
+    std::vector<std::string> orders;
+    for (const auto& text : sent) {
+        const auto request = ordered_json::parse(text);
+        EXPECT_EQ(request.begin().key(), "_c");
+        EXPECT_EQ(request["_c"], "ia_1");
+        EXPECT_EQ(request["p_id"], "chips_1");
+        EXPECT_TRUE(IsGuid(request["o_id"])) << text;
+        orders.push_back(request["o_id"]);
+    }
+    EXPECT_NE(orders[0], orders[1]);
 }
 
 TEST_F(BuilderRulesTest, TheProofIsTheSameInAuthorizeAndReconnect)
