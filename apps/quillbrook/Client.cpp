@@ -3,6 +3,7 @@
 #include "ConnectionStartup.h"
 #include "Display.h"
 #include "FirstScene.h"
+#include "SignInStartup.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
@@ -33,6 +34,7 @@ int Client::Run()
 void Client::StartUp()
 {
     AddConnectionToSystems();
+    AddSignInToSystems();
     RegisterSystemsTemplate();
     try {
         Bootstrapper::Execute();

@@ -1,7 +1,9 @@
 #include "FirstScene.h"
 
+#include "SignInStartup.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "ui/ViewManager.h"
 
 namespace qb {
 
@@ -19,8 +21,10 @@ engine::GameObject* MakeCanvas(const char* name, int sortingOrder)
 // Pages sit under the canvas of order 0, popups under the one of order 1.
 void BuildFirstScene()
 {
-    MakeCanvas("Page Canvas", 0);
+    auto* navigator = engine::GameObject::Create("Navigator")->AddComponent<ViewManager>();
+    auto* pages = MakeCanvas("Page Canvas", 0);
     MakeCanvas("Popup Canvas", 1);
+    AddSignInScreens(*navigator, *pages);
 }
 
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine { class GameObject; }
+
+namespace qb {
+
+class ViewManager;
+
+// Puts the sign-in replies' dispatcher on the "Systems" object and lets the account layer
+// answer the connection and the navigator.
+void AddSignInToSystems();
+
+// The login screen, first of every run, and the lobby's stand-in under the page canvas.
+void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas);
+
+}
