@@ -269,6 +269,23 @@ TEST_F(RoutineTest, StoppedRoutineNeverResumesAndItsAwaitedTasksGoWithIt)
     engine::Routines::Stop(handle); // stopping again is harmless
 }
 
+TEST_F(RoutineTest, RoutineStoppedByAnotherDueInTheSameTickDoesNotResume)
+{
+    engine::RoutineHandle second;
+    bool secondResumed = false;
+    engine::Routines::Start([&](CancellationToken) -> Task<> {
+        co_await Delay(1);
+        engine::Routines::Stop(second);
+    });
+    second = engine::Routines::Start([&](CancellationToken) -> Task<> {
+        co_await Delay(1);
+        secondResumed = true;
+    });
+    Step(1);
+    EXPECT_FALSE(secondResumed);
+    EXPECT_EQ(engine::Routines::Count(), 0u);
+}
+
 TEST_F(RoutineTest, RoutineThatStopsItselfEndsAtItsNextAwait)
 {
     engine::RoutineHandle self;

@@ -1,6 +1,7 @@
 #include "AsyncFixture.h"
 
 #include "engine/DelayedCall.h"
+#include "engine/Routine.h"
 #include "engine/Sequence.h"
 #include "engine/Task.h"
 #include "engine/Tween.h"
@@ -123,6 +124,22 @@ TEST_F(TweenTest, AwaiterResumesInTheTickTheTweenEndsAndAfterItsOnComplete)
     Step(0.5);
     EXPECT_EQ(order.back(), "second");
     EXPECT_FLOAT_EQ(value, 0);
+}
+
+TEST_F(TweenTest, StoppedRoutineAwaitingATweenLeavesTheTweenAlone)
+{
+    float value = 0;
+    Tween tween = Linear(&value, 1, 1);
+    bool resumed = false;
+    auto handle = engine::Routines::Start([&](engine::CancellationToken) -> Task<> {
+        co_await tween;
+        resumed = true;
+    });
+    Step(0.5);
+    engine::Routines::Stop(handle);
+    Step(0.5);
+    EXPECT_FALSE(resumed);
+    EXPECT_FLOAT_EQ(value, 1);
 }
 
 TEST_F(TweenTest, CancelledTweenAwaitThrowsButLeavesTheTweenRunning)
