@@ -1,7 +1,7 @@
 #include "account/VersionManager.h"
 
-#include "account/UserManager.h"
 #include "engine/Debug.h"
+#include "foundation/MobileDeviceHelper.h"
 #include "net/SessionHooks.h"
 #include "platform/StorePage.h"
 #include "ui/ViewManager.h"
@@ -87,8 +87,7 @@ bool VersionManager::CanPlay(const std::string& version, const std::optional<std
 bool VersionManager::CanPlay()
 {
     std::string version = SessionHooks::Current().AppVersion();
-    auto* user = UserManager::Instance();
-    bool onAndroid = !user || user->PlatformId == UserManager::PlatformAndroid;
+    bool onAndroid = MobileDeviceHelper::IsAndroid();
     const auto& minimum = onAndroid ? _minAndroid : _minIOS;
     const auto& latest = onAndroid ? _latestAndroid : _latestIOS;
     bool meetsMinimum = CanPlay(version, minimum);

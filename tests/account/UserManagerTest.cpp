@@ -202,3 +202,15 @@ TEST_F(UserManagerTest, DailyBonusClaimedBeforeAuthorizeRaisesNothing)
 }
 
 }
+
+namespace {
+
+TEST(FacebookSessionData, SendsOnlyUidNameAndEmailNeverTheToken)
+{
+    qb::FacebookSessionData session { "fb-1", "Ann", std::nullopt,
+        platform::SocialAccessToken { "secret-token", "fb-1", { "email" } } };
+    auto json = session.ToJson();
+    EXPECT_EQ(json.dump(), R"({"uid":"fb-1","name":"Ann","email":null})");
+}
+
+}

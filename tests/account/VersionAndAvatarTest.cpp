@@ -128,6 +128,7 @@ TEST_F(AvatarManagerTest, MalformedEntryEndsTheCatalogueThere)
 
 #include "engine/ManualClock.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/MobileDeviceHelper.h"
 #include "foundation/ViewExtras.h"
 #include "net/SessionHooks.h"
 #include "platform/StorePage.h"
@@ -152,6 +153,7 @@ struct PromptCase {
     bool canPlay;
     const char* prompt; // title of the alert, or null for none
     bool closable;
+    qb::RunningPlatform platform { qb::RunningPlatform::Android };
 };
 
 class VersionPromptTest : public testing::TestWithParam<PromptCase> {
@@ -160,6 +162,7 @@ protected:
     {
         engine::Application::ResetForTests();
         qb::SessionHooks::Install(std::make_unique<InstalledVersion>());
+        qb::MobileDeviceHelper::SetCurrent(GetParam().platform);
         platform::StorePage::Install(store);
         auto* ui = engine::GameObject::Create("UI");
         navigator = ui->AddComponent<qb::ViewManager>();
@@ -174,6 +177,7 @@ protected:
     {
         engine::Application::ResetForTests();
         qb::SessionHooks::Install(nullptr);
+        qb::MobileDeviceHelper::SetCurrent(qb::RunningPlatform::Desktop);
         platform::StorePage::Install(nullptr);
     }
 
@@ -213,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionPromptTest,
         PromptCase { "BelowMinimum", R"({"android": {"latest": "1.4.0", "min": "1.3.0"}})", false, "Update Required", false },
         PromptCase { "MalformedMinimum", R"({"android": {"min": "1.2"}})", false, "Update Required", false },
         PromptCase { "NoRequirements", R"({})", true, nullptr, true },
-        PromptCase { "OnlyIosBehind", R"({"ios": {"min": "9.0.0"}})", true, nullptr, true }),
+        PromptCase { "OnlyIosBehind", R"({"ios": {"min": "9.0.0"}})", true, nullptr, true },
+        PromptCase { "IosBehind", R"({"android": {"min": "9.0.0"}, "ios": {"latest": "1.3.0"}})", true, "Update Available",
+            true, qb::RunningPlatform::Ios }),
     [](const auto& info) { return std::string(info.param.name); });
 
 }
