@@ -50,6 +50,7 @@ TEST_F(ConnectionScreensTest, ALossOpensTheReconnectScreenAndAShutdownTheDisconn
 {
     network->Connect();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return network->IsConnected(); }));
+    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount() == 1; }));
     server.DropConnections();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !network->IsConnected(); }));
     Step();
