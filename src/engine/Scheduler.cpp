@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // A due time within this margin counts as reached, so that a wait of one second
-// ends after sixty frames of 1/60 s despite rounding.
+// ends after ten frames of 0.1 s despite rounding.
 constexpr double DueTolerance = 1e-6;
 
 struct SchedulerState {

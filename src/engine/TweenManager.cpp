@@ -33,6 +33,10 @@ PoolState& Pool()
     return *pool;
 }
 
+// A tween this close to its end counts as ended, so that one of a second ends
+// after ten frames of 0.1 s despite rounding (as the scheduler's waits do).
+constexpr double EndTolerance = 1e-6;
+
 // Where a tween stands: which loop, and how far through it (0..1, before easing).
 struct Position {
     int loop { 0 };
@@ -49,9 +53,9 @@ int LoopCount(const TweenRecord& record) { return record.loops < 0 ? -1 : std::m
     int loops = LoopCount(record);
     if (record.duration <= 0)
         return { std::max(loops, 1) - 1, 1, true };
-    double cycles = local / record.duration;
-    if (loops > 0 && cycles >= loops)
+    if (loops > 0 && local + EndTolerance >= static_cast<double>(record.duration) * loops)
         return { loops - 1, 1, true };
+    double cycles = local / record.duration;
     // local is never negative here, so truncation is the floor (and cheaper than calling it).
     constexpr double maxLoop = std::numeric_limits<int>::max() - 1;
     int loop = static_cast<int>(std::min(cycles, maxLoop));
@@ -102,6 +106,7 @@ float TimelinePosition(const TweenRecord& sequence, Position position)
 }
 
 bool Goto(TweenRecord& record, double elapsed, bool silent);
+void SignalAwaiters(TweenRecord& record);
 
 bool ChildAlive(const SequenceChild& child)
 {
@@ -125,8 +130,10 @@ void Traverse(TweenRecord& sequence, float from, float to, bool includeFrom, boo
             continue;
         if (record.onUpdate)
             Invoke(record.onUpdate, "OnUpdate");
-        if (ended)
+        if (ended) {
             Invoke(record.onComplete, "OnComplete");
+            SignalAwaiters(record);
+        }
     }
     if (silent)
         return;

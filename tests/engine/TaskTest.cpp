@@ -87,12 +87,12 @@ TEST_F(TaskTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes)
     EXPECT_TRUE(gameDone);
 }
 
-TEST_F(TaskTest, SixtyFramesOfASixtiethCompleteAOneSecondDelay)
+TEST_F(TaskTest, TenFramesOfATenthCompleteAOneSecondDelayDespiteRounding)
 {
     Task<int> task = AfterDelay(1, 7);
-    StepFrames(59, 1.0 / 60);
+    StepFrames(9, 0.1);
     EXPECT_FALSE(task.IsCompleted());
-    Step(1.0 / 60);
+    Step(0.1); // the clock now reads 0.9999999999999999
     EXPECT_TRUE(task.IsCompleted());
 }
 

@@ -40,6 +40,15 @@ TEST_F(TweenTest, PropertyTweenFollowsItsEaseAndEndsExactlyOnce)
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, TenFramesOfATenthEndAOneSecondTweenDespiteRounding)
+{
+    float value = 0;
+    Tween tween = Linear(&value, 1, 1);
+    StepFrames(10, 0.1); // adds up to 0.9999999999999999
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_FLOAT_EQ(value, 1);
+}
+
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds)
 {
     engine::Vector3 scale { 1, 1, 1 };
@@ -395,6 +404,23 @@ TEST_F(SequenceTest, KillWithCompletionFinishesEveryChildAndAwaitersResume)
     EXPECT_EQ(childCompletions, 1);
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(resumed);
+}
+
+TEST_F(SequenceTest, AwaitingATweenInsideASequenceResumesAtThatTweensEnd)
+{
+    float first = 0, second = 0;
+    Tween inner = Linear(&first, 1, 0.5f);
+    Sequence sequence = Sequence::Create();
+    sequence.Append(inner).Append(Linear(&second, 1, 1));
+    bool resumed = false;
+    auto body = [&]() -> Task<> {
+        co_await inner;
+        resumed = true;
+    };
+    Task<> task = body();
+    Step(0.5);
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(sequence.IsPlaying());
 }
 
 TEST_F(SequenceTest, TweenAlreadyInASequenceOrStartedCannotJoinAnother)
