@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Screen.h"
 
@@ -15,10 +16,16 @@ namespace {
 
 Rect ScreenRect() { return { 0, 0, float(Screen::Width()), float(Screen::Height()) }; }
 
+bool Masks(const GameObject* object)
+{
+    auto* rectMask = object->GetComponent<RectMask2D>();
+    auto* mask = object->GetComponent<Mask>();
+    return (rectMask && rectMask->Enabled()) || (mask && mask->Enabled());
+}
+
 Rect NarrowByMask(const GameObject* object, Rect clip)
 {
-    auto* mask = object->GetComponent<RectMask2D>();
-    if (mask && mask->Enabled())
+    if (Masks(object))
         if (auto* rect = object->GetComponent<RectTransform>())
             clip = clip.Intersect(rect->WorldRect());
     return clip;
@@ -53,9 +60,11 @@ void Walk(GameObject* object, const Canvas* group, WalkState state, std::vector<
     if (auto* canvas = object->GetComponent<Canvas>(); canvas && canvas != group && canvas->Enabled() && canvas->OverrideSorting())
         return;
     state = StateAt(object, state);
+    auto* mask = object->GetComponent<Mask>();
+    bool hiddenMask = mask && mask->Enabled() && !mask->ShowMaskGraphic();
     for (auto* graphic : object->GetComponents<Graphic>())
         if (graphic->Enabled())
-            out.push_back({ graphic, state.clip, state.alpha, state.raycastable });
+            out.push_back({ graphic, state.clip, state.alpha, state.raycastable, !hiddenMask });
     for (size_t i = 0; i < object->ChildCount(); ++i)
         Walk(object->Child(i), group, state, out);
 }
@@ -92,6 +101,8 @@ UiDrawList UiTree::BuildDrawList()
     LayoutRebuilder::RebuildAll();
     UiDrawList list { Screen::Width(), Screen::Height(), {} };
     for (const auto& entry : GraphicsInDrawingOrder()) {
+        if (!entry.visible)
+            continue;
         const Graphic& graphic = *entry.graphic;
         RectTransform* rect = graphic.GetRectTransform();
         UiDrawCommand command;

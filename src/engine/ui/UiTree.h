@@ -16,6 +16,7 @@ struct UiGraphicEntry {
     Rect clip;                 // the screen, narrowed by enclosing masks
     float groupAlpha { 1 };    // enclosing canvas groups' alphas multiplied
     bool raycastable { true }; // no enclosing canvas group lets raycasts through
+    bool visible { true };     // false for a mask's hidden own graphic
 };
 
 // Walks every canvas in drawing order. The renderer draws what it yields front to back

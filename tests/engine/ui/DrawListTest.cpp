@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
@@ -86,6 +87,28 @@ TEST_F(DrawListTest, AnOverlayCarriesItsCutoutWhileTheShapeIsActive)
     EXPECT_EQ(UiTree::BuildDrawList().commands[0].hole, (Rect { 300, 200, 200, 200 }));
     circle->Owner()->SetActive(false);
     EXPECT_EQ(UiTree::BuildDrawList().commands[0].hole, Rect {});
+}
+
+}
+}
+
+namespace engine::test {
+namespace {
+
+TEST_F(DrawListTest, AMaskClipsItsChildrenAndMayHideItsOwnGraphic)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    auto* frame = MakeImage("Frame", canvas->Owner(), { 100, 100 }, { 50, 50 });
+    auto* mask = frame->Owner()->AddComponent<Mask>();
+    MakeImage("Picture", frame->Owner(), { -10, -10 }, { 70, 70 });
+    auto list = UiTree::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[1].clip, (Rect { 100, 100, 50, 50 }));
+
+    mask->SetShowMaskGraphic(false);
+    list = UiTree::BuildDrawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].objectName, "Picture");
 }
 
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// Clips what is below it to its rectangle, like RectMask2D; the renderer has no stencil,
+// so a round mask sprite clips as its bounding rectangle. Without ShowMaskGraphic the
+// mask's own graphic is not drawn (it still takes pointer hits).
+class Mask final : public Component {
+public:
+    bool ShowMaskGraphic() const { return _showMaskGraphic; }
+    void SetShowMaskGraphic(bool value) { _showMaskGraphic = value; }
+
+private:
+    bool _showMaskGraphic { true };
+};
+
+}
