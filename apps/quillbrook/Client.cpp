@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "FirstScene.h"
 #include "SignInStartup.h"
+#include "StandardScreens.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
@@ -36,6 +37,7 @@ void Client::StartUp()
     AddConnectionToSystems();
     AddSignInToSystems();
     RegisterSystemsTemplate();
+    ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
     try {
         Bootstrapper::Execute();
     } catch (const std::exception& error) {

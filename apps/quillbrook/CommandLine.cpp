@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "StandardScreens.h"
+
 #include <charconv>
 
 namespace qb {
@@ -43,6 +45,12 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
                 return;
             }
             _screenshot = arguments[++i];
+        } else if (argument == "--show") {
+            if (i + 1 == arguments.size() || !ViewKeyFromName(arguments[i + 1])) {
+                _error = "--show needs a screen key, such as Alert, Toast, Reconnect or Disconnected";
+                return;
+            }
+            _show = arguments[++i];
         } else {
             _error = "unknown argument '" + argument + "'";
             return;
@@ -50,6 +58,6 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
     }
 }
 
-std::string CommandLine::Usage() { return "usage: quillbrook [--frames N] [--screenshot FILE]"; }
+std::string CommandLine::Usage() { return "usage: quillbrook [--frames N] [--screenshot FILE] [--show KEY]"; }
 
 }

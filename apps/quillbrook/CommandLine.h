@@ -9,6 +9,7 @@ namespace qb {
 // The client's command line. Options:
 //   --frames N          run N frames of 1/60 s as fast as possible, then quit
 //   --screenshot FILE   write the last frame as PNG (60 frames unless --frames says otherwise)
+//   --show KEY          open the screen of that key at start (Alert, Toast, Reconnect, ...)
 class CommandLine final {
 public:
     CommandLine(int argc, const char* const* argv);
@@ -19,6 +20,7 @@ public:
 
     std::optional<long> Frames() const { return _frames; }
     const std::optional<std::string>& Screenshot() const { return _screenshot; }
+    const std::optional<std::string>& ShowAtStart() const { return _show; }
     static constexpr long ScreenshotFrames = 60;
 
 private:
@@ -27,6 +29,7 @@ private:
     std::string _error;
     std::optional<long> _frames;
     std::optional<std::string> _screenshot;
+    std::optional<std::string> _show;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "FirstScene.h"
 
 #include "SignInStartup.h"
+#include "StandardScreens.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "ui/ViewManager.h"
@@ -23,8 +24,10 @@ void BuildFirstScene()
 {
     auto* navigator = engine::GameObject::Create("Navigator")->AddComponent<ViewManager>();
     auto* pages = MakeCanvas("Page Canvas", 0);
-    MakeCanvas("Popup Canvas", 1);
+    auto* popups = MakeCanvas("Popup Canvas", 1);
     AddSignInScreens(*navigator, *pages);
+    AddStandardScreens(*navigator, *popups);
+    AddStartScreenOpener();
 }
 
 }

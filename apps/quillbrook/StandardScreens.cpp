@@ -1,0 +1,79 @@
+#include "StandardScreens.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "net/DisconnectedView.h"
+#include "net/NetworkStatusView.h"
+#include "net/ReconnectView.h"
+#include "ui/AlertView.h"
+#include "ui/LoaderView.h"
+#include "ui/ToastView.h"
+#include "ui/ViewManager.h"
+
+namespace qb {
+
+namespace {
+
+std::optional<ViewKey>& StartKey()
+{
+    static std::optional<ViewKey> key;
+    return key;
+}
+
+void OpenWithSample(ViewManager& navigator, ViewKey key)
+{
+    switch (key) {
+    case ViewKey::Alert:
+        navigator.Alert("Leave the table?", "If you leave now, the game is lost and the entry chips stay on the table.",
+            "Leave", {}, "Stay");
+        break;
+    case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
+    case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
+    default: navigator.Show(key); break;
+    }
+}
+
+// Waits for the navigator's registration, opens the screen asked for, then goes away.
+class StartScreenOpener final : public engine::Component {
+protected:
+    void Update() override
+    {
+        auto* navigator = ViewManager::Instance();
+        if (!navigator || !navigator->IsInitialized() || !StartKey())
+            return;
+        OpenWithSample(*navigator, *StartKey());
+        engine::Destroy(Owner());
+    }
+};
+
+}
+
+void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
+{
+    engine::RectTransform::Of(&popupCanvas);
+    navigator.AddView(BuildAlertView(&popupCanvas));
+    navigator.AddView(BuildToastView(&popupCanvas));
+    navigator.AddView(BuildLoaderView(&popupCanvas));
+    navigator.AddView(BuildReconnectView(&popupCanvas));
+    navigator.AddView(BuildDisconnectedView(&popupCanvas));
+    BuildNetworkStatusView(&popupCanvas);
+}
+
+std::optional<ViewKey> ViewKeyFromName(std::string_view name)
+{
+    for (int value = 1; value < ViewKeyCount; ++value)
+        if (name == ViewKeyName(static_cast<ViewKey>(value)))
+            return static_cast<ViewKey>(value);
+    return std::nullopt;
+}
+
+void ShowAtStart(std::optional<ViewKey> key) { StartKey() = key; }
+
+void AddStartScreenOpener()
+{
+    if (StartKey())
+        engine::GameObject::Create("Start Screen Opener")->AddComponent<StartScreenOpener>();
+}
+
+}

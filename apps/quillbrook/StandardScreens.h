@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/ViewKey.h"
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+
+namespace qb {
+
+class ViewManager;
+
+// The dialogs every subsystem opens by key (alert, toast, loader) and the connection
+// screens, under the popup canvas, with the network-status strip.
+void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
+
+// The key of a screen name as the key table writes it ("Alert"), or none.
+std::optional<ViewKey> ViewKeyFromName(std::string_view name);
+
+// Opens a screen once the navigator has registered its screens (the client's --show):
+// the alert, toast and loader with a sample text, any other screen without an argument.
+void ShowAtStart(std::optional<ViewKey> key);
+// Adds the object that does it to the scene being built; nothing when no key was asked for.
+void AddStartScreenOpener();
+
+}
