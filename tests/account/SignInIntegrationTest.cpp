@@ -12,8 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "net/NetworkManager.h"
 #include "net/NetworkSettings.h"
+#include "net/ReconnectView.h"
 #include "net/UserActionDispatcher.h"
-#include "net/UserServices.h"
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
 #include "platform/LocalSocialNetwork.h"
@@ -86,6 +86,7 @@ protected:
         for (ViewKey key : { ViewKey::Lobby, ViewKey::Table, ViewKey::Disconnected })
             AddScreen(key, pages);
         AddScreen(ViewKey::Alert, popups);
+        navigator->AddView(qb::BuildReconnectView(popups));
         navigator->SetStartingViewKey(ViewKey::Login);
         clock.Step();
     }
@@ -188,15 +189,12 @@ TEST_F(SignInIntegrationTest, SecondRunOnTheSamePreferenceFileIsTheSameAccount)
 TEST_F(SignInIntegrationTest, ReconnectAfterTheServerDropsResumesTheSession)
 {
     ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
-    // Standing in for the reconnect screen: retry, and send the device check once restored.
-    auto restored = qb::NetworkManager::OnConnectionRestored.Subscribe([] { qb::UserServices::CheckDeviceUser(); });
     server.ClearReceived();
     server.DropConnections();
-    ASSERT_TRUE(StepUntil([&] { return !network->IsConnected(); }));
-
-    network->Reconnect();
-    EXPECT_TRUE(network->IsReconnecting());
-    ASSERT_TRUE(StepUntil([&] { return network->IsConnected() && !network->IsReconnecting(); }));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Reconnect); }));
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("sy_4") == 1 && !network->IsReconnecting(); }));
+    EXPECT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::Reconnect); }));
+    EXPECT_TRUE(network->IsConnected());
 
     EXPECT_EQ(server.CountReceived("sy_4"), 1u);
     EXPECT_EQ(server.CountReceived("us_2"), 0u);
