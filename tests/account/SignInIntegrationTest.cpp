@@ -168,6 +168,15 @@ TEST_F(SignInIntegrationTest, FreshClientSignsInAsGuestAndOpensTheLobby)
     EXPECT_GT(user->ProfileId, 0);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Login));
 
+    // The loop ends at its next check; one started while connected makes no attempt.
+    clock.Advance(qb::LoginManager::IntervalTryConnect / 1000.0);
+    EXPECT_EQ(qb::LoginManager::Instance()->ConnectionAttempt(), 0);
+    console.Clear();
+    qb::LoginManager::Instance()->TryConnecting();
+    clock.Step();
+    EXPECT_FALSE(console.ContainsText("Connection attempt"));
+    EXPECT_EQ(qb::LoginManager::Instance()->ConnectionAttempt(), 0);
+
     // Nothing that identifies the player or proves the session reached the log.
     for (const std::string& secret : { *user->DeviceId, *user->AuthKey, received[1].value("scrt", std::string("-")) })
         EXPECT_FALSE(console.ContainsText(secret));
