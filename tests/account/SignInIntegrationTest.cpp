@@ -236,3 +236,24 @@ TEST_F(SignInIntegrationTest, WithNoServerThirtyAttemptsThenTheDisconnectedScree
 }
 
 }
+
+namespace {
+
+TEST_F(SignInIntegrationTest, RestartReturnsToTheLoginScreenAndSignsInAgainAtOnce)
+{
+    ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+    int profile = qb::UserManager::Instance()->ProfileId;
+    clock.Advance(qb::LoginManager::IntervalTryConnect / 1000.0); // the first connect loop ends
+    server.ClearReceived();
+
+    network->RestartApp();
+    EXPECT_TRUE(navigator->IsOpen(ViewKey::Login));
+    EXPECT_FALSE(qb::UserManager::Instance()->IsAuthorized);
+    EXPECT_FALSE(qb::LoginManager::Instance()->SwitchedAccount); // consumed by the login screen
+    ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+    EXPECT_EQ(qb::UserManager::Instance()->ProfileId, profile);
+    EXPECT_EQ(server.CountReceived("us_2"), 1u);
+    EXPECT_EQ(authorizedEvents, 2);
+}
+
+}
