@@ -2,22 +2,6 @@
 
 namespace qb {
 
-CardSuit CardData::GetSuitFromId(int id)
-{
-    if (id > 51)
-        return CardSuit::Joker;
-    switch (id / 13) {
-    case 1:
-        return CardSuit::Spades;
-    case 2:
-        return CardSuit::Diamonds;
-    case 3:
-        return CardSuit::Clubs;
-    default:
-        return CardSuit::Hearts;
-    }
-}
-
 int CardData::GetSumFromId(int id)
 {
     if (id > 51)

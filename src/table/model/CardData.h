@@ -36,7 +36,17 @@ public:
     std::string NumberString() const;
     std::string ToString() const;
 
-    static CardSuit GetSuitFromId(int id);
+    // Negative ids, like -1 for "no card", read as hearts.
+    static CardSuit GetSuitFromId(int id)
+    {
+        if (id > 51)
+            return CardSuit::Joker;
+        if (id < 13)
+            return CardSuit::Hearts;
+        if (id < 26)
+            return CardSuit::Spades;
+        return id < 39 ? CardSuit::Diamonds : CardSuit::Clubs;
+    }
     // Jokers count as much as they do in a hand.
     static int GetSumFromId(int id);
     static int GetAlternateJokerId(int id) { return id == Joker1 ? Joker2 : Joker1; }

@@ -19,6 +19,19 @@ constexpr std::array<int, 64> MakeSums()
 }
 
 constexpr std::array<int, 64> Sums = MakeSums();
+
+// Bit counts of one suit's 13 ranks; the build targets processors without a popcount instruction.
+constexpr std::array<uint8_t, 8192> MakeSuitCounts()
+{
+    std::array<uint8_t, 8192> counts {};
+    for (size_t bits = 1; bits < counts.size(); ++bits)
+        counts[bits] = static_cast<uint8_t>(counts[bits & (bits - 1)] + 1);
+    return counts;
+}
+
+constexpr std::array<uint8_t, 8192> SuitCounts = MakeSuitCounts();
+
+int CountRanks(uint32_t bits) { return SuitCounts[bits & 0x1FFF]; }
 constexpr int RanksPerSuit = 13;
 constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
 
@@ -60,8 +73,7 @@ void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
     _reachMode = false;
     _reached = false;
     _hasBest = false;
-    _afterIndex = -1;
-    Walk(hand, {});
+    StartWalk(hand, -1);
 
     int count = static_cast<int>(candidates.size());
     int last = -1;
@@ -91,6 +103,9 @@ void MeldPacking::BuildBuckets()
     for (size_t i = 1; i < _bucketStart.size(); ++i)
         _bucketStart[i] += _bucketStart[i - 1];
     _bucketItems.resize(masks.size());
+    _coverableFrom.assign(masks.size() + 1, 0);
+    for (size_t k = masks.size(); k-- > 0;)
+        _coverableFrom[k] = _coverableFrom[k + 1] | masks[k];
     std::array<int, 64> fill {};
     for (size_t k = 0; k < masks.size(); ++k) {
         auto low = static_cast<size_t>(std::countr_zero(masks[k]));
@@ -102,9 +117,15 @@ bool MeldPacking::CanComplete(uint64_t remaining, int afterIndex)
 {
     _reachMode = true;
     _reached = false;
-    _afterIndex = afterIndex;
-    Walk(remaining, {});
+    StartWalk(remaining, afterIndex);
     return _reached;
+}
+
+void MeldPacking::StartWalk(uint64_t remaining, int afterIndex)
+{
+    _afterIndex = afterIndex;
+    uint64_t coverable = _coverableFrom[static_cast<size_t>(afterIndex + 1)];
+    Walk(remaining & coverable, DeadwoodScore::Of(remaining & ~coverable));
 }
 
 // Deadwood only grows down the search, and on an equal sum it is already final, so the
@@ -137,18 +158,18 @@ void MeldPacking::Walk(uint64_t remaining, DeadwoodScore dead)
     Walk(remaining & ~CardMask::Bit(low), dead);
 }
 
-void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount)
+void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)
 {
     _stack.clear();
     _bestMelds.clear();
-    _hasBest = false;
-    _best = {};
+    _found = false;
+    _best = bound;
     Walk(nonJokers, jokerCount, 0, {});
 }
 
 void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead)
 {
-    if (_hasBest && !dead.BetterThan(_best))
+    if (!dead.BetterThan(_best))
         return;
     if (remaining == 0) {
         Finish(jokersLeft, spare, dead);
@@ -164,7 +185,7 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
     for (int end = rank + 1; end < RanksPerSuit; ++end) {
         if ((suit & (1u << end)) == 0)
             continue;
-        int inside = std::popcount(suit & ((1u << end) - 1) & ~((2u << rank) - 1));
+        int inside = CountRanks(suit & ((1u << end) - 1) & ~((2u << rank) - 1));
         if (end - rank - 1 - inside > jokersLeft)
             break;
         lastEnd = end;
@@ -173,9 +194,9 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
         if ((suit & (1u << end)) == 0)
             continue;
         uint32_t inside = suit & ((1u << end) - 1) & ~((2u << rank) - 1);
-        int absent = end - rank - 1 - std::popcount(inside);
+        int absent = end - rank - 1 - CountRanks(inside);
         auto tryRun = [&](uint32_t cards) {
-            int count = std::popcount(cards);
+            int count = CountRanks(cards);
             int gaps = end - rank + 1 - count;
             int need = std::max(gaps, 3 - count);
             if (need <= jokersLeft)
@@ -209,7 +230,7 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
         for (int i = 0; i < otherCount; ++i)
             if (pick & (1 << i))
                 cards |= CardMask::Bit(others[static_cast<size_t>(i)]);
-        int count = std::popcount(cards);
+        int count = 1 + CountRanks(static_cast<uint32_t>(pick));
         int need = std::max(0, 3 - count);
         if (need <= jokersLeft)
             TryMeld(remaining, jokersLeft, spare, dead, { cards, false, need, 4 - count - need });
@@ -231,10 +252,10 @@ void FullMeldSearch::Finish(int jokersLeft, int spare, DeadwoodScore dead)
     int placed = std::min(jokersLeft, spare);
     for (int i = placed; i < jokersLeft; ++i)
         dead.Add(CardData::Joker1);
-    if (_hasBest && !dead.BetterThan(_best))
+    if (!dead.BetterThan(_best))
         return;
     _best = dead;
-    _hasBest = true;
+    _found = true;
     _bestMelds = _stack;
     for (auto& meld : _bestMelds) {
         int give = std::min(meld.spare, placed);
@@ -287,7 +308,7 @@ bool CardMaskSet::InsertHashed(uint64_t mask)
 
 void CardMaskSet::Grow()
 {
-    _table.assign(std::max<size_t>(64, _table.size() * 2), 0);
+    _table.assign(std::max<size_t>(256, _table.size() * 2), 0);
     for (uint64_t item : _items)
         InsertHashed(item);
 }

@@ -49,10 +49,13 @@ private:
     void BuildBuckets();
     void Walk(uint64_t remaining, DeadwoodScore dead);
     bool CanComplete(uint64_t remaining, int afterIndex);
+    // Cards no candidate from this index on can cover are deadwood from the start.
+    void StartWalk(uint64_t remaining, int afterIndex);
 
     const std::vector<uint64_t>* _masks { nullptr };
     std::vector<int> _bucketStart;
     std::vector<int> _bucketItems;
+    std::vector<uint64_t> _coverableFrom;
     std::vector<int> _chosen;
     uint64_t _covered { 0 };
     DeadwoodScore _best;
@@ -76,8 +79,10 @@ public:
         int spare { 0 };
     };
 
-    void Solve(uint64_t nonJokers, int jokerCount);
+    // Looks only for arrangements strictly better than the bound; Found() tells whether one exists.
+    void Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound);
 
+    bool Found() const { return _found; }
     DeadwoodScore Score() const { return _best; }
     // The chosen melds, each with the number of jokers it holds after the spare ones were placed.
     const std::vector<Meld>& Melds() const { return _bestMelds; }
@@ -90,8 +95,7 @@ private:
     std::vector<Meld> _stack;
     std::vector<Meld> _bestMelds;
     DeadwoodScore _best;
-    bool _hasBest { false };
-    int _bestJokersLeft { 0 };
+    bool _found { false };
 };
 
 }

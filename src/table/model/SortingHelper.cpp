@@ -30,6 +30,9 @@ std::string HashOf(std::array<uint8_t, 16> ids, size_t size)
     return std::string(text.data(), end);
 }
 
+// Id blocks in suit-number order: clubs, diamonds, hearts, spades.
+constexpr std::array<int, 4> BlocksBySuit { 39, 26, 0, 13 };
+
 int HighestValue(const std::vector<CardData>& cards)
 {
     int highest = 0;
@@ -78,17 +81,21 @@ void SortingHelper::MeldCards::AddFront(int id)
     std::copy_backward(ids.begin(), ids.begin() + size, ids.begin() + size + 1);
     ids[0] = static_cast<uint8_t>(id);
     ++size;
+    mask |= CardMask::Bit(id);
 }
 
 void SortingHelper::MeldCards::RemoveAt(int position)
 {
+    mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
     std::copy(ids.begin() + position + 1, ids.begin() + size, ids.begin() + position);
     --size;
 }
 
-bool SortingHelper::MeldCards::Holds(int id) const
+void SortingHelper::MeldCards::ReplaceAt(int position, int id)
 {
-    return std::find(ids.begin(), ids.begin() + size, id) != ids.begin() + size;
+    mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
+    ids[static_cast<size_t>(position)] = static_cast<uint8_t>(id);
+    mask |= CardMask::Bit(id);
 }
 
 int SortingHelper::MeldCards::JokerPosition() const
@@ -115,22 +122,14 @@ int SortingHelper::MeldCards::MinNumberInRun() const
     return 0;
 }
 
-uint64_t SortingHelper::MeldCards::Mask() const
-{
-    uint64_t mask = 0;
-    for (int i = 0; i < size; ++i)
-        mask |= CardMask::Bit(ids[static_cast<size_t>(i)]);
-    return mask;
-}
-
 SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updateDeadwood)
 {
     Reset();
     _jokers.clear();
-    for (const auto& card : cards) {
-        (card.IsJoker() ? _jokers : _cards).push_back(card);
-        _allCards.push_back(card);
-    }
+    _allCards = cards;
+    for (const auto& card : cards)
+        if (card.IsJoker())
+            _jokers.push_back(card);
     bool valid = AcceptHand("Sort");
     if (valid) {
         FindRuns();
@@ -207,7 +206,7 @@ bool SortingHelper::AcceptHand(const char* search)
 // place and its run flag.
 bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
 {
-    uint64_t mask = cards.Mask();
+    uint64_t mask = cards.mask;
     if (!_candidateMap.Insert(mask))
         return false;
     _candidates.push_back({ cards, isRun });
@@ -215,77 +214,76 @@ bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
     return true;
 }
 
+// Runs in suit order: from each card, the following cards of its suit one rank apart,
+// or two or three apart while spare jokers can fill the gap.
 void SortingHelper::FindRuns()
 {
-    if (_cards.empty())
-        return;
-    std::sort(_cards.begin(), _cards.end(), SortOnSuits);
-    for (size_t i = 0; i + 1 < _cards.size(); ++i) {
-        const CardData& current = _cards[i];
-        size_t spareTaken = 0;
-        MeldCards run;
-        run.Add(current.Id());
-        for (size_t k = i + 1; k < _cards.size(); ++k) {
-            const CardData& item = _cards[k];
-            const CardData& prev = _cards[k - 1];
-            if (!item.HasSameSuit(current))
-                break;
-            if (item.HasNextValue(prev)) {
-                run.Add(item.Id());
-                if (run.size == 2 && !_jokers.empty()) {
-                    MeldCards withJoker = run;
-                    if (item.Number() == King)
-                        withJoker.AddFront(_jokers[0].Id());
-                    else
-                        withJoker.Add(_jokers[0].Id());
-                    CreateSortedGroup(withJoker, true);
-                }
-            } else {
-                size_t spare = _jokers.size() - spareTaken;
-                int gap = item.Number() - prev.Number();
-                if (spare == 0)
-                    break;
-                if (gap == 2) {
-                    run.Add(_jokers[spareTaken++].Id());
-                } else if (gap == 3 && spare == 2) {
-                    run.Add(_jokers[spareTaken++].Id());
-                    run.Add(_jokers[spareTaken++].Id());
+    int jokers = static_cast<int>(_jokers.size());
+    for (int block : BlocksBySuit) {
+        std::array<int, 13> ranks {};
+        int count = 0;
+        for (uint64_t bits = (_handMask >> block) & 0x1FFF; bits != 0; bits &= bits - 1)
+            ranks[static_cast<size_t>(count++)] = std::countr_zero(bits);
+        for (int i = 0; i + 1 < count; ++i) {
+            int spareTaken = 0;
+            MeldCards run;
+            run.Add(block + ranks[static_cast<size_t>(i)]);
+            for (int k = i + 1; k < count; ++k) {
+                int rank = ranks[static_cast<size_t>(k)];
+                int gap = rank - ranks[static_cast<size_t>(k - 1)];
+                if (gap == 1) {
+                    run.Add(block + rank);
+                    if (run.size == 2 && jokers > 0) {
+                        MeldCards withJoker = run;
+                        if (rank + 1 == King)
+                            withJoker.AddFront(_jokers[0].Id());
+                        else
+                            withJoker.Add(_jokers[0].Id());
+                        CreateSortedGroup(withJoker, true);
+                    }
                 } else {
-                    break;
+                    int spare = jokers - spareTaken;
+                    if (spare == 0)
+                        break;
+                    if (gap == 2) {
+                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                    } else if (gap == 3 && spare == 2) {
+                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                    } else {
+                        break;
+                    }
+                    run.Add(block + rank);
                 }
-                run.Add(item.Id());
+                if (run.size >= 3)
+                    CreateSortedGroup(run, true);
             }
-            if (run.size >= 3)
-                CreateSortedGroup(run, true);
         }
     }
 }
 
+// Sets in rank-descending order: the cards of one rank in suit order, the first two with
+// a joker, the first three, and all four.
 void SortingHelper::FindSets()
 {
-    if (_cards.empty()) {
+    if ((_handMask & ~CardMask::Jokers) == 0) {
         engine::Debug::Log("Cards are empty or null at FindSets");
         return;
     }
-    std::sort(_cards.begin(), _cards.end(), SortOnNumbersDesc);
-    MeldCards group;
-    group.Add(_cards[0].Id());
-    for (size_t k = 1; k < _cards.size(); ++k) {
-        const CardData& item = _cards[k];
-        const CardData& previous = _cards[k - 1];
-        if (item.IsJoker() || item.Number() != previous.Number() || item.HasSameSuit(previous)) {
-            group = {};
-            group.Add(item.Id());
-            continue;
+    for (int rank = 12; rank >= 0; --rank) {
+        MeldCards group;
+        for (int block : BlocksBySuit) {
+            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+                continue;
+            group.Add(block + rank);
+            if (group.size == 2 && !_jokers.empty()) {
+                MeldCards withJoker = group;
+                withJoker.Add(_jokers[0].Id());
+                CreateSortedGroup(withJoker, false);
+            }
+            if (group.size >= 3)
+                CreateSortedGroup(group, false);
         }
-        group.Add(item.Id());
-        if (group.size == 2 && !_jokers.empty()) {
-            MeldCards withJoker = group;
-            withJoker.Add(_jokers[0].Id());
-            CreateSortedGroup(withJoker, false);
-        }
-        if (group.size >= 3)
-            CreateSortedGroup(group, false);
     }
 }
 
@@ -356,19 +354,23 @@ void SortingHelper::CloneDoubleJokers()
         int other = CardData::GetAlternateJokerId(meld.cards.ids[static_cast<size_t>(position)]);
         if (meld.cards.Holds(other))
             continue;
-        meld.cards.ids[static_cast<size_t>(position)] = static_cast<uint8_t>(other);
+        meld.cards.ReplaceAt(position, other);
         CreateSortedGroup(meld.cards, meld.isRun);
     }
 }
 
 void SortingHelper::CreateTwoJokerGroups()
 {
-    for (const auto& card : _cards) {
-        MeldCards set;
-        set.Add(card.Id());
-        set.Add(_jokers[0].Id());
-        set.Add(_jokers[1].Id());
-        CreateSortedGroup(set, false);
+    for (int rank = 12; rank >= 0; --rank) {
+        for (int block : BlocksBySuit) {
+            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+                continue;
+            MeldCards set;
+            set.Add(block + rank);
+            set.Add(_jokers[0].Id());
+            set.Add(_jokers[1].Id());
+            CreateSortedGroup(set, false);
+        }
     }
 }
 
@@ -447,16 +449,16 @@ void SortingHelper::ChooseGroups()
 // over every valid meld replaces the choice only when it is strictly better.
 void SortingHelper::MendWithEveryMeld()
 {
-    _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()));
     DeadwoodScore chosen = _candidates.empty() ? DeadwoodScore::Of(_handMask) : _packing.Score();
-    if (!_fullSearch.Score().BetterThan(chosen))
+    _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), chosen);
+    if (!_fullSearch.Found())
         return;
     std::vector<int> melds;
     uint64_t covered = 0;
     size_t nextJoker = 0;
     for (const auto& meld : _fullSearch.Melds()) {
         MeldCards cards = LayOut(meld, nextJoker);
-        uint64_t mask = cards.Mask();
+        uint64_t mask = cards.mask;
         CreateSortedGroup(cards, meld.isRun);
         auto index = std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin();
         melds.push_back(static_cast<int>(index));
@@ -506,11 +508,16 @@ void SortingHelper::Accept(std::vector<int> chosen, uint64_t covered)
     _bestResults.clear();
     for (int index : chosen)
         _bestResults.push_back(MakeGroup(index));
+    // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
+    uint64_t deadwood = _handMask & ~covered;
     _deadwoodCards.clear();
-    for (const auto& card : _allCards)
-        if ((covered & CardMask::Bit(card.Id())) == 0)
-            _deadwoodCards.push_back(card);
-    std::sort(_deadwoodCards.begin(), _deadwoodCards.end(), SortDeadwood);
+    for (int rank = 0; rank < 13; ++rank)
+        for (int block : BlocksBySuit)
+            if (deadwood & CardMask::Bit(block + rank))
+                _deadwoodCards.emplace_back(block + rank);
+    for (int joker : { CardData::Joker1, CardData::Joker2 })
+        if (deadwood & CardMask::Bit(joker))
+            _deadwoodCards.emplace_back(joker);
     _deadwood = TotalValue(_deadwoodCards);
     _deadwoodCount = static_cast<int>(_deadwoodCards.size());
     _ginFound = _deadwoodCount < 2;

@@ -51,15 +51,20 @@ private:
     struct MeldCards {
         std::array<uint8_t, 16> ids {};
         uint8_t size { 0 };
+        uint64_t mask { 0 };
 
-        void Add(int id) { ids[size++] = static_cast<uint8_t>(id); }
+        void Add(int id)
+        {
+            ids[size++] = static_cast<uint8_t>(id);
+            mask |= CardMask::Bit(id);
+        }
         void AddFront(int id);
         void RemoveAt(int position);
-        bool Holds(int id) const;
+        void ReplaceAt(int position, int id);
+        bool Holds(int id) const { return (mask & CardMask::Bit(id)) != 0; }
         int JokerPosition() const;
         int MaxNumberInRun() const;
         int MinNumberInRun() const;
-        uint64_t Mask() const;
     };
     struct Candidate {
         MeldCards cards;
@@ -90,6 +95,7 @@ private:
     std::vector<uint64_t> _candidateMasks;
     CardMaskSet _candidateMap;
     std::vector<SortedGroup> _bestResults;
+    // The hand-order search works on the cards as given; the free search on the hand mask.
     std::vector<CardData> _cards;
     std::vector<CardData> _allCards;
     std::vector<CardData> _jokers;
