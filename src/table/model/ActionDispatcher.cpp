@@ -1,0 +1,523 @@
+#include "table/model/ActionDispatcher.h"
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "foundation/Helpers.h"
+#include "foundation/JsonExtensions.h"
+#include "net/NetworkManager.h"
+#include "table/model/EndingResponse.h"
+#include "table/model/GameManager.h"
+#include "table/model/TableData.h"
+#include "table/model/TutorialManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qb {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double FirstRoundStartDelay = 2.0;
+constexpr int32_t HighestCardId = 53;
+
+// A value the table cannot use: a seat other than 0 or 1, or an unknown card.
+class BadGameInput final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+int32_t CheckSeat(int32_t pos, std::string_view key)
+{
+    if (pos != 0 && pos != 1)
+        throw BadGameInput(fmt::format("\"{}\" holds seat {}", key, pos));
+    return pos;
+}
+
+int32_t CheckCard(int32_t cardId, std::string_view key)
+{
+    if (cardId < 0 || cardId > HighestCardId)
+        throw BadGameInput(fmt::format("\"{}\" holds card {}", key, cardId));
+    return cardId;
+}
+
+int32_t Seat(const json& message, std::string_view key)
+{
+    return CheckSeat(JsonExtensions::GetInt(message, key), key);
+}
+
+int32_t CardAt(const json& message, std::string_view key)
+{
+    return CheckCard(JsonExtensions::GetInt(message, key), key);
+}
+
+// A required array whose every element passes the check.
+json CheckedArray(const json& message, std::string_view key, int32_t (*check)(int32_t, std::string_view))
+{
+    const json& array = message.at(std::string(key));
+    if (!array.is_array())
+        throw BadGameInput(fmt::format("\"{}\" is not an array", key));
+    for (const auto& element : array)
+        check(element.get<int32_t>(), key);
+    return array;
+}
+
+// A hand, a discard pile or a meld.
+json CardArray(const json& message, std::string_view key)
+{
+    return CheckedArray(message, key, CheckCard);
+}
+
+json SeatArray(const json& message, std::string_view key)
+{
+    return CheckedArray(message, key, CheckSeat);
+}
+
+std::vector<Player> Players(const json& message, std::string_view key)
+{
+    auto players = Player::FromJsonArray(message.at(std::string(key)));
+    for (const auto& player : players)
+        CheckSeat(player.Pos, key);
+    return players;
+}
+
+void CheckGroups(const std::vector<CardGroup>& groups, std::string_view key)
+{
+    for (const auto& group : groups)
+        for (int32_t cardId : group.Cards)
+            CheckCard(cardId, key);
+}
+
+void CheckTable(const TableData& table)
+{
+    if (table.Players)
+        for (const auto& player : *table.Players)
+            CheckSeat(player.Pos, "table.ps");
+    if (!table.IsActive)
+        return;
+    CheckSeat(table.CurrentPos, "table.cur_pos");
+    if (table.Discard)
+        for (int cardId : *table.Discard)
+            CheckCard(cardId, "table.discard");
+    if (table.PassablePositions)
+        for (int32_t pos : *table.PassablePositions)
+            CheckSeat(pos, "table.passable");
+}
+
+// The messages that move the table; a sync ("g_12") that cannot be read asks for nothing.
+bool ChangesTheTable(std::string_view code)
+{
+    static constexpr std::string_view Codes[] { "g_1", "g_3", "g_4", "g_5", "g_6", "g_8", "g_13", "tb_10", "tb_12" };
+    return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
+}
+
+GameManager* Game()
+{
+    return GameManager::Instance();
+}
+
+}
+
+void ActionDispatcher::OnEnable()
+{
+    _subscriptions += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { OnReadMessage(message); });
+    _subscriptions += GameManager::OnGameReset.Subscribe([this] { DropPending(); });
+}
+
+void ActionDispatcher::OnDisable()
+{
+    _subscriptions.Reset();
+}
+
+void ActionDispatcher::Update()
+{
+    Pump();
+}
+
+// ---------------------------------------------------------------- ordering
+
+void ActionDispatcher::Enqueue(std::string code, double delaySeconds, bool realTime, std::function<void()> apply)
+{
+    const double now = realTime ? engine::Time::RealTime() : engine::Time::GameTime();
+    _pending.push_back({ std::move(code), now + std::max(0.0, delaySeconds), realTime, std::nullopt, nullptr, std::move(apply) });
+    Pump();
+}
+
+void ActionDispatcher::EnqueueCancellable(std::string code, double delaySeconds, const char* cancelledWarning, std::function<void()> apply)
+{
+    const double now = engine::Time::GameTime();
+    auto* game = Game();
+    _pending.push_back({ std::move(code), now + std::max(0.0, delaySeconds), false,
+        game ? std::optional(game->BotCancellationToken()) : std::nullopt, cancelledWarning, std::move(apply) });
+    Pump();
+}
+
+void ActionDispatcher::Pump()
+{
+    if (_pumping)
+        return;
+    _pumping = true;
+    while (!_pending.empty()) {
+        Pending& head = _pending.front();
+        if (head.token && head.token->IsCancellationRequested()) {
+            engine::Debug::LogWarning(head.cancelledWarning);
+            _pending.pop_front();
+            continue;
+        }
+        const double now = head.realTime ? engine::Time::RealTime() : engine::Time::GameTime();
+        if (now < head.due)
+            break;
+        Pending ready = std::move(head);
+        _pending.pop_front();
+        try {
+            ready.apply();
+        } catch (const std::exception& error) {
+            engine::Debug::LogException(error, fmt::format("Exception while applying \"{}\"", ready.code));
+        }
+    }
+    _pumping = false;
+}
+
+void ActionDispatcher::DropPending()
+{
+    if (_pending.empty())
+        return;
+    engine::Debug::LogWarning(fmt::format("Dropped {} table messages still waiting: the player left the table", _pending.size()));
+    _pending.clear();
+}
+
+void ActionDispatcher::Refuse(const json& message, std::string_view reason)
+{
+    engine::Debug::LogError(fmt::format("Refused {}: {}", message.dump(), reason));
+    RequestSync();
+}
+
+void ActionDispatcher::RequestSync()
+{
+    auto* tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->InTutorialMode())
+        return;
+    SendSyncRequest();
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void ActionDispatcher::OnReadMessage(const json& message)
+{
+    using Handler = void (ActionDispatcher::*)(const json&);
+    static const std::map<std::string, Handler, std::less<>> handlers {
+        { "g_1", &ActionDispatcher::DispatchGameStart },
+        { "g_3", &ActionDispatcher::DispatchGamePass },
+        { "g_4", &ActionDispatcher::DispatchGameTakeDiscard },
+        { "g_5", &ActionDispatcher::DispatchGameTakeStack },
+        { "g_6", &ActionDispatcher::DispatchGameThrow },
+        { "g_8", &ActionDispatcher::DispatchGameFinished },
+        { "g_10", &ActionDispatcher::HandleGameStreak },
+        { "g_11", &ActionDispatcher::HandleExtraTime },
+        { "g_12", &ActionDispatcher::DispatchGameSyncTable },
+        { "g_13", &ActionDispatcher::DispatchGameFinishedOnLeave },
+        { "tb_1", &ActionDispatcher::HandleTableResume },
+        { "tb_2", &ActionDispatcher::DispatchTableLeave },
+        { "tb_3", &ActionDispatcher::HandleTableGift },
+        { "tb_5", &ActionDispatcher::HandleGameRequest },
+        { "tb_6", &ActionDispatcher::DispatchTableChat },
+        { "tb_7", &ActionDispatcher::DispatchTableEmoji },
+        { "tb_10", &ActionDispatcher::HandlePlayerLeft },
+        { "tb_11", &ActionDispatcher::HandlePlayerInvite },
+        { "tb_12", &ActionDispatcher::HandlePlayerSit },
+    };
+    const auto code = JsonExtensions::GetString(message, "_c");
+    const auto found = handlers.find(code);
+    if (found == handlers.end())
+        return;
+    try {
+        (this->*found->second)(message);
+    } catch (const BadGameInput& error) {
+        Refuse(message, error.what());
+    } catch (const std::exception& error) {
+        // Every table message that cannot be read leaves the table behind the server.
+        engine::Debug::LogException(error, fmt::format("Unreadable \"{}\" message", code));
+        if (ChangesTheTable(code))
+            RequestSync();
+    }
+}
+
+void ActionDispatcher::DispatchGameStart(const json& message)
+{
+    const int32_t openCard = CardAt(message, "open_card");
+    const int32_t currentPos = Seat(message, "cur_pos");
+    const json hand = CardArray(message, "hand");
+    const int32_t round = JsonExtensions::GetInt(message, "cur_round");
+    const int32_t modifierId = JsonExtensions::GetInt(message, "point_gap_modifier_id");
+    const auto players = Players(message, "ps");
+    const int32_t turnSeconds = JsonExtensions::GetInt(message, "turn_seconds");
+    const int32_t stackSize = JsonExtensions::GetInt(message, "stack_size");
+    Enqueue("g_1", 0, true, [players] {
+        WhenPlayersUpdated.Raise(players, true);
+        WhenGameIsStarting.Raise();
+    });
+    Enqueue("g_1", round == 1 ? FirstRoundStartDelay : 0, true, [=] {
+        WhenGameStarted.Raise(round, openCard, currentPos, hand, modifierId, turnSeconds, stackSize);
+    });
+}
+
+void ActionDispatcher::DispatchGamePass(const json& message)
+{
+    const int32_t nextCard = JsonExtensions::GetInt(message, "nc", -1);
+    const int32_t passer = Seat(message, "cur_pos");
+    const json passable = SeatArray(message, "passable");
+    const json hand = CardArray(message, "hand");
+    Enqueue("g_3", JsonExtensions::GetDelay(message), true, [=] {
+        if (auto* game = Game())
+            game->PlayerPassed(passer, passable, hand, nextCard);
+    });
+}
+
+void ActionDispatcher::DispatchGameTakeDiscard(const json& message)
+{
+    if (!Helpers::IsSuccess(message)) {
+        engine::Debug::LogError(fmt::format("Invalid take discard response, result = {}", Helpers::GetResult(message)));
+        engine::Debug::Log(message.dump());
+        RequestSync();
+        return;
+    }
+    const double delay = JsonExtensions::GetDelay(message);
+    const int32_t cardId = CardAt(message, "card_id");
+    const int32_t pos = Seat(message, "pos");
+    const json hand = CardArray(message, "hand");
+    EnqueueCancellable("g_4", delay, "OperationCanceledException at takeDiscard", [=] {
+        if (auto* game = Game())
+            game->PlayerTakeDiscard(cardId, pos, hand);
+    });
+}
+
+void ActionDispatcher::DispatchGameTakeStack(const json& message)
+{
+    if (!Helpers::IsSuccess(message)) {
+        // The card may already be face up in the player's hand: only a sync puts it back.
+        engine::Debug::LogError(fmt::format("Refused stock take, result = {}", Helpers::GetResult(message)));
+        RequestSync();
+        return;
+    }
+    const double delay = JsonExtensions::GetDelay(message);
+    const int32_t cardId = JsonExtensions::GetInt(message, "card_id", -1);
+    if (cardId != -1)
+        CheckCard(cardId, "card_id");
+    const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
+    const int32_t pos = Seat(message, "pos");
+    const json hand = CardArray(message, "hand");
+    EnqueueCancellable("g_5", delay, "OperationCancelledException at TakeStack", [=] {
+        if (auto* game = Game())
+            game->PlayerTakeStack(cardId, stockCount, pos, hand);
+    });
+}
+
+void ActionDispatcher::DispatchGameThrow(const json& message)
+{
+    if (!Helpers::IsSuccess(message)) {
+        // The thrown card has already left the hand: only a sync puts it back.
+        engine::Debug::LogError("Faieled throw");
+        RequestSync();
+        return;
+    }
+    const double delay = JsonExtensions::GetDelay(message);
+    std::optional<json> hand;
+    if (message.contains("hand"))
+        hand = CardArray(message, "hand");
+    // A discard without its card cannot be put on the pile.
+    const int32_t cardId = CheckCard(JsonExtensions::GetInt(message, "card_id", -1), "card_id");
+    const int32_t nextCard = JsonExtensions::GetInt(message, "nc", -1);
+    const int32_t pos = Seat(message, "pos");
+    const int32_t nextPos = Seat(message, "cur_pos");
+    const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
+    const json passable = SeatArray(message, "passable");
+    const bool ended = JsonExtensions::GetBool(message, "ended", false);
+    EnqueueCancellable("g_6", delay, "OperationCancelledException at bot throw!", [=] {
+        if (auto* game = Game())
+            game->PlayerThrown(cardId, nextCard, pos, nextPos, stockCount, passable, ended, hand);
+    });
+}
+
+namespace {
+
+void CheckEnding(const EndingResponse& response)
+{
+    CheckSeat(response.Pos, "pos");
+    CheckGroups(response.Groups, "groups");
+    CheckGroups(response.OpponentGroups, "opponent_groups");
+    for (int cardId : response.Deadwood)
+        CheckCard(cardId, "deadwood");
+    for (int cardId : response.OpponentDeadwood)
+        CheckCard(cardId, "opponent_deadwood");
+}
+
+}
+
+void ActionDispatcher::DispatchGameFinished(const json& message)
+{
+    if (!Helpers::IsSuccess(message)) {
+        ShowToast("Couldn't finish hand. E = " + JsonExtensions::GetString(message, "err_code", "-1"));
+        RequestSync();
+        return;
+    }
+    ReadEnding(message, false);
+}
+
+void ActionDispatcher::DispatchGameFinishedOnLeave(const json& message)
+{
+    ReadEnding(message, true);
+}
+
+void ActionDispatcher::ReadEnding(const json& message, bool onLeave)
+{
+    std::optional<EndingResponse::Reading> reading;
+    try {
+        reading = onLeave ? EndingResponse::FromGameFinishedOnLeaveJson(message) : EndingResponse::FromGameFinishedJson(message);
+        if (!onLeave)
+            CheckEnding(reading->response);
+        if (reading->players)
+            for (const auto& player : *reading->players)
+                CheckSeat(player.Pos, "ps");
+    } catch (const std::exception& error) {
+        // The hand is over on the server; only the table as it stands can tell how.
+        engine::Debug::LogError("Exception at DispatchGameFinished");
+        engine::Debug::LogError(error.what());
+        RequestSync();
+        return;
+    }
+    const std::string code = onLeave ? "g_13" : "g_8";
+    if (reading->players)
+        Enqueue(code, 0, true, [players = *reading->players] { WhenPlayersUpdated.Raise(players, false); });
+    auto response = std::make_shared<EndingResponse>(std::move(reading->response));
+    Enqueue(code, JsonExtensions::GetDelay(message), true, [response] {
+        if (auto* game = Game())
+            game->Finish(response);
+    });
+}
+
+void ActionDispatcher::HandleGameStreak(const json& message)
+{
+    if (message.contains("streak"))
+        SetWinStreak(JsonExtensions::GetInt(message, "streak"));
+}
+
+void ActionDispatcher::HandleExtraTime(const json& message)
+{
+    Enqueue("g_11", 0, true, [message] {
+        if (auto* game = Game())
+            game->ExtraTime(message);
+    });
+}
+
+void ActionDispatcher::DispatchGameSyncTable(const json& message)
+{
+    if (!Helpers::IsSuccess(message) || !message.contains("table"))
+        return;
+    if (auto* game = Game())
+        game->CancelBotDelayedCall();
+    const TableData table = TableData::FromJson(message.at("table"));
+    CheckTable(table);
+    std::optional<json> hand;
+    if (message.contains("hand"))
+        hand = CardArray(message, "hand");
+    const int32_t pos = Seat(message, "pos");
+    Enqueue("g_12", 0, true, [table, hand, pos] {
+        if (auto* game = Game())
+            game->SyncTable(table, hand, pos);
+    });
+}
+
+void ActionDispatcher::DispatchTableLeave(const json& message)
+{
+    if (!Helpers::IsSuccess(message)) {
+        Enqueue("tb_2", 0, true, [] {
+            if (auto* game = Game())
+                game->LeaveTable();
+        });
+        return;
+    }
+    const int32_t reason = JsonExtensions::GetInt(message, "reason");
+    const bool ended = JsonExtensions::GetBool(message, "ended", false);
+    const int64_t cost = JsonExtensions::GetLong(message, "cost", 0);
+    const int64_t minEntry = JsonExtensions::GetLong(message, "min_entry", 0);
+    Enqueue("tb_2", 0, true, [=] {
+        if (auto* game = Game())
+            game->LeaveTable(reason, cost, minEntry, ended);
+    });
+}
+
+void ActionDispatcher::HandlePlayerLeft(const json& message)
+{
+    Seat(message, "pos");
+    const int32_t leaverId = JsonExtensions::GetInt(message, "pl_id");
+    JsonExtensions::GetString(message, "name");
+    const auto players = Players(message, "players");
+    Enqueue("tb_10", 0, true, [leaverId, players] {
+        if (auto* game = Game())
+            game->PlayerLeft(leaverId, players);
+    });
+}
+
+void ActionDispatcher::HandlePlayerSit(const json& message)
+{
+    if (!message.contains("player"))
+        return;
+    Player player = Player::FromJson(message.at("player"));
+    CheckSeat(player.Pos, "player.pos");
+    Enqueue("tb_12", JsonExtensions::GetDelay(message), true, [player] {
+        if (auto* game = Game())
+            game->PlayerSit(player);
+    });
+}
+
+void ActionDispatcher::HandleTableResume(const json& message)
+{
+    if (!Helpers::IsSuccess(message))
+        WhenTableResumeFailed.Raise(Helpers::GetResult(message));
+}
+
+// ---------------------------------------------------------------- social messages
+// The chat, emoji, gift, invitation and game-request managers hear the table here.
+
+void ActionDispatcher::HandleTableGift(const json& message)
+{
+    if (Helpers::IsSuccess(message))
+        WhenGiftSent.Raise(message);
+}
+
+void ActionDispatcher::HandleGameRequest(const json& message)
+{
+    WhenGameRequested.Raise(message);
+}
+
+void ActionDispatcher::DispatchTableChat(const json& message)
+{
+    if (!Helpers::IsSuccess(message))
+        return;
+    const auto text = JsonExtensions::GetString(message, "text");
+    const int32_t playerId = JsonExtensions::GetInt(message, "pl_id");
+    const auto name = JsonExtensions::GetString(message, "name");
+    WhenPlayerChat.Raise(playerId, name, text);
+}
+
+void ActionDispatcher::DispatchTableEmoji(const json& message)
+{
+    if (!Helpers::IsSuccess(message))
+        return;
+    const int32_t emojiId = JsonExtensions::GetInt(message, "e_id");
+    const int32_t playerId = JsonExtensions::GetInt(message, "pl_id");
+    WhenPlayerEmoji.Raise(playerId, emojiId);
+}
+
+void ActionDispatcher::HandlePlayerInvite(const json& message)
+{
+    if (!message.contains("invited"))
+        return;
+    if (auto* game = Game())
+        game->PlayerInvited(JsonExtensions::GetInt(message, "invited"));
+}
+
+}

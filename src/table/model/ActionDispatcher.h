@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/Cancellation.h"
+#include "engine/Event.h"
+#include "foundation/StaticInstance.h"
+#include "table/model/Player.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Turns the game ("g_") and table ("tb_") messages into calls on the table model and
+// into events. It sits with the table model rather than in the network layer because
+// it calls GameManager directly; the network layer only hands it the parsed messages.
+//
+// Messages that change the table are applied strictly in the order they arrived: a
+// message whose "__d" delay is still running holds back every later table message, and
+// everything still waiting is dropped when the player leaves the table.
+class ActionDispatcher final : public StaticInstance<ActionDispatcher> {
+public:
+    static inline engine::Event<const std::vector<Player>&, bool> WhenPlayersUpdated;
+    static inline engine::Event<> WhenGameIsStarting;
+    static inline engine::Event<int32_t, int32_t, int32_t, const nlohmann::json&, int32_t, int32_t, int32_t> WhenGameStarted;
+    static inline engine::Event<int32_t, const nlohmann::json&> WhenPlayerPassed;
+    static inline engine::Event<int32_t> WhenTableResumeFailed;
+
+    // The table's social messages, for the chat, gift and game-request managers.
+    static inline engine::Event<int32_t, const std::string&, const std::string&> WhenPlayerChat;
+    static inline engine::Event<int32_t, int32_t> WhenPlayerEmoji;
+    static inline engine::Event<const nlohmann::json&> WhenGiftSent;
+    static inline engine::Event<const nlohmann::json&> WhenGameRequested;
+
+    void OnReadMessage(const nlohmann::json& message);
+
+    size_t PendingCount() const { return _pending.size(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Pending {
+        std::string code;
+        double due { 0 };
+        bool realTime { true };
+        std::optional<engine::CancellationToken> token;
+        const char* cancelledWarning { nullptr };
+        std::function<void()> apply;
+    };
+
+    void Enqueue(std::string code, double delaySeconds, bool realTime, std::function<void()> apply);
+    void EnqueueCancellable(std::string code, double delaySeconds, const char* cancelledWarning, std::function<void()> apply);
+    void Pump();
+    void DropPending();
+
+    // Refuses what the table cannot use and asks the server for the table as it stands.
+    void Refuse(const nlohmann::json& message, std::string_view reason);
+    void RequestSync();
+
+    void DispatchGameStart(const nlohmann::json& message);
+    void DispatchGamePass(const nlohmann::json& message);
+    void DispatchGameTakeDiscard(const nlohmann::json& message);
+    void DispatchGameTakeStack(const nlohmann::json& message);
+    void DispatchGameThrow(const nlohmann::json& message);
+    void DispatchGameFinished(const nlohmann::json& message);
+    void DispatchGameFinishedOnLeave(const nlohmann::json& message);
+    void HandleGameStreak(const nlohmann::json& message);
+    void HandleExtraTime(const nlohmann::json& message);
+    void DispatchGameSyncTable(const nlohmann::json& message);
+    void HandleTableResume(const nlohmann::json& message);
+    void DispatchTableLeave(const nlohmann::json& message);
+    void HandleTableGift(const nlohmann::json& message);
+    void HandleGameRequest(const nlohmann::json& message);
+    void DispatchTableChat(const nlohmann::json& message);
+    void DispatchTableEmoji(const nlohmann::json& message);
+    void HandlePlayerLeft(const nlohmann::json& message);
+    void HandlePlayerInvite(const nlohmann::json& message);
+    void HandlePlayerSit(const nlohmann::json& message);
+
+    void ReadEnding(const nlohmann::json& message, bool onLeave);
+
+    // Services around the table.
+    void ShowToast(const std::string& text);
+    void SendSyncRequest();
+    void SetWinStreak(int32_t streak);
+
+    std::deque<Pending> _pending;
+    bool _pumping { false };
+    engine::SubscriptionSet _subscriptions;
+};
+
+}

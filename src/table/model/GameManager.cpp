@@ -1,0 +1,869 @@
+#include "table/model/GameManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "net/UserActionDispatcher.h"
+#include "table/model/ActionDispatcher.h"
+#include "table/model/TutorialManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace qb {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<int32_t> ToIds(const json& array)
+{
+    std::vector<int32_t> ids;
+    if (!array.is_array())
+        return ids;
+    for (const auto& element : array)
+        ids.push_back(element.get<int32_t>());
+    return ids;
+}
+
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake()
+{
+    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe(
+        [this](int32_t round, int32_t open, int32_t pos, const json& hand, int32_t modifier, int32_t seconds, int32_t stack) {
+            WhenGameStarted(round, open, pos, hand, modifier, seconds, stack);
+        });
+    _subscriptions += ActionDispatcher::WhenPlayerPassed.Subscribe(
+        [this](int32_t pos, const json& passable) { WhenPlayerPassed(pos, passable); });
+    _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe(
+        [this](const std::vector<Player>& players, bool updateScores) { WhenPlayersUpdated(players, updateScores); });
+    _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
+    _subscriptions += TutorialManager::OnTutorialStepStarted.Subscribe([this](int32_t step) { OnTutorialStepStarted(step); });
+    _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { OnTutorialFinished(); });
+    auto& receivers = UserActionDispatcher::Receivers;
+    receivers.PointGaps = [this](const json& modifiers) { InitPointGapModifiers(modifiers); };
+    receivers.GameRestoredAtAuthorize = [this](bool isActive, const json* lastEndResult) {
+        GameRestoredAtAuthorize(isActive, lastEndResult ? std::make_shared<EndingResponse>(EndingResponse::FromGameEndResultJson(*lastEndResult)) : nullptr);
+    };
+    receivers.ReturnToLobby = [this] { ReturnToLobby(); };
+}
+
+void GameManager::OnDestroy()
+{
+    _subscriptions.Reset();
+    auto& receivers = UserActionDispatcher::Receivers;
+    receivers.PointGaps = nullptr;
+    receivers.GameRestoredAtAuthorize = nullptr;
+    receivers.ReturnToLobby = nullptr;
+    _timedSteps.clear();
+    MonoSingleton::OnDestroy();
+}
+
+void GameManager::Update()
+{
+    if (_timedSteps.empty())
+        return;
+    auto due = std::stable_partition(_timedSteps.begin(), _timedSteps.end(), [](const TimedStep& timed) {
+        const double now = timed.realTime ? engine::Time::RealTime() : engine::Time::GameTime();
+        return now < timed.due;
+    });
+    std::vector<TimedStep> ready(std::make_move_iterator(due), std::make_move_iterator(_timedSteps.end()));
+    _timedSteps.erase(due, _timedSteps.end());
+    for (auto& timed : ready)
+        timed.step();
+}
+
+void GameManager::After(double seconds, bool realTime, std::function<void()> step)
+{
+    const double now = realTime ? engine::Time::RealTime() : engine::Time::GameTime();
+    _timedSteps.push_back({ now + seconds, realTime, std::move(step) });
+}
+
+// ---------------------------------------------------------------- state machine
+
+void GameManager::SetState(GameState state)
+{
+    _prevState = _state;
+    _state = state;
+}
+
+void GameManager::ChangeState(GameState newState)
+{
+    OnBeforeStateChanged.Raise(_state, newState);
+    SetState(newState);
+    switch (newState) {
+    case GameState::Unstated:
+    case GameState::Starting:
+    case GameState::StackingDeck:
+    case GameState::DealingCards:
+    case GameState::WinnerScreen:
+    case GameState::PostGame:
+    case GameState::PostGameOnLeave:
+    case GameState::PostGameAfterSync:
+    case GameState::BetweenRounds:
+    case GameState::NoCardsLeft:
+        StopTurnController();
+        break;
+    case GameState::DealingFinished:
+        OnRoundStarted.Raise(GameCost, CurrentRound == 1);
+        break;
+    case GameState::EnemyTurn:
+        if (_turnController)
+            _turnController->TurnChanged(false);
+        break;
+    case GameState::MyTurn:
+        if (_turnController)
+            _turnController->TurnChanged(true);
+        break;
+    case GameState::EnemyThrow:
+    case GameState::MyThrow:
+    case GameState::Throwing:
+    case GameState::Taking:
+    case GameState::EnemyThrowing:
+        break;
+    }
+    OnAfterStateChanged.Raise(newState);
+}
+
+void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras)
+{
+    OnPlayerActed.Raise(action, isEnemy, extras);
+    const auto invalid = [&] {
+        engine::Debug::LogError(fmt::format("Invalid action {} at state: {}", ToString(action), ToString(_state)));
+    };
+    GameState next = _state;
+    switch (action) {
+    case GameAction::Pass:
+        if (_state == GameState::Starting || _state == GameState::DealingCards || _state == GameState::EnemyTurn) {
+            if (_prevState == GameState::MyTurn)
+                OpenCard.reset();
+            next = GameState::MyTurn;
+        } else if (_state == GameState::MyTurn) {
+            // Both seats have passed once the opponent passed before us.
+            if (_prevState == GameState::EnemyTurn)
+                OpenCard.reset();
+            next = GameState::EnemyTurn;
+        } else {
+            invalid();
+            return;
+        }
+        break;
+    case GameAction::Knock:
+    case GameAction::Gin:
+        return;
+    case GameAction::TakeDeck:
+    case GameAction::TakeDiscard:
+        OpenCard.reset();
+        if (_state == GameState::Taking)
+            next = GameState::MyThrow;
+        else if (_state == GameState::EnemyTurn)
+            next = GameState::EnemyThrow;
+        else {
+            invalid();
+            return;
+        }
+        break;
+    case GameAction::Idle:
+        next = isEnemy ? GameState::MyTurn : GameState::EnemyTurn;
+        break;
+    case GameAction::Throw:
+    case GameAction::ThrowIdle:
+        OpenCard.reset();
+        next = isEnemy ? GameState::EnemyThrowing : GameState::EnemyTurn;
+        break;
+    default:
+        throw std::invalid_argument("gameAction");
+    }
+    ChangeState(next);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool GameManager::InPlayingState() const
+{
+    switch (_state) {
+    case GameState::EnemyTurn:
+    case GameState::MyTurn:
+    case GameState::EnemyThrow:
+    case GameState::MyThrow:
+    case GameState::Throwing:
+    case GameState::Taking:
+    case GameState::EnemyThrowing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GameManager::CanTakeFromDiscard() const
+{
+    if (!MyTurn() || CardsInHand() != 10 || !IsDiscardEnabled)
+        return false;
+    return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDiscard();
+}
+
+bool GameManager::CanTakeFromDeck() const
+{
+    if (!MyTurn() || CardsInHand() != 10)
+        return false;
+    if (std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end())
+        return false;
+    return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDeck();
+}
+
+bool GameManager::CanPass() const
+{
+    if (InTutorialMode() && !TutorialManager::Instance()->CanPass())
+        return false;
+    return std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
+}
+
+int32_t GameManager::CurrentPointGap() const
+{
+    const auto me = Me();
+    const auto opponent = Opponent();
+    if (!me || !opponent)
+        return 0;
+    return std::abs(me->Points - opponent->Points);
+}
+
+int32_t GameManager::ComputedPointGapMultiplier() const
+{
+    return CurrentPointGapModifier ? CurrentPointGapModifier->GetMultiplierForValue(CurrentPointGap()) : 1;
+}
+
+int64_t GameManager::LeavePenalty() const
+{
+    if (!CurrentPointGapModifier)
+        return GameCost;
+    return GameCost * (CurrentPointGapModifier->LeaveMultiplier - 1);
+}
+
+bool GameManager::IsPlayerReady() const
+{
+    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->Self() && seat.second->IsReady; });
+}
+
+bool GameManager::IsOpponentReady() const
+{
+    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return !seat.second->Self() && seat.second->IsReady; });
+}
+
+bool GameManager::IsEveryoneReady() const
+{
+    return Players.size() == 2 && std::all_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->IsReady; });
+}
+
+bool GameManager::InPlayers() const
+{
+    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->Self(); });
+}
+
+engine::CancellationToken GameManager::BotCancellationToken()
+{
+    if (!_botCancellationTokenSource)
+        _botCancellationTokenSource = std::make_shared<engine::CancellationTokenSource>();
+    return _botCancellationTokenSource->Token();
+}
+
+engine::CancellationToken GameManager::EndingAnimationCancellationToken() const
+{
+    return LastEndingResponse ? LastEndingResponse->AnimationCancellationToken() : engine::CancellationToken {};
+}
+
+bool GameManager::WasEndingAnimationCancellationRequested() const
+{
+    return LastEndingResponse && LastEndingResponse->AnimationCancellationTokenSource
+        && LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested();
+}
+
+void GameManager::SetHandJArray(const json& hand)
+{
+    if (_cards.size() != hand.size())
+        engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _cards.size(), hand.size()));
+    _handJArray = hand;
+}
+
+void GameManager::SetCardsInDeck(int32_t count)
+{
+    if (count == _cardsInDeck)
+        return;
+    _cardsInDeck = count;
+    DeckUpdated.Raise();
+}
+
+GameManager::PlayerRef GameManager::SeatAt(int32_t pos) const
+{
+    const auto seat = Players.find(pos);
+    return seat == Players.end() ? nullptr : seat->second;
+}
+
+// ---------------------------------------------------------------- seats
+
+void GameManager::UpdatePlayers(const std::vector<Player>& players, bool updateScores)
+{
+    Players.clear();
+    try {
+        for (const auto& player : players) {
+            if (!Players.emplace(player.Pos, std::make_shared<Player>(player)).second)
+                throw std::invalid_argument(fmt::format("Seat {} is taken twice", player.Pos));
+            if (player.Self())
+                MyPosition = player.Pos;
+            else
+                OpponentPosition = player.Pos;
+        }
+    } catch (const std::exception& error) {
+        engine::Debug::LogError("Exception at UpdatePlayers");
+        engine::Debug::LogException(error);
+    }
+    OnPlayersUpdated.Raise(updateScores);
+}
+
+void GameManager::ValidatePositions()
+{
+    for (const auto& [pos, player] : Players) {
+        if (player->Self())
+            MyPosition = pos;
+        else
+            OpponentPosition = pos;
+    }
+}
+
+void GameManager::RemoveMeFromPlayers()
+{
+    for (int32_t pos : { 0, 1 }) {
+        const auto seat = Players.find(pos);
+        if (seat != Players.end() && seat->second->Self()) {
+            Players.erase(seat);
+            return;
+        }
+    }
+}
+
+GameManager::PlayerRef GameManager::FindPlayer(int32_t playerId) const
+{
+    for (const auto& [pos, player] : Players)
+        if (player->Id == playerId)
+            return player;
+    return nullptr;
+}
+
+void GameManager::MarkPlayersNotReady()
+{
+    for (auto& [pos, player] : Players)
+        player->IsReady = false;
+}
+
+void GameManager::ResetPlayerScores()
+{
+    for (auto& [pos, player] : Players)
+        player->Points = 0;
+    OnPlayersUpdated.Raise(true);
+}
+
+void GameManager::ResetWins()
+{
+    for (auto& [pos, player] : Players)
+        player->ResetWins();
+}
+
+void GameManager::RecordRecentlyPlayedPlayer()
+{
+    try {
+        const auto opponent = Opponent();
+        if (!opponent || (_lastOpponent && _lastOpponent->Id == opponent->Id))
+            return;
+        engine::Debug::Log("Different player detected.");
+        _lastOpponent = opponent;
+        RecordRecentlyPlayed(*opponent);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError("Exception at RecordRecentlyPlayedPlayer");
+        engine::Debug::LogException(error);
+    }
+}
+
+// ---------------------------------------------------------------- point-gap modifiers
+
+void GameManager::InitPointGapModifiers(const json& modifiers)
+{
+    _pointGapModifierMap.clear();
+    if (!modifiers.is_array())
+        return;
+    for (const auto& element : modifiers) {
+        auto modifier = PointGapModifier::FromJson(element);
+        // A repeated id keeps the first modifier.
+        _pointGapModifierMap.emplace(modifier.Id, std::move(modifier));
+    }
+}
+
+int32_t GameManager::GetMaxMultiplierForPointGapModifier(int32_t id) const
+{
+    const auto found = _pointGapModifierMap.find(id);
+    return found == _pointGapModifierMap.end() ? 1 : found->second.Max;
+}
+
+bool GameManager::UsePointGapModifier(int32_t id)
+{
+    const auto found = _pointGapModifierMap.find(id);
+    if (found == _pointGapModifierMap.end())
+        return false;
+    CurrentPointGapModifier = found->second;
+    return true;
+}
+
+// ---------------------------------------------------------------- reset
+
+void GameManager::Reset()
+{
+    IsGameRunning = false;
+    ChangeState(GameState::Unstated);
+    StopTurnController();
+    ResetWins();
+    OnGameReset.Raise();
+}
+
+void GameManager::StopTurnController()
+{
+    if (_turnController)
+        _turnController->Reset();
+}
+
+int32_t GameManager::FindDeadwoodSum(const json& cardIds)
+{
+    int32_t sum = 0;
+    for (int32_t id : ToIds(cardIds))
+        sum += CardData::GetSumFromId(id);
+    return sum;
+}
+
+// ---------------------------------------------------------------- hand and deal
+
+void GameManager::SetPassable(const json& passable)
+{
+    _passablePositions = ToIds(passable);
+}
+
+void GameManager::SetHandCards(const json& hand)
+{
+    _cards.clear();
+    for (int32_t id : ToIds(hand))
+        _cards.emplace_back(id);
+    SetHandJArray(hand);
+}
+
+void GameManager::WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const json& hand,
+    int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize)
+{
+    _discard.clear();
+    _discard.push_back(openCardId);
+    _passablePositions = { currentPos, 1 - currentPos };
+    IsDiscardEnabled = true;
+    CurrentRound = round;
+    OpenCard = CardData(openCardId);
+    SetCardsInDeck(stackSize);
+    CurrentPos = currentPos;
+    TurnController::DefaultTurnSeconds = static_cast<float>(turnSeconds);
+    if (!UsePointGapModifier(pointGapModifierId))
+        engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", pointGapModifierId));
+    SetHandCards(hand);
+    IsGameRunning = true;
+    if (round == 1)
+        FirstRoundStarted();
+    CancelEndingAnimation();
+    ChangeState(GameState::Starting);
+}
+
+void GameManager::FirstRoundStarted()
+{
+    CurrentPointGapMultiplier = 1;
+    ResetPlayerScores();
+    RecordRecentlyPlayedPlayer();
+}
+
+void GameManager::CheckGameReady()
+{
+    if (!IsGameRunning || _state != GameState::Starting)
+        return;
+    ChangeState(GameState::StackingDeck);
+    OnGameStarted.Raise();
+}
+
+void GameManager::OnDeckReady()
+{
+    ChangeState(GameState::DealingCards);
+    OnDealReady.Raise();
+}
+
+void GameManager::OnDealingCompleted()
+{
+    ChangeState(GameState::DealingFinished);
+    After(0.25, true, [this] {
+        PlayAutoSortSound();
+        SortHand();
+        ChangeState(MyTurn() ? GameState::MyTurn : GameState::EnemyTurn);
+    });
+}
+
+// ---------------------------------------------------------------- moves
+
+void GameManager::PlayerPassed(int32_t passerPos, const json& passable, const json& hand, int32_t nextCard)
+{
+    SetHandJArray(hand);
+    SetPassable(passable);
+    IsDiscardEnabled = std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
+    if (nextCard != -1)
+        NextInStack = nextCard ^ HashXor;
+    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
+}
+
+void GameManager::WhenPlayerPassed(int32_t passerPos, const json& passable)
+{
+    SetPassable(passable);
+    if (_passablePositions.empty())
+        IsDiscardEnabled = false;
+    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
+}
+
+void GameManager::OnTakenFromDiscard(Card* card, int32_t cardId)
+{
+    WaitingTakeResponse = true;
+    ChangeState(GameState::Taking);
+    if (InTutorialMode())
+        TutorialManager::Instance()->ActTakeFromDiscard(card);
+    else
+        SendTakeDiscard(cardId);
+}
+
+void GameManager::OnTakenFromDeck()
+{
+    WaitingTakeResponse = true;
+}
+
+void GameManager::PlayerTakeDiscard(int32_t cardId, int32_t pos, const json& hand)
+{
+    WaitingTakeResponse = false;
+    if (_discard.empty())
+        engine::Debug::Log("Discard is empty!");
+    else if (_discard.back() == cardId)
+        _discard.pop_back();
+    IsDiscardEnabled = true;
+    if (IsMine(pos)) {
+        _cards.emplace_back(cardId);
+        OnCardTakeCompleted.Raise(_cards.back());
+    } else {
+        OnCardRemovedFromDiscard.Raise();
+    }
+    SetHandJArray(hand);
+    Acted(GameAction::TakeDiscard, !IsMine(pos), cardId);
+}
+
+void GameManager::PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const json& hand)
+{
+    WaitingTakeResponse = false;
+    SetCardsInDeck(stockCount);
+    IsDiscardEnabled = true;
+    if (IsMine(pos)) {
+        _cards.emplace_back(cardId);
+        OnCardTakeCompleted.Raise(_cards.back());
+    } else {
+        OnCardRemovedFromDeck.Raise();
+    }
+    SetHandJArray(hand);
+    Acted(GameAction::TakeDeck, !IsMine(pos), std::nullopt);
+}
+
+void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
+    const json& passable, bool ended, const std::optional<json>& hand)
+{
+    SetCardsInDeck(stockCount);
+    CurrentPos = nextPos;
+    IsDiscardEnabled = true;
+    SetPassable(passable);
+    if (nextCard != -1)
+        NextInStack = nextCard ^ HashXor;
+    if (hand)
+        SetHandJArray(*hand);
+    _discard.push_back(cardId);
+    Acted(GameAction::Throw, !IsMine(pos), cardId);
+    if (ended)
+        NoCardsLeft();
+}
+
+void GameManager::ThrowCompleted(bool isEnemy)
+{
+    if (isEnemy)
+        ChangeState(GameState::MyTurn);
+}
+
+bool GameManager::RemoveCardFromHand(int32_t cardId)
+{
+    const auto found = std::find_if(_cards.begin(), _cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
+    if (found == _cards.end())
+        return false;
+    _cards.erase(found);
+    return true;
+}
+
+SortingResult GameManager::SortHand()
+{
+    return _sortingHelper.Sort(_cards, true);
+}
+
+void GameManager::FindGroups(const std::vector<CardData>& cards, bool updateDeadwood)
+{
+    _sortingHelper.FindGroups(cards, updateDeadwood);
+}
+
+void GameManager::LogHand() const
+{
+    std::string text;
+    for (const auto& card : _cards)
+        text += card.ToString();
+    engine::Debug::Log("GameManager Log");
+    engine::Debug::Log(text);
+}
+
+void GameManager::OnTimerCompleted()
+{
+    SendIdle();
+    engine::Debug::Log(fmt::format("Idle player is: {}", CurrentPos));
+}
+
+// ---------------------------------------------------------------- hand end and resynchronisation
+
+void GameManager::NoCardsLeft()
+{
+    ChangeState(GameState::NoCardsLeft);
+    IsGameRunning = false;
+    ++CurrentRound;
+    IsBetweenRounds = true;
+    StopTurnController();
+    LastEndingResponse = std::make_shared<EndingResponse>();
+    LastEndingResponse->EndType = GameEndType::NoCardsLeft;
+    OnGameFinished.Raise(LastEndingResponse);
+}
+
+void GameManager::Finish(const EndingRef& response)
+{
+    response->Players = CopyOfSeats();
+    if (response->IsCompleted) {
+        Winner = FindPlayer(response->WinnerPlId);
+        engine::Debug::Log(fmt::format("Game is finished, winner is: {}", response->WinnerPlId));
+        IsBetweenRounds = false;
+        IsGameRunning = false;
+        CurrentPointGapMultiplier = response->PotMultiplier;
+        WinSummary = response->WinSummaryData.value_or(WinSummaryData {});
+        WonLastGame = Winner && Winner->Self();
+        CountPlayedTable();
+        MarkPlayersNotReady();
+    } else {
+        IsBetweenRounds = true;
+        ++CurrentRound;
+    }
+    if (LastEndingResponse && LastEndingResponse->AnimationCancellationTokenSource)
+        LastEndingResponse->AnimationCancellationTokenSource.reset();
+    LastEndingResponse = response;
+    LastEndingResponse->AnimationCancellationTokenSource = std::make_shared<engine::CancellationTokenSource>();
+    ChangeState(response->EndType == GameEndType::Leave ? GameState::PostGameOnLeave : GameState::WinnerScreen);
+    OnGameFinished.Raise(response);
+}
+
+void GameManager::OnEndingAnimationEnded()
+{
+    ChangeState(IsBetweenRounds ? GameState::BetweenRounds : GameState::PostGame);
+}
+
+void GameManager::ExtraTime(const json& message)
+{
+    message.at("pl_id").get<int32_t>();
+    const auto milliseconds = message.at("extra_time").get<int64_t>();
+    const auto seat = SeatAt(message.at("pos").get<int32_t>());
+    if (!seat)
+        return;
+    if (_turnController)
+        _turnController->ExtraTimeStarted(*seat, milliseconds);
+    OnPlayerExtraTime.Raise(*seat, milliseconds);
+}
+
+void GameManager::CancelBotDelayedCall()
+{
+    if (!_botCancellationTokenSource)
+        return;
+    _botCancellationTokenSource->Cancel();
+    _botCancellationTokenSource.reset();
+}
+
+void GameManager::CancelEndingAnimation()
+{
+    engine::Debug::Log("Trying to cancel ending animation");
+    if (!LastEndingResponse || !LastEndingResponse->AnimationCancellationTokenSource)
+        return;
+    if (LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested())
+        return;
+    engine::Debug::Log("Cancelled token successfully.");
+    LastEndingResponse->AnimationCancellationTokenSource->Cancel();
+}
+
+void GameManager::SyncTable(const TableData& table, const std::optional<json>& hand, int32_t myPos)
+{
+    UseTable(table);
+    MyPosition = myPos;
+    OpponentPosition = 1 - myPos;
+    WaitingTakeResponse = false;
+    IsDiscardEnabled = !table.IsDiscardLocked;
+    if (!UsePointGapModifier(table.PointGapModifierId))
+        engine::Debug::LogError(fmt::format("Exception at pointGapModifierId, {}", table.PointGapModifierId));
+    UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
+
+    if (table.IsActive) {
+        SetCardsInDeck(table.StackSize);
+        NextInStack = table.NextInStack ^ HashXor;
+        if (hand) {
+            try {
+                SetHandCards(*hand);
+            } catch (const std::exception& error) {
+                engine::Debug::LogException(error);
+            }
+        } else {
+            engine::Debug::LogWarning("Table sync without a hand: the hand model is kept");
+        }
+        if (table.Discard)
+            _discard = *table.Discard;
+        IsGameRunning = true;
+        CurrentPos = table.CurrentPos;
+        _passablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
+        GameState next = GameState::EnemyTurn;
+        if (CurrentPos == MyPosition)
+            next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
+        ChangeState(next);
+        OnTableSynced.Raise(_handJArray, table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
+        return;
+    }
+
+    IsGameRunning = false;
+    if (!LastEndingResponse)
+        return;
+    try {
+        LastEndingResponse->Players = CopyOfSeats();
+        if (LastEndingResponse->IsCompleted) {
+            Winner = FindPlayer(LastEndingResponse->WinnerPlId);
+            engine::Debug::LogWarning(fmt::format("Game was finished, winner is: {}", LastEndingResponse->WinnerPlId));
+            IsBetweenRounds = false;
+            CurrentPointGapMultiplier = LastEndingResponse->PotMultiplier;
+            WinSummary = LastEndingResponse->WinSummaryData.value_or(WinSummaryData {});
+            if (Winner)
+                WonLastGame = Winner->Self();
+            ChangeState(GameState::PostGameAfterSync);
+        } else {
+            IsBetweenRounds = true;
+            ++CurrentRound;
+            ChangeState(GameState::BetweenRounds);
+        }
+        CancelEndingAnimation();
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(fmt::format("Exception at SyncTable, not active game. {}", error.what()));
+    }
+    OnGameFinishedAfterSync.Raise(LastEndingResponse);
+}
+
+void GameManager::GameRestoredAtAuthorize(bool isActive, const EndingRef& response)
+{
+    LastEndingResponse = response;
+    RequiresSyncAtStart = true;
+    IsGameRunning = isActive;
+    OnGameRestoredAtAuthorize.Raise();
+}
+
+// ---------------------------------------------------------------- seats filling and emptying
+
+void GameManager::UseTable(const TableData& table)
+{
+    CurrentTableData = table;
+    TableId = table.Id;
+    GameCost = table.Cost;
+    TargetScore = table.TargetPoints;
+}
+
+void GameManager::WhenMatchMakingFound(const TableData& table)
+{
+    UseTable(table);
+    CurrentRound = 0;
+    UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
+}
+
+void GameManager::JoinedTable(const TableData& table, const std::vector<Player>&, int32_t myPos)
+{
+    UseTable(table);
+    MyPosition = myPos;
+    WaitingTakeResponse = false;
+    CurrentRound = 0;
+    UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
+    ShowTableScreen();
+}
+
+void GameManager::PlayerSit(const std::optional<Player>& player)
+{
+    if (!player) {
+        engine::Debug::LogError("PlayerSit called with null player.");
+        return;
+    }
+    try {
+        Players[player->Pos] = std::make_shared<Player>(*player);
+        ValidatePositions();
+        PlayMatchFoundFeedback();
+        OnPlayersUpdated.Raise(true);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError("Player sit to position");
+        engine::Debug::LogException(error);
+    }
+}
+
+void GameManager::PlayerReady(int32_t playerId)
+{
+    for (auto& [pos, player] : Players)
+        if (player->Id == playerId)
+            player->IsReady = true;
+    OnPlayerReady.Raise(playerId);
+}
+
+void GameManager::PlayerLeft(int32_t leaverId, const std::vector<Player>& players)
+{
+    OnPlayerLeft.Raise(leaverId);
+    UpdatePlayers(players, true);
+}
+
+void GameManager::PlayerInvited(int32_t playerId)
+{
+    _setInvitedPlIds.insert(playerId);
+    OnInvitedPlayersUpdated.Raise();
+}
+
+void GameManager::WhenGameRestored(const json& players, int64_t stake, int32_t targetScore)
+{
+    GameCost = stake;
+    TargetScore = targetScore;
+    CurrentRound = 0;
+    Players.clear();
+    for (const auto& element : players) {
+        auto player = std::make_shared<Player>();
+        player->Name = element.at("name").get<std::string>();
+        player->Pos = element.at("pos").get<int32_t>();
+        player->Points = element.at("score").get<int32_t>();
+        if (player->Self())
+            MyPosition = player->Pos;
+        else
+            OpponentPosition = player->Pos;
+        Players[player->Pos] = player;
+    }
+    OnPlayersUpdated.Raise(true);
+}
+
+}

@@ -1,0 +1,287 @@
+#pragma once
+
+#include "engine/Cancellation.h"
+#include "engine/Event.h"
+#include "foundation/MonoSingleton.h"
+#include "table/model/CardData.h"
+#include "table/model/DeckHash.h"
+#include "table/model/EndingResponse.h"
+#include "table/model/GameAction.h"
+#include "table/model/GameState.h"
+#include "table/model/Player.h"
+#include "table/model/PointGapModifier.h"
+#include "table/model/SortingHelper.h"
+#include "table/model/TableData.h"
+#include "table/model/TurnController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace qb {
+
+class Card;
+class Deck;
+class DiscardArea;
+class Hand;
+
+// The client's model of the one two-seat table the player sits at: the seats, the
+// player's hand as the server last confirmed it, the discard pile, the stock count,
+// whose turn it is, and the table's state machine. The server decides everything;
+// the model applies its messages and publishes every change as a static event.
+class GameManager final : public MonoSingleton<GameManager> {
+public:
+    using PlayerRef = std::shared_ptr<Player>;
+    using EndingRef = std::shared_ptr<EndingResponse>;
+
+    static constexpr int32_t DeadwoodLimit = 10;
+
+    static constexpr int32_t HashXor = DeckHash::HashXor;
+
+    static inline engine::Event<GameState, GameState> OnBeforeStateChanged;
+    static inline engine::Event<GameState> OnAfterStateChanged;
+    static inline engine::Event<GameAction, bool, std::optional<int32_t>> OnPlayerActed;
+    static inline engine::Event<int64_t, bool> OnRoundStarted;
+    static inline engine::Event<> OnGameStarted;
+    static inline engine::Event<> OnDealReady;
+    static inline engine::Event<bool> OnPlayersUpdated;
+    static inline engine::Event<> OnGameReset;
+    static inline engine::Event<const CardData&> OnCardTakeCompleted;
+    static inline engine::Event<> OnCardRemovedFromDeck;
+    static inline engine::Event<> OnCardRemovedFromDiscard;
+    static inline engine::Event<> DeckUpdated;
+    static inline engine::Event<const EndingRef&> OnGameFinished;
+    static inline engine::Event<const Player&, int64_t> OnPlayerExtraTime;
+    static inline engine::Event<const nlohmann::json&, const nlohmann::json&, int32_t> OnTableSynced;
+    static inline engine::Event<const EndingRef&> OnGameFinishedAfterSync;
+    static inline engine::Event<int32_t, int32_t, const EndingRef&> OnGameFinishedDueLeave;
+    static inline engine::Event<int32_t> OnPlayerLeft;
+    static inline engine::Event<> OnGameRestoredAtAuthorize;
+    static inline engine::Event<int32_t> OnPlayerReady;
+    static inline engine::Event<> OnInvitedPlayersUpdated;
+
+    GameManager();
+    ~GameManager() override;
+
+    // Scene wiring.
+    void SetTurnController(TurnController* turnController) { _turnController = turnController; }
+    TurnController* GetTurnController() const { return _turnController; }
+    qb::Hand* Hand { nullptr };
+    qb::Deck* Deck { nullptr };
+    qb::DiscardArea* DiscardArea { nullptr };
+
+    // ---- State machine
+    GameState State() const { return _state; }
+    // Stores the state without events or timer effects.
+    void SetState(GameState state);
+    GameState PrevState() const { return _prevState; }
+    void ChangeState(GameState newState);
+
+    // ---- Queries
+    bool MyTurn() const { return CurrentPos == MyPosition; }
+    bool CanThrow() const { return _state == GameState::MyThrow; }
+    bool InPlayingState() const;
+    bool InAnimationState() const { return _state == GameState::WinnerScreen || _state == GameState::PostGame; }
+    bool IsFirstRound() const { return CurrentRound == 1; }
+    bool CanTakeFromDiscard() const;
+    bool CanTakeFromDeck() const;
+    bool CanPass() const;
+    bool HasJokers() const { return CurrentTableData && CurrentTableData->HasJokers; }
+    bool HasOpenCard() const { return OpenCard.has_value(); }
+    PlayerRef Me() const { return SeatAt(MyPosition); }
+    PlayerRef Opponent() const { return SeatAt(OpponentPosition); }
+    int32_t CurrentPointGap() const;
+    int32_t ComputedPointGapMultiplier() const;
+    int64_t LeavePenalty() const;
+    bool IWonGame() const { return Winner && Winner->Self(); }
+    bool IsWaitingForPlayers() const { return Players.size() < 2; }
+    bool IsPlayerReady() const;
+    bool IsOpponentReady() const;
+    bool IsEveryoneReady() const;
+    bool InPlayers() const;
+    int32_t CardsInHand() const { return static_cast<int32_t>(_handJArray.size()); }
+    int32_t GetTopDiscard() const { return _discard.back(); }
+    nlohmann::json GetHandClone() const { return _handJArray; }
+    engine::CancellationToken BotCancellationToken();
+    engine::CancellationToken EndingAnimationCancellationToken() const;
+    bool WasEndingAnimationCancellationRequested() const;
+
+    const std::vector<CardData>& Cards() const { return _cards; }
+    const std::vector<int32_t>& Discard() const { return _discard; }
+    const std::vector<int32_t>& PassablePositions() const { return _passablePositions; }
+    const std::set<int32_t>& SetInvitedPlIds() const { return _setInvitedPlIds; }
+    const nlohmann::json& HandJArray() const { return _handJArray; }
+    void SetHandJArray(const nlohmann::json& hand);
+    int32_t CardsInDeck() const { return _cardsInDeck; }
+    void SetCardsInDeck(int32_t count);
+
+    // ---- Seats
+    void UpdatePlayers(const std::vector<Player>& players, bool updateScores);
+    void WhenPlayersUpdated(const std::vector<Player>& players, bool updateScores) { UpdatePlayers(players, updateScores); }
+    void ValidatePositions();
+    void RemoveMeFromPlayers();
+    PlayerRef FindPlayer(int32_t playerId) const;
+    void MarkPlayersNotReady();
+    void ResetPlayerScores();
+    void ResetWins();
+    void RecordRecentlyPlayedPlayer();
+
+    // ---- Point-gap modifiers
+    void InitPointGapModifiers(const nlohmann::json& modifiers);
+    int32_t GetMaxMultiplierForPointGapModifier(int32_t id) const;
+
+    // ---- Reset
+    void Reset();
+    void StopTurnController();
+    void ResetOpenCard() { OpenCard.reset(); }
+    static int32_t FindDeadwoodSum(const nlohmann::json& cardIds);
+
+    // ---- Hand and deal
+    void WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const nlohmann::json& hand,
+        int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize);
+    void FirstRoundStarted();
+    void CheckGameReady();
+    void OnDeckReady();
+    void OnDealingCompleted();
+
+    // ---- Moves
+    void PlayerPassed(int32_t passerPos, const nlohmann::json& passable, const nlohmann::json& hand, int32_t nextCard);
+    void WhenPlayerPassed(int32_t passerPos, const nlohmann::json& passable);
+    void OnTakenFromDiscard(Card* card, int32_t cardId);
+    void OnTakenFromDeck();
+    void PlayerTakeDiscard(int32_t cardId, int32_t pos, const nlohmann::json& hand);
+    void PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const nlohmann::json& hand);
+    void PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
+        const nlohmann::json& passable, bool ended, const std::optional<nlohmann::json>& hand);
+    void ThrowCompleted(bool isEnemy);
+    bool RemoveCardFromHand(int32_t cardId);
+    SortingResult SortHand();
+    void FindGroups(const std::vector<CardData>& cards, bool updateDeadwood);
+    void LogHand() const;
+    void OnTimerCompleted();
+    void WhenPlayerIdle(int32_t, int32_t, int32_t, int32_t, bool) { }
+
+    // ---- Hand end and resynchronisation
+    void NoCardsLeft();
+    void Finish(const EndingRef& response);
+    void OnEndingAnimationEnded();
+    void ExtraTime(const nlohmann::json& message);
+    void SyncTable(const TableData& table, const std::optional<nlohmann::json>& hand, int32_t myPos);
+    void CancelBotDelayedCall();
+    void CancelEndingAnimation();
+    void ResetLastEndingResponse() { CancelEndingAnimation(); }
+    void GameRestoredAtAuthorize(bool isActive, const EndingRef& response);
+
+    // ---- Seats filling and emptying
+    void WhenMatchMakingFound(const TableData& table);
+    void JoinedTable(const TableData& table, const std::vector<Player>& players, int32_t myPos);
+    void PlayerSit(const std::optional<Player>& player);
+    void PlayerReady(int32_t playerId);
+    void PlayerLeft(int32_t leaverId, const std::vector<Player>& players);
+    void PlayerInvited(int32_t playerId);
+    void ResetPlayerInvites() { _setInvitedPlIds.clear(); }
+    void WhenGameRestored(const nlohmann::json& players, int64_t stake, int32_t targetScore);
+
+    // ---- Tutorial, leaving and post-game
+    void StartTutorial();
+    static nlohmann::json PrepareTutorialHand();
+    void LeaveTutorial();
+    void OnTutorialStepStarted(int32_t step);
+    void OnTutorialFinished() { LeaveTutorial(); }
+    void ReturnToLobby();
+    void LeaveTable();
+    void LeaveTable(int32_t reason, int64_t stake, int64_t minEntry, bool ended);
+    void PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const std::string& leaverName, const EndingRef& response);
+    bool CanContinuePlaying() const;
+    void OnPostGameAnimationComplete();
+
+    // ---- Data
+    bool IsGameRunning { false };
+    std::map<int32_t, PlayerRef> Players;
+    std::optional<CardData> OpenCard;
+    int32_t TargetScore { 0 };
+    bool IsBetweenRounds { false };
+    int32_t CurrentPos { 0 };
+    int32_t CurrentRound { 0 };
+    int64_t GameCost { 0 };
+    int32_t MyPosition { 0 };
+    int32_t OpponentPosition { 0 };
+    int32_t TableId { 0 };
+    bool IsDiscardEnabled { false };
+    PlayerRef Winner;
+    WinSummaryData WinSummary;
+    bool PassReceivedWhileStarting { false };
+    EndingRef LastEndingResponse;
+    std::optional<PointGapModifier> CurrentPointGapModifier;
+    int32_t CurrentPointGapMultiplier { 1 };
+    bool LeftTableEndedGame { false };
+    bool LeftTableNotEnoughChips { false };
+    bool WaitingTakeResponse { false };
+    bool WonLastGame { false };
+    bool RequiresSyncAtStart { false };
+    std::optional<TableData> CurrentTableData;
+    int32_t NextInStack { 0 };
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    PlayerRef SeatAt(int32_t pos) const;
+    void UseTable(const TableData& table);
+    void Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras);
+    void SetPassable(const nlohmann::json& passable);
+    void SetHandCards(const nlohmann::json& hand);
+    bool IsMine(int32_t pos) const { return pos == MyPosition; }
+    bool UsePointGapModifier(int32_t id);
+    std::map<int32_t, PlayerRef> CopyOfSeats() const { return Players; }
+    void After(double seconds, bool realTime, std::function<void()> step);
+
+    // Neighbours of the table model: screens, sounds, analytics and the friends list.
+    void ShowTableScreen();
+    void ShowTutorialScreen();
+    void ShowLobby();
+    void OfferNotEnoughChips(int64_t cost);
+    void PlayAutoSortSound();
+    void PlayMatchFoundFeedback();
+    void TrackTutorialBegin();
+    void TrackTutorialComplete();
+    void RecordRecentlyPlayed(const Player& opponent);
+    void CountPlayedTable();
+    void SendTakeDiscard(int32_t cardId);
+    void SendIdle();
+    bool InTutorialMode() const;
+    bool IsSelf(int32_t playerId) const;
+    int64_t PlayerChips() const;
+
+    struct TimedStep {
+        double due { 0 };
+        bool realTime { true };
+        std::function<void()> step;
+    };
+
+    TurnController* _turnController { nullptr };
+    std::map<int32_t, PointGapModifier> _pointGapModifierMap;
+    std::set<int32_t> _setInvitedPlIds;
+    std::shared_ptr<engine::CancellationTokenSource> _botCancellationTokenSource;
+    std::vector<CardData> _cards;
+    int32_t _cardsInDeck { 0 };
+    std::vector<int32_t> _discard;
+    nlohmann::json _handJArray = nlohmann::json::array();
+    PlayerRef _lastOpponent;
+    std::vector<int32_t> _passablePositions;
+    SortingHelper _sortingHelper;
+    GameState _state { GameState::Unstated };
+    GameState _prevState { GameState::Unstated };
+    std::vector<TimedStep> _timedSteps;
+    engine::SubscriptionSet _subscriptions;
+};
+
+}

@@ -1,0 +1,136 @@
+// The table model around the hands: the tutorial table, leaving and the post-game step.
+#include "table/model/GameManager.h"
+
+#include "engine/Debug.h"
+#include "table/model/TutorialManager.h"
+
+#include <fmt/format.h>
+
+namespace qb {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int64_t TutorialStake = 1000;
+constexpr int32_t TutorialTargetScore = 10;
+constexpr int32_t TutorialOpenCard = 42;
+constexpr int32_t TutorialStockCount = 31;
+constexpr int32_t TutorialPointGapModifierId = 1;
+constexpr float TutorialTurnSeconds = 120;
+constexpr int32_t NotEnoughChipsReason = 2;
+
+}
+
+json GameManager::PrepareTutorialHand()
+{
+    return json::array({ 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 });
+}
+
+void GameManager::StartTutorial()
+{
+    TrackTutorialBegin();
+    GameCost = TutorialStake;
+    TargetScore = TutorialTargetScore;
+    UpdatePlayers({ Player::CreateMe(TutorialManager::PlayerPosition), Player::CreateTutorialOpponent(TutorialManager::EnemyPosition) }, true);
+    const json hand = PrepareTutorialHand();
+    _discard.clear();
+    _discard.push_back(TutorialOpenCard);
+    _passablePositions = { 0, 1 };
+    CurrentRound = 1;
+    IsDiscardEnabled = true;
+    OpenCard = CardData(TutorialOpenCard);
+    SetCardsInDeck(TutorialStockCount);
+    CurrentPos = TutorialManager::PlayerPosition;
+    if (!UsePointGapModifier(TutorialPointGapModifierId))
+        engine::Debug::LogError(fmt::format("PointGapModifierID {} not found in map.", TutorialPointGapModifierId));
+    TurnController::DefaultTurnSeconds = TutorialTurnSeconds;
+    SetHandCards(hand);
+    IsGameRunning = true;
+    CurrentPointGapMultiplier = 1;
+    ResetPlayerScores();
+    RecordRecentlyPlayedPlayer();
+    ChangeState(GameState::Starting);
+    ShowTutorialScreen();
+}
+
+void GameManager::LeaveTutorial()
+{
+    TrackTutorialComplete();
+    TutorialManager::Instance()->ExitTutorial();
+    ReturnToLobby();
+}
+
+void GameManager::OnTutorialStepStarted(int32_t)
+{
+    StopTurnController();
+}
+
+void GameManager::ReturnToLobby()
+{
+    LeftTableEndedGame = false;
+    LeftTableNotEnoughChips = false;
+    RemoveMeFromPlayers();
+    Reset();
+    ShowLobby();
+}
+
+void GameManager::LeaveTable()
+{
+    RemoveMeFromPlayers();
+    ReturnToLobby();
+}
+
+void GameManager::LeaveTable(int32_t reason, int64_t, int64_t, bool ended)
+{
+    if (ended) {
+        LeftTableEndedGame = true;
+        return;
+    }
+    if (reason == NotEnoughChipsReason) {
+        LeftTableNotEnoughChips = true;
+        return;
+    }
+    RemoveMeFromPlayers();
+    ReturnToLobby();
+}
+
+void GameManager::PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const std::string&, const EndingRef& response)
+{
+    IsGameRunning = false;
+    Winner = IsSelf(leaverId) ? Opponent() : Me();
+    if (Winner)
+        Winner->SetWins(Winner->Wins() + 1);
+    LastEndingResponse = response;
+    ChangeState(GameState::PostGameOnLeave);
+    OnGameFinishedDueLeave.Raise(leaverPos, leaverId, response);
+    OnPlayerLeft.Raise(leaverId);
+}
+
+bool GameManager::CanContinuePlaying() const
+{
+    return PlayerChips() >= GameCost;
+}
+
+void GameManager::OnPostGameAnimationComplete()
+{
+    if (LastEndingResponse && LastEndingResponse->EndType == GameEndType::Leave && !LastEndingResponse->MyWin()) {
+        engine::Debug::Log("Dont change state 1");
+        return;
+    }
+    if (LeftTableEndedGame) {
+        engine::Debug::Log("Dont change state 2");
+        return;
+    }
+    if (LeftTableNotEnoughChips) {
+        engine::Debug::Log("Left table chips finished!");
+        ReturnToLobby();
+        const int64_t cost = GameCost;
+        After(1.0, false, [this, cost] { OfferNotEnoughChips(cost); });
+        return;
+    }
+    if (!InTutorialMode())
+        ChangeState(GameState::Unstated);
+}
+
+}

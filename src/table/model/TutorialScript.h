@@ -1,0 +1,21 @@
+#pragma once
+
+namespace qb {
+
+class Card;
+class EndingRequestData;
+
+// The routines of the tutorial script that answer the player's moves. The script
+// registers itself with TutorialManager; the manager decides whether a move counts.
+class TutorialScript {
+public:
+    virtual ~TutorialScript() = default;
+    virtual void ExecutePassStep() = 0;
+    virtual void ExecuteTakeStackStep() = 0;
+    virtual void ExecuteThrowAfterSortStep(Card* card) = 0;
+    virtual void ExecuteTakeDiscardStep(Card* card) = 0;
+    virtual void ExecuteGin(const EndingRequestData& claim) = 0;
+    virtual void ExecuteEndGame() = 0;
+};
+
+}

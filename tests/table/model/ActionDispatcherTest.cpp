@@ -1,0 +1,376 @@
+#include "table/model/TableFixture.h"
+
+#include "engine/Time.h"
+
+namespace qb::test {
+namespace {
+
+using json = nlohmann::json;
+using engine::LogLevel;
+
+class ActionDispatcherTest : public TableFixture {
+public:
+    static json Throw(int32_t pos, int32_t card, double delay = 0)
+    {
+        json message = { { "_c", "g_6" }, { "result", 0 }, { "card_id", card }, { "pos", pos }, { "cur_pos", 1 - pos },
+            { "cards_left", 30 }, { "passable", json::array() }, { "nc", 12 ^ GameManager::HashXor } };
+        if (delay > 0)
+            message["__d"] = delay;
+        return message;
+    }
+
+    static json Pass(int32_t pos, json passable, double delay = 0)
+    {
+        json message = { { "_c", "g_3" }, { "cur_pos", pos }, { "passable", std::move(passable) }, { "hand", HandOfTen() } };
+        if (delay > 0)
+            message["__d"] = delay;
+        return message;
+    }
+
+    static json Sync(int32_t currentPos, json hand)
+    {
+        return { { "_c", "g_12" }, { "result", 0 }, { "pos", 0 }, { "hand", std::move(hand) },
+            { "table", { { "id", 5 }, { "target_points", 100 }, { "cost", 500 }, { "point_gap_modifier_id", 3 }, { "ps", Seats() },
+                           { "is_active", true }, { "is_discard_locked", false }, { "stack_size", 29 }, { "discard", json::array({ 40, 7 }) },
+                           { "cur_pos", currentPos }, { "passable", json::array() } } } };
+    }
+
+    static json HandEnd(bool completed)
+    {
+        json message = { { "_c", "g_8" }, { "result", 0 }, { "pos", 1 }, { "groups", json::parse(R"([{"id":0,"cards":[3,4,5]}])") },
+            { "deadwood", json::array({ 9 }) }, { "opponent_groups", json::array() }, { "opponent_deadwood", HandOfTen() },
+            { "thrown", 10 }, { "points_won", 25 }, { "is_gin", false }, { "is_undercut", false }, { "is_completed", completed } };
+        if (completed) {
+            message["wins"] = json::parse(R"([{"pos":0,"wins":0},{"pos":1,"wins":1}])");
+            message["winner_pl_id"] = BotId;
+            message["total_pot"] = 1000;
+            message["point_gap"] = 100;
+            message["pot_multiplier"] = 3;
+            message["ps"] = Seats(20, 120);
+        }
+        return message;
+    }
+
+    // The opponent has taken and must discard.
+    void OpponentTook()
+    {
+        StartHand(2, 1);
+        game->PlayerTakeStack(-1, 30, 1, HandOfTen());
+        ASSERT_EQ(game->State(), GameState::EnemyThrow);
+        ClearSent();
+    }
+};
+
+TEST_F(ActionDispatcherTest, FirstRoundStartWaitsTwoSecondsOfRealTime)
+{
+    int starting = 0;
+    std::optional<bool> playersUpdated;
+    _subscriptions += ActionDispatcher::WhenGameIsStarting.Subscribe([&] { ++starting; });
+    _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe([&](const std::vector<Player>&, bool scores) { playersUpdated = scores; });
+    engine::Time::SetTimeScale(0);
+    Receive(StartMessage(1));
+    EXPECT_EQ(starting, 1);
+    EXPECT_EQ(playersUpdated, true);
+    EXPECT_EQ(game->Players.size(), 2u);
+    EXPECT_EQ(game->State(), GameState::Unstated);
+    Run(1.9);
+    EXPECT_EQ(game->State(), GameState::Unstated);
+    Run(0.2);
+    EXPECT_EQ(game->State(), GameState::Starting) << "counted in real time, whatever the time scale";
+    EXPECT_EQ(game->CurrentRound, 1);
+    EXPECT_FLOAT_EQ(TurnController::DefaultTurnSeconds, 20);
+}
+
+TEST_F(ActionDispatcherTest, LaterRoundStartsAtOnce)
+{
+    Receive(StartMessage(2));
+    EXPECT_EQ(game->State(), GameState::Starting);
+    EXPECT_EQ(game->GetTopDiscard(), 40);
+    EXPECT_EQ(game->CardsInDeck(), 31);
+    EXPECT_EQ(game->PassablePositions(), (std::vector<int32_t> { 0, 1 }));
+}
+
+TEST_F(ActionDispatcherTest, DelayedPassIsAppliedAfterItsDelay)
+{
+    StartHand(2, 0);
+    Receive(Pass(0, json::array({ 1 }), 0.5));
+    EXPECT_EQ(game->State(), GameState::MyTurn);
+    Run(0.45);
+    EXPECT_EQ(game->State(), GameState::MyTurn);
+    Run(0.1);
+    EXPECT_EQ(game->State(), GameState::EnemyTurn);
+}
+
+TEST_F(ActionDispatcherTest, LaterMessageWaitsForAnEarlierDelayedOne)
+{
+    StartHand(2, 1);
+    Receive(Pass(1, json::array({ 0 }), 0.5));
+    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "cards_left", 30 }, { "pos", 1 }, { "hand", HandOfTen() } });
+    EXPECT_EQ(game->State(), GameState::EnemyTurn) << "the take waits behind the pass";
+    EXPECT_EQ(dispatcher->PendingCount(), 2u);
+    Run(0.55);
+    EXPECT_EQ(game->PrevState(), GameState::EnemyTurn);
+    EXPECT_EQ(game->State(), GameState::MyTurn) << "pass first, then the take (logged as out of turn)";
+    EXPECT_TRUE(Console().Contains(LogLevel::Error, "Invalid action TakeDeck at state: MyTurn"));
+    EXPECT_EQ(game->CardsInDeck(), 30);
+}
+
+TEST_F(ActionDispatcherTest, SyncDropsADelayedBotThrow)
+{
+    OpponentTook();
+    Receive(Throw(1, 7, 1.5));
+    Receive(Sync(0, HandOfTen()));
+    EXPECT_TRUE(Console().Contains(LogLevel::Warning, "OperationCancelledException at bot throw!"));
+    EXPECT_EQ(game->State(), GameState::MyTurn) << "the sync is applied at once";
+    Run(2);
+    EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 40, 7 })) << "only the sync's pile";
+    EXPECT_EQ(game->CardsInDeck(), 29);
+}
+
+TEST_F(ActionDispatcherTest, SyncKeepsADelayedPassButAppliesAfterIt)
+{
+    StartHand(2, 0);
+    Receive(Pass(0, json::array({ 1 }), 0.5));
+    Receive(Sync(1, HandOfTen()));
+    EXPECT_EQ(game->TableId, 0) << "the sync waits behind the earlier pass";
+    Run(0.55);
+    EXPECT_EQ(game->TableId, 5);
+    EXPECT_EQ(game->State(), GameState::EnemyTurn);
+}
+
+TEST_F(ActionDispatcherTest, BotThrowIsAppliedOnGameTime)
+{
+    OpponentTook();
+    Receive(Throw(1, 7, 1.0));
+    engine::Time::SetTimeScale(0.5);
+    Run(1.5);
+    EXPECT_EQ(game->State(), GameState::EnemyThrow);
+    Run(0.6);
+    EXPECT_EQ(game->State(), GameState::EnemyThrowing);
+    EXPECT_EQ(game->GetTopDiscard(), 7);
+    EXPECT_EQ(game->NextInStack, 12);
+}
+
+TEST_F(ActionDispatcherTest, ThrowWithoutHandKeepsTheHandAndNoNextCardKeepsTheStock)
+{
+    OpponentTook();
+    game->NextInStack = 33;
+    json message = Throw(1, 7);
+    message.erase("nc");
+    Receive(message);
+    EXPECT_EQ(game->NextInStack, 33);
+    EXPECT_EQ(game->HandJArray(), HandOfTen());
+}
+
+TEST_F(ActionDispatcherTest, LeavingDropsEveryWaitingMessage)
+{
+    StartHand(2, 0);
+    Receive(Pass(0, json::array({ 1 }), 1));
+    game->ReturnToLobby();
+    EXPECT_EQ(dispatcher->PendingCount(), 0u);
+    Run(1.5);
+    EXPECT_EQ(game->State(), GameState::Unstated);
+    EXPECT_TRUE(Console().Contains(LogLevel::Warning, "Dropped 1 table messages still waiting"));
+}
+
+struct RefusedCase {
+    const char* name;
+    json message;
+    const char* logged;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& row) { return out << row.name; }
+
+class RefusedMessageTest : public ActionDispatcherTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedMessageTest, IsLoggedAndAsksForTheTable)
+{
+    OpponentTook();
+    const auto before = game->Discard();
+    Receive(GetParam().message);
+    Run(0.1);
+    EXPECT_TRUE(Console().ContainsText(GetParam().logged));
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    EXPECT_EQ(game->State(), GameState::EnemyThrow);
+    EXPECT_EQ(game->Discard(), before);
+}
+
+json With(json message, const std::string& key, json value)
+{
+    message[key] = std::move(value);
+    return message;
+}
+
+json Without(json message, const std::string& key)
+{
+    message.erase(key);
+    return message;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
+    RefusedCase { "FailedThrow", json { { "_c", "g_6" }, { "result", 1 } }, "Faieled throw" },
+    RefusedCase { "FailedStockTake", json { { "_c", "g_5" }, { "result", 80008001 } }, "Refused stock take, result = 80008001" },
+    RefusedCase { "FailedDiscardTake", json { { "_c", "g_4" }, { "result", 2 } }, "Invalid take discard response, result = 2" },
+    RefusedCase { "SeatOutOfRange", With(ActionDispatcherTest::Throw(1, 7), "pos", 2), "\"pos\" holds seat 2" },
+    RefusedCase { "NegativeSeat", With(ActionDispatcherTest::Throw(1, 7), "cur_pos", -1), "\"cur_pos\" holds seat -1" },
+    RefusedCase { "CardOutOfRange", ActionDispatcherTest::Throw(1, 54), "\"card_id\" holds card 54" },
+    RefusedCase { "ThrowWithoutCard", Without(ActionDispatcherTest::Throw(1, 7), "card_id"), "\"card_id\" holds card -1" },
+    RefusedCase { "HandWithABadCard", With(ActionDispatcherTest::Throw(1, 7), "hand", json::array({ 1, 99 })), "\"hand\" holds card 99" },
+    RefusedCase { "PassableWithABadSeat", With(ActionDispatcherTest::Throw(1, 7), "passable", json::array({ 7 })), "\"passable\" holds seat 7" },
+    RefusedCase { "MissingMandatoryKey", Without(ActionDispatcherTest::Throw(1, 7), "cards_left"), "Unreadable \"g_6\" message" },
+    RefusedCase { "WrongType", With(ActionDispatcherTest::Throw(1, 7), "pos", "one"), "Unreadable \"g_6\" message" },
+    RefusedCase { "ThrowWithoutResult", Without(ActionDispatcherTest::Throw(1, 7), "result"), "Unreadable \"g_6\" message" },
+    RefusedCase { "UnreadableHandEnd", Without(ActionDispatcherTest::HandEnd(false), "thrown"), "Exception at DispatchGameFinished" },
+    RefusedCase { "HandEndWithBadMeldCard", With(ActionDispatcherTest::HandEnd(false), "groups", json::parse(R"([{"id":0,"cards":[3,4,60]}])")),
+        "Exception at DispatchGameFinished" },
+    RefusedCase { "HandEndWithDuplicateWinSeats",
+        With(ActionDispatcherTest::HandEnd(true), "wins", json::parse(R"([{"pos":0,"wins":0},{"pos":0,"wins":1}])")), "Exception at DispatchGameFinished" },
+    RefusedCase { "StartWithBadOpenCard", With(TableFixture::StartMessage(2), "open_card", 70), "\"open_card\" holds card 70" },
+    RefusedCase { "PlayerSitAtSeatThree", json { { "_c", "tb_12" }, { "player", { { "pos", 3 }, { "name", "X" } } } }, "Unreadable \"tb_12\" message" }));
+
+TEST_F(ActionDispatcherTest, FailedHandEndToastsAndAsksForTheTable)
+{
+    StartHand(2, 0);
+    Receive(json { { "_c", "g_8" }, { "result", 1 }, { "err_code", "E42" } });
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    EXPECT_EQ(game->State(), GameState::MyTurn);
+}
+
+TEST_F(ActionDispatcherTest, UnknownAndMalformedMessagesLeaveTheTableAlone)
+{
+    StartHand(2, 0);
+    Receive(json { { "_c", "g_99" } });
+    Receive(json { { "_c", "g_12" }, { "result", 1 } });
+    Receive(json { { "_c", "g_12" }, { "result", 0 } });
+    Receive(json { { "_c", "g_12" }, { "result", 0 }, { "table", { { "id", 1 } } } });
+    Receive(json { { "_c", "tb_11" } });
+    EXPECT_EQ(game->State(), GameState::MyTurn);
+    EXPECT_EQ(SentCount("g_12"), 0u) << "a bad sync never asks for another";
+    EXPECT_THROW(Receive(json { { "no_code", 1 } }), std::exception) << "the connection's dispatch logs it";
+}
+
+TEST_F(ActionDispatcherTest, HandEndAppliesThePlayersAtOnceAndTheResultAfterTheDelay)
+{
+    StartHand(2, 0);
+    std::shared_ptr<EndingResponse> finished;
+    _subscriptions += GameManager::OnGameFinished.Subscribe([&](const std::shared_ptr<EndingResponse>& r) { finished = r; });
+    Receive(With(HandEnd(true), "__d", 1.0));
+    EXPECT_EQ(game->Opponent()->Points, 120) << "players before the delay";
+    EXPECT_EQ(game->State(), GameState::MyTurn);
+    Run(1.05);
+    EXPECT_EQ(game->State(), GameState::WinnerScreen);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->MyPoints, 20);
+    EXPECT_EQ(finished->OpponentsPoints, 120);
+    EXPECT_EQ(finished->WinnerPlId, BotId);
+    EXPECT_EQ(finished->WinSummaryData->at(1), 1);
+    EXPECT_FALSE(game->IsBetweenRounds);
+    game->OnEndingAnimationEnded();
+    EXPECT_EQ(game->State(), GameState::PostGame);
+}
+
+TEST_F(ActionDispatcherTest, HandEndOfAContinuingMatchIgnoresTheMatchKeys)
+{
+    StartHand(2, 0);
+    bool playersUpdated = false;
+    _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe([&](const std::vector<Player>&, bool) { playersUpdated = true; });
+    json message = HandEnd(false);
+    message["ps"] = Seats(1, 2);
+    message["wins"] = 3;
+    Receive(message);
+    EXPECT_FALSE(playersUpdated);
+    EXPECT_EQ(game->State(), GameState::WinnerScreen);
+    EXPECT_TRUE(game->IsBetweenRounds);
+    EXPECT_FALSE(game->LastEndingResponse->AddResults.has_value());
+}
+
+TEST_F(ActionDispatcherTest, MatchEndOnLeave)
+{
+    StartHand(2, 0);
+    Receive(json { { "_c", "g_13" }, { "wins", json::parse(R"([{"pos":0,"wins":1},{"pos":1,"wins":0}])") }, { "winner_pl_id", MeId },
+        { "total_pot", 1000 }, { "point_gap", 0 }, { "pot_multiplier", 1 }, { "is_idle", true } });
+    EXPECT_EQ(game->State(), GameState::PostGameOnLeave);
+    EXPECT_EQ(game->LastEndingResponse->EndType, GameEndType::Leave);
+    EXPECT_TRUE(game->LastEndingResponse->Idle);
+    EXPECT_TRUE(game->WonLastGame);
+}
+
+TEST_F(ActionDispatcherTest, ExtraTimeAndStreak)
+{
+    StartHand(2, 1);
+    Receive(json { { "_c", "g_11" }, { "pl_id", BotId }, { "extra_time", 7000 }, { "pos", 1 } });
+    EXPECT_TRUE(timer->InExtraTime());
+    EXPECT_DOUBLE_EQ(timer->RemainingTime(), 7);
+    Receive(json { { "_c", "g_10" }, { "streak", 4 } });
+    EXPECT_EQ(UserManager::Instance()->WinStreak(), 4);
+}
+
+TEST_F(ActionDispatcherTest, TableMessages)
+{
+    StartHand(2, 0);
+    int chatFrom = 0;
+    std::string chatText;
+    int emoji = 0;
+    int resumeFailed = 0;
+    int gifts = 0;
+    int leftId = 0;
+    _subscriptions += ActionDispatcher::WhenPlayerChat.Subscribe([&](int32_t id, const std::string&, const std::string& text) { chatFrom = id; chatText = text; });
+    _subscriptions += ActionDispatcher::WhenPlayerEmoji.Subscribe([&](int32_t, int32_t id) { emoji = id; });
+    _subscriptions += ActionDispatcher::WhenTableResumeFailed.Subscribe([&](int32_t result) { resumeFailed = result; });
+    _subscriptions += ActionDispatcher::WhenGiftSent.Subscribe([&](const json&) { ++gifts; });
+    _subscriptions += GameManager::OnPlayerLeft.Subscribe([&](int32_t id) { leftId = id; });
+    Receive(json { { "_c", "tb_6" }, { "result", 0 }, { "text", "gg" }, { "pl_id", BotId }, { "name", "Bot" } });
+    Receive(json { { "_c", "tb_7" }, { "result", 0 }, { "e_id", 5 }, { "pl_id", BotId } });
+    Receive(json { { "_c", "tb_7" }, { "result", 1 } });
+    Receive(json { { "_c", "tb_1" }, { "result", 80008001 } });
+    Receive(json { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", 2 } });
+    Receive(json { { "_c", "tb_3" }, { "result", 1 } });
+    Receive(json { { "_c", "tb_11" }, { "invited", 77 } });
+    EXPECT_EQ(chatFrom, BotId);
+    EXPECT_EQ(chatText, "gg");
+    EXPECT_EQ(emoji, 5);
+    EXPECT_EQ(resumeFailed, 80008001);
+    EXPECT_EQ(gifts, 1);
+    EXPECT_TRUE(game->SetInvitedPlIds().contains(77));
+    Receive(json { { "_c", "tb_10" }, { "pos", 1 }, { "pl_id", BotId }, { "players", json::array({ PlayerJson(MeId, 0) }) } });
+    EXPECT_EQ(leftId, 0) << "a player-left message without \"name\" is not read";
+    Receive(json { { "_c", "tb_10" }, { "pos", 1 }, { "pl_id", BotId }, { "name", "Bot" }, { "players", json::array({ PlayerJson(MeId, 0) }) } });
+    EXPECT_EQ(leftId, BotId);
+    EXPECT_TRUE(game->IsWaitingForPlayers());
+    Receive(json { { "_c", "tb_12" }, { "__d", 0.5 }, { "player", PlayerJson(BotId, 1) } });
+    EXPECT_TRUE(game->IsWaitingForPlayers());
+    Run(0.55);
+    EXPECT_FALSE(game->IsWaitingForPlayers());
+}
+
+struct LeaveCase {
+    const char* name;
+    json message;
+    bool endedFlag;
+    bool chipsFlag;
+    GameState state;
+};
+
+std::ostream& operator<<(std::ostream& out, const LeaveCase& row) { return out << row.name; }
+
+class LeaveReplyTest : public ActionDispatcherTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveReplyTest, DecidesBetweenStayingAndTheLobby)
+{
+    StartHand(2, 0);
+    Receive(GetParam().message);
+    EXPECT_EQ(game->LeftTableEndedGame, GetParam().endedFlag);
+    EXPECT_EQ(game->LeftTableNotEnoughChips, GetParam().chipsFlag);
+    EXPECT_EQ(game->State(), GetParam().state);
+    EXPECT_EQ(game->InPlayers(), GetParam().state != GameState::Unstated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, LeaveReplyTest, testing::Values(
+    LeaveCase { "Failed", json { { "_c", "tb_2" }, { "result", 1 } }, false, false, GameState::Unstated },
+    LeaveCase { "Plain", json { { "_c", "tb_2" }, { "result", 0 }, { "reason", 1 } }, false, false, GameState::Unstated },
+    LeaveCase { "EndedTheMatch", json { { "_c", "tb_2" }, { "result", 0 }, { "reason", 1 }, { "ended", true } }, true, false, GameState::MyTurn },
+    LeaveCase { "NotEnoughChips", json { { "_c", "tb_2" }, { "result", 0 }, { "reason", 2 }, { "cost", 500 } }, false, true, GameState::MyTurn },
+    LeaveCase { "NotEnoughChipsAndEnded", json { { "_c", "tb_2" }, { "result", 0 }, { "reason", 2 }, { "ended", true } }, true, false, GameState::MyTurn }));
+
+}
+}
