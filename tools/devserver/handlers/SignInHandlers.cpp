@@ -71,7 +71,10 @@ void Reconnect(HandlerContext& context, const nlohmann::json& request)
     }
     context.session.profileId = account->id;
     context.session.authorized = true;
-    context.Reply({ { "result", 0 }, { "chips", account->chips } });
+    nlohmann::json reply = { { "result", 0 }, { "chips", account->chips } };
+    if (context.state.tables.contains(account->id))
+        reply["in_table"] = true;
+    context.Reply(std::move(reply));
 }
 
 }
