@@ -4,6 +4,7 @@
 #include "Display.h"
 #include "FirstScene.h"
 #include "SignInStartup.h"
+#include "TableStartup.h"
 #include "StandardScreens.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -36,6 +37,7 @@ void Client::StartUp()
 {
     AddConnectionToSystems();
     AddSignInToSystems();
+    AddTableToSystems();
     RegisterSystemsTemplate();
     ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
     try {
