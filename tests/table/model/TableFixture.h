@@ -5,6 +5,7 @@
 #include "engine/ManualClock.h"
 #include "net/NetworkManager.h"
 #include "net/SessionHooks.h"
+#include "net/UserActionDispatcher.h"
 #include "support/EngineFixture.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
