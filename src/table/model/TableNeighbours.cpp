@@ -27,10 +27,13 @@ void GameManager::OfferNotEnoughChips(int64_t cost)
     if (auto* views = ViewManager::Instance())
         views->NotEnoughChips(cost);
 }
+// The sound, vibration and analytics services are not built yet; these are their call sites.
 void GameManager::PlayAutoSortSound() { }
 void GameManager::PlayMatchFoundFeedback() { }
 void GameManager::TrackTutorialBegin() { }
 void GameManager::TrackTutorialComplete() { }
+
+// The friends list comes later in the build than the table; it will hear the opponent here.
 void GameManager::RecordRecentlyPlayed(const Player&) { }
 
 void GameManager::CountPlayedTable()
