@@ -135,6 +135,8 @@ class DisconnectedTextTest : public ConnectivityScreensTest, public testing::Wit
 
 TEST_P(DisconnectedTextTest, ExplainsWhyTheConnectionEnded)
 {
+    // No server to reach, so no attempt can come up between two reconnects.
+    server.Stop();
     if (GetParam().end)
         GetParam().end(*network);
     views->Show(ViewKey::Disconnected);
