@@ -1,0 +1,102 @@
+// The packing search must choose exactly what a plain depth-first walk over the candidates
+// in registration order chooses: every family of disjoint candidates evaluated after its
+// extensions, a later family kept only when it scores strictly better.
+
+#include "table/model/MeldSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using qb::DeadwoodScore;
+
+class PlainWalk {
+public:
+    PlainWalk(const std::vector<uint64_t>& candidates, uint64_t hand) : _candidates(candidates), _hand(hand)
+    {
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            _chosen = { static_cast<int>(i) };
+            Explore(i + 1, candidates[i]);
+        }
+    }
+
+    std::vector<int> best;
+    DeadwoodScore score;
+
+private:
+    void Explore(size_t start, uint64_t covered)
+    {
+        for (size_t j = start; j < _candidates.size(); ++j) {
+            if (_candidates[j] & covered)
+                continue;
+            _chosen.push_back(static_cast<int>(j));
+            Explore(j + 1, covered | _candidates[j]);
+            _chosen.pop_back();
+        }
+        auto evaluated = DeadwoodScore::Of(_hand & ~covered);
+        if (best.empty() || evaluated.BetterThan(score)) {
+            score = evaluated;
+            best = _chosen;
+        }
+    }
+
+    const std::vector<uint64_t>& _candidates;
+    uint64_t _hand;
+    std::vector<int> _chosen;
+};
+
+TEST(MeldPackingTest, ChoosesWhatThePlainWalkChooses)
+{
+    std::mt19937 random(7);
+    qb::MeldPacking packing;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<int> deck(54);
+        for (int id = 0; id < 54; ++id)
+            deck[static_cast<size_t>(id)] = id;
+        std::shuffle(deck.begin(), deck.end(), random);
+        std::vector<int> hand(deck.begin(), deck.begin() + 10 + round % 2);
+        uint64_t handMask = 0;
+        for (int id : hand)
+            handMask |= qb::CardMask::Bit(id);
+
+        // Few cards per candidate and many candidates, so families overlap and tie often.
+        std::vector<uint64_t> candidates;
+        int wanted = 1 + static_cast<int>(random() % 24);
+        while (static_cast<int>(candidates.size()) < wanted) {
+            std::shuffle(hand.begin(), hand.end(), random);
+            uint64_t mask = 0;
+            for (size_t k = 0; k < 3 + random() % 2; ++k)
+                mask |= qb::CardMask::Bit(hand[k]);
+            if (std::find(candidates.begin(), candidates.end(), mask) == candidates.end())
+                candidates.push_back(mask);
+        }
+
+        PlainWalk expected(candidates, handMask);
+        packing.Choose(candidates, handMask);
+        ASSERT_EQ(packing.Chosen(), expected.best) << "round " << round;
+        ASSERT_TRUE(packing.Score().SameAs(expected.score));
+    }
+}
+
+TEST(DeadwoodScoreTest, GinFirstThenSumThenTheLargerHighestCard)
+{
+    auto score = [](std::initializer_list<int> ids) {
+        uint64_t mask = 0;
+        for (int id : ids)
+            mask |= qb::CardMask::Bit(id);
+        return DeadwoodScore::Of(mask);
+    };
+    EXPECT_TRUE(score({ 12 }).BetterThan(score({ 0, 1 })));
+    EXPECT_TRUE(score({}).BetterThan(score({ 0 })));
+    EXPECT_TRUE(score({ 0, 1 }).BetterThan(score({ 0, 2 })));
+    EXPECT_TRUE(score({ 1, 6 }).BetterThan(score({ 3, 4 })));
+    EXPECT_TRUE(score({ 52 }).IsGin());
+    EXPECT_EQ(score({ 52, 12 }).sum, 25);
+    EXPECT_TRUE(score({ 3, 4 }).SameAs(score({ 16, 17 })));
+}
+
+}
