@@ -39,6 +39,7 @@ void Client::StartUp()
     AddSignInToSystems();
     AddTableToSystems();
     RegisterSystemsTemplate();
+    InstallScreenProviders();
     ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
     try {
         Bootstrapper::Execute();

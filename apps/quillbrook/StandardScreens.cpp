@@ -1,5 +1,9 @@
 #include "StandardScreens.h"
 
+#include "account/AvatarManager.h"
+#include "account/LoginManager.h"
+#include "account/UserManager.h"
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -7,6 +11,7 @@
 #include "net/NetworkStatusView.h"
 #include "net/ReconnectView.h"
 #include "ui/AlertView.h"
+#include "ui/FacebookImageLoader.h"
 #include "ui/LoaderView.h"
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
@@ -58,6 +63,33 @@ void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildReconnectView(&popupCanvas));
     navigator.AddView(BuildDisconnectedView(&popupCanvas));
     BuildNetworkStatusView(&popupCanvas);
+}
+
+void InstallScreenProviders()
+{
+    ViewManager::IsAdminProvider = [] {
+        auto* user = UserManager::Instance();
+        return user && user->IsAdmin;
+    };
+    ViewManager::ChipsProvider = [] {
+        auto* user = UserManager::Instance();
+        return user ? user->Chips() : 0;
+    };
+    ViewManager::SubscribeToUserAuthorized = [](std::function<void()> listener) {
+        return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
+    };
+    FacebookImageLoader::AvatarSpriteProvider = [](int avatarId) {
+        auto* avatars = AvatarManager::Instance();
+        return avatars ? avatars->GetSpriteForAvatar(avatarId) : nullptr;
+    };
+    FacebookImageLoader::DefaultAvatarProvider = [] {
+        auto* avatars = AvatarManager::Instance();
+        return avatars ? avatars->DefaultAvatarSprite() : nullptr;
+    };
+    FacebookImageLoader::HasFacebookAccessTokenProvider = [] {
+        auto* login = LoginManager::Instance();
+        return login && login->HasFacebookAccessToken();
+    };
 }
 
 std::optional<ViewKey> ViewKeyFromName(std::string_view name)

@@ -196,11 +196,7 @@ std::string ViewManager::CurrencyAdded(int64_t chips, int32_t gems, bool showMod
     CurrencyAddedExtras extras;
     extras.Chips = chips;
     extras.Gems = gems;
-    extras.StartPosition = startPosition;
-    extras.CurrencyAddedLocation = location;
-    extras.ShowModal = showModal;
-    extras.CurrencyWasAdded = currencyWasAdded;
-    return OpenCurrencyAdded(std::move(extras));
+    return OpenCurrencyAdded(std::move(extras), showModal, startPosition, currencyWasAdded, location);
 }
 
 std::string ViewManager::XpAdded(int32_t xp, bool showModal, engine::Vector3 startPosition, bool currencyWasAdded,
@@ -208,15 +204,16 @@ std::string ViewManager::XpAdded(int32_t xp, bool showModal, engine::Vector3 sta
 {
     CurrencyAddedExtras extras;
     extras.Xp = xp;
+    return OpenCurrencyAdded(std::move(extras), showModal, startPosition, currencyWasAdded, location);
+}
+
+std::string ViewManager::OpenCurrencyAdded(CurrencyAddedExtras extras, bool showModal, engine::Vector3 startPosition,
+    bool currencyWasAdded, CurrencyAddedLocation location)
+{
     extras.StartPosition = startPosition;
     extras.CurrencyAddedLocation = location;
     extras.ShowModal = showModal;
     extras.CurrencyWasAdded = currencyWasAdded;
-    return OpenCurrencyAdded(std::move(extras));
-}
-
-std::string ViewManager::OpenCurrencyAdded(CurrencyAddedExtras extras)
-{
     extras.AnimationId = Guid::NewText();
     std::string id = extras.AnimationId;
     Show(ViewKey::CurrencyAddedView, std::move(extras));

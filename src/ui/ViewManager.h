@@ -97,7 +97,8 @@ protected:
 private:
     void AlertWith(AlertExtras extras);
     void OpenReward(std::stack<GenericReward> rewards, Action onCompleteCallback);
-    std::string OpenCurrencyAdded(CurrencyAddedExtras extras);
+    std::string OpenCurrencyAdded(CurrencyAddedExtras extras, bool showModal, engine::Vector3 startPosition,
+        bool currencyWasAdded, CurrencyAddedLocation location);
     void UserAuthorized();
     static bool IsAdmin() { return IsAdminProvider && IsAdminProvider(); }
 

@@ -1,7 +1,9 @@
 #include "Client.h"
 #include "CommandLine.h"
 #include "StandardScreens.h"
+#include "account/UserManager.h"
 #include "support/EngineFixture.h"
+#include "ui/ViewManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,6 +27,32 @@ TEST(ShowOptionTest, TakesAScreenKeyByName)
     EXPECT_FALSE(Parse({ "--show", "alert" }).Valid());
     EXPECT_FALSE(Parse({ "--show" }).Valid());
     EXPECT_EQ(Parse({}).ShowAtStart(), std::nullopt);
+}
+
+class ScreenProvidersTest : public qb::test::EngineTest {
+protected:
+    void TearDown() override
+    {
+        qb::ViewManager::IsAdminProvider = {};
+        qb::ViewManager::ChipsProvider = {};
+        qb::ViewManager::SubscribeToUserAuthorized = {};
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(ScreenProvidersTest, TheNavigatorReadsTheAccount)
+{
+    qb::InstallScreenProviders();
+    auto* user = qb::UserManager::Instance();
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(qb::ViewManager::IsAdminProvider());
+    user->IsAdmin = true;
+    EXPECT_TRUE(qb::ViewManager::IsAdminProvider());
+    EXPECT_EQ(qb::ViewManager::ChipsProvider(), user->Chips());
+    int heard = 0;
+    auto subscription = qb::ViewManager::SubscribeToUserAuthorized([&] { ++heard; });
+    qb::UserManager::OnUserAuthorized.Raise();
+    EXPECT_EQ(heard, 1);
 }
 
 class AlertRenderTest : public qb::test::EngineTest {
