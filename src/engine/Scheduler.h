@@ -54,8 +54,8 @@ class Scheduler final {
 public:
     static void Tick();
 
-    // Drops every routine and destroys every suspended task: between frames only
-    // (tests call it in tear-down; the application at shutdown).
+    // Drops every routine and destroys every suspended task (a task running the
+    // call ends at its next await). Tests call it in tear-down; the application at shutdown.
     static void Reset();
 
     static size_t PendingCount();

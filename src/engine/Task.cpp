@@ -81,8 +81,19 @@ void StopChain(PromiseBase& root)
 
 void DestroyAllTasks()
 {
-    while (liveHead)
-        DestroyChain(*liveHead);
+    // A chain that is running (the caller's own) cannot be destroyed now: it ends at its next suspension.
+    for (bool destroyed = true; destroyed;) {
+        destroyed = false;
+        for (PromiseBase* live = liveHead; live; live = live->nextLive) {
+            PromiseBase* root = live->Root();
+            if (root->ChainSuspended()) {
+                root->frame.destroy();
+                destroyed = true;
+                break;
+            }
+            root->stopRequested = true;
+        }
+    }
 }
 
 size_t LiveTaskCount() { return liveCount; }

@@ -85,7 +85,7 @@ public:
 void DestroyChain(PromiseBase& member);
 // Stops a chain now when it is suspended, or at its next suspension when it is running.
 void StopChain(PromiseBase& root);
-// Destroys every live task frame; only between frames.
+// Destroys every suspended task frame; a running chain ends at its next suspension.
 void DestroyAllTasks();
 size_t LiveTaskCount();
 

@@ -238,6 +238,25 @@ TEST_F(TaskTest, ResetDestroysSuspendedChainsAndTheirHandlesReadCancelled)
     EXPECT_TRUE(chain.IsCanceled());
 }
 
+TEST_F(TaskTest, ResetFromInsideATaskEndsThatTaskAtItsNextAwait)
+{
+    bool resumedAfterReset = false;
+    auto body = [&]() -> Task<> {
+        co_await Delay(1);
+        engine::Scheduler::Reset();
+        co_await Delay(1);
+        resumedAfterReset = true;
+    };
+    Task<> task = body();
+    Task<int> other = AfterDelay(5, 1);
+    Step(1);
+    EXPECT_TRUE(other.IsCanceled());
+    EXPECT_TRUE(task.IsCanceled());
+    Step(1);
+    EXPECT_FALSE(resumedAfterReset);
+    EXPECT_EQ(engine::detail::LiveTaskCount(), 0u);
+}
+
 class RoutineTest : public AsyncFixture {};
 
 TEST_F(RoutineTest, StoppedRoutineNeverResumesAndItsAwaitedTasksGoWithIt)
