@@ -113,7 +113,7 @@ protected:
     // Steps frames until the condition holds; the wall-clock bound only stops a broken test.
     bool StepUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;

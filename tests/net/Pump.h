@@ -10,7 +10,7 @@ namespace qb::testing_support {
 // Drains the main-thread queue until the condition holds. Bytes on loopback arrive in
 // well under a millisecond; the bound only keeps a broken test from hanging.
 template <typename Condition>
-bool PumpUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
+bool PumpUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {

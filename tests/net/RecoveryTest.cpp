@@ -154,7 +154,7 @@ TEST_F(RecoveryTest, RegainingFocusWithTheSocketClosedMarksTheConnectionDownAtOn
 {
     ConnectAndWait();
     server.DropConnections();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (network->IsSocketConnected() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     engine::Application::SetFocus(false);

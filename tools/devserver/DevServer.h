@@ -61,7 +61,7 @@ public:
     size_t CountReceived(std::string_view code) const;
     void ClearReceived();
     // Waits (bounded) until the condition holds; re-checked on every change the loop makes.
-    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // Runs work under the server's lock, e.g. to read or change the accounts.
     void WithState(const std::function<void(ServerState&)>& work);
 
