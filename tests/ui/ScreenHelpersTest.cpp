@@ -53,8 +53,9 @@ TEST_P(CanvasScalerAdapterTest, WideScreensMatchTheHeightOthersKeepTheWholeRefer
     Step();
     auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
     EXPECT_EQ(scaler->MatchMode(), GetParam().mode);
-    if (GetParam().mode == engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
+    if (GetParam().mode == engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight) {
         EXPECT_EQ(scaler->MatchWidthOrHeight(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, CanvasScalerAdapterTest,
