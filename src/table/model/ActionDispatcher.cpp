@@ -490,7 +490,8 @@ void ActionDispatcher::HandleTableGift(const json& message)
 
 void ActionDispatcher::HandleGameRequest(const json& message)
 {
-    WhenGameRequested.Raise(message);
+    if (GameRequestsWelcome())
+        WhenGameRequested.Raise(message);
 }
 
 void ActionDispatcher::DispatchTableChat(const json& message)

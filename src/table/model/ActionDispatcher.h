@@ -32,6 +32,7 @@ public:
     static inline engine::Event<int32_t> WhenTableResumeFailed;
 
     // The table's social messages, for the chat, gift and game-request managers.
+    // WhenGameRequested carries the whole "tb_5" push, for the game-request screen.
     static inline engine::Event<int32_t, const std::string&, const std::string&> WhenPlayerChat;
     static inline engine::Event<int32_t, int32_t> WhenPlayerEmoji;
     static inline engine::Event<const nlohmann::json&> WhenGiftSent;
@@ -91,6 +92,8 @@ private:
     void ShowToast(const std::string& text);
     void SendSyncRequest();
     void SetWinStreak(int32_t streak);
+    // Game requests are shown only when the player allows them and no table is open.
+    bool GameRequestsWelcome() const;
 
     std::deque<Pending> _pending;
     bool _pumping { false };

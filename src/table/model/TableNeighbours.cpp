@@ -85,6 +85,13 @@ void ActionDispatcher::SendSyncRequest()
     TableServices::SyncTable();
 }
 
+bool ActionDispatcher::GameRequestsWelcome() const
+{
+    auto* user = UserManager::Instance();
+    auto* views = ViewManager::Instance();
+    return user && user->IsGameRequestsEnabled && !(views && views->IsOpen(ViewKey::Table));
+}
+
 void ActionDispatcher::SetWinStreak(int32_t streak)
 {
     if (auto* user = UserManager::Instance())

@@ -326,6 +326,12 @@ TEST_F(ActionDispatcherTest, TableMessages)
     Receive(json { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", 2 } });
     Receive(json { { "_c", "tb_3" }, { "result", 1 } });
     Receive(json { { "_c", "tb_11" }, { "invited", 77 } });
+    int requests = 0;
+    _subscriptions += ActionDispatcher::WhenGameRequested.Subscribe([&](const json&) { ++requests; });
+    Receive(json { { "_c", "tb_5" }, { "pl_id", 9 } });
+    UserManager::Instance()->IsGameRequestsEnabled = true;
+    Receive(json { { "_c", "tb_5" }, { "pl_id", 9 } });
+    EXPECT_EQ(requests, 1) << "only while the player allows game requests";
     EXPECT_EQ(chatFrom, BotId);
     EXPECT_EQ(chatText, "gg");
     EXPECT_EQ(emoji, 5);
