@@ -1,15 +1,11 @@
 #include "net/UserServices.h"
 
+#include "foundation/Guid.h"
 #include "net/AuthorizationProof.h"
 #include "net/NetworkSettings.h"
 #include "net/ServerCommands.h"
 #include "net/ServiceRequests.h"
 #include "net/SessionHooks.h"
-
-#include <openssl/rand.h>
-
-#include <array>
-#include <stdexcept>
 
 namespace qb {
 
@@ -214,22 +210,6 @@ std::string UserServices::MakeProof(int profileId, const std::string& preAuthKey
     return AuthorizationProof::Make(NetworkSettings::Current().proofKey, profileId, preAuthKey);
 }
 
-std::string UserServices::NewOrderId()
-{
-    std::array<unsigned char, 16> bytes {};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("random source failed");
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string id;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            id.push_back('-');
-        id.push_back(Hex[bytes[i] >> 4]);
-        id.push_back(Hex[bytes[i] & 0x0F]);
-    }
-    return id;
-}
+std::string UserServices::NewOrderId() { return Guid::NewText(); }
 
 }
