@@ -1,5 +1,8 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -34,5 +37,29 @@ void OneFrameWithUpdatingComponents(benchmark::State& state)
 }
 
 BENCHMARK(OneFrameWithUpdatingComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The whole frame loop of a busy screen: 1,000 updating components and 10,000 live
+// setter tweens (yoyo, never ending) advanced by one Application::Step.
+void OneFrameWithComponentsAndTweens(benchmark::State& state)
+{
+    engine::Application::ResetForTests();
+    auto* root = engine::GameObject::Create("Root");
+    for (int i = 0; i < 1000; ++i)
+        engine::GameObject::Create("Spinner", root)->AddComponent<Spinner>();
+    std::vector<float> values(10000);
+    for (size_t i = 0; i < values.size(); ++i) {
+        float* value = &values[i];
+        engine::Tweens::To([value] { return *value; }, [value](float v) { *value = v; }, 1.0f + static_cast<float>(i % 7), 2.0f)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    engine::Application::Step(1.0 / 60);
+    for (auto _ : state) {
+        engine::Application::Step(1.0 / 60);
+        benchmark::DoNotOptimize(values.data());
+    }
+    engine::Application::ResetForTests();
+}
+
+BENCHMARK(OneFrameWithComponentsAndTweens)->Unit(benchmark::kMicrosecond);
 
 }
