@@ -23,7 +23,7 @@ SocialNetwork& SocialNetwork::Current()
 
 void SocialNetwork::Install(std::shared_ptr<SocialNetwork> service) { Installed() = std::move(service); }
 
-void LocalSocialNetwork::Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onHideUnity*/)
+void LocalSocialNetwork::Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onHideGame*/)
 {
     ++_initCalls;
     Answer(_answerDelay, _alive, [this, onInitComplete = std::move(onInitComplete)] {

@@ -43,7 +43,7 @@ public:
     int ActivateCalls() const { return _activateCalls; }
 
     bool IsInitialized() const override { return _initialized; }
-    void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) override;
+    void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame) override;
     void ActivateApp() override { ++_activateCalls; }
     bool IsLoggedIn() const override { return _session.has_value(); }
     std::optional<SocialAccessToken> CurrentAccessToken() const override;

@@ -42,7 +42,7 @@ public:
     virtual ~SocialNetwork() = default;
 
     virtual bool IsInitialized() const = 0;
-    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) = 0;
+    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame) = 0;
     virtual void ActivateApp() = 0;
     virtual bool IsLoggedIn() const = 0;
     virtual std::optional<SocialAccessToken> CurrentAccessToken() const = 0;
