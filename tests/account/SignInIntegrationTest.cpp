@@ -9,7 +9,6 @@
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
-#include "engine/ui/Canvas.h"
 #include "net/NetworkManager.h"
 #include "net/NetworkSettings.h"
 #include "net/ReconnectView.h"
@@ -17,6 +16,7 @@
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
 #include "platform/LocalSocialNetwork.h"
+#include "support/NavigatorRig.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +76,10 @@ protected:
         network->SetPort(port);
         systems->AddComponent<qb::UserActionDispatcher>();
 
-        auto* ui = engine::GameObject::Create("UI");
-        navigator = ui->AddComponent<qb::ViewManager>();
-        auto* pages = engine::GameObject::Create("Pages", ui);
-        pages->AddComponent<engine::Canvas>()->SetSortingOrder(0);
-        auto* popups = engine::GameObject::Create("Popups", ui);
-        popups->AddComponent<engine::Canvas>()->SetSortingOrder(1);
+        auto rig = qb::test::NavigatorRig::Create();
+        navigator = rig.navigator;
+        auto* pages = rig.pages;
+        auto* popups = rig.popups;
         navigator->AddView(qb::LoginView::Create(pages));
         for (ViewKey key : { ViewKey::Lobby, ViewKey::Table, ViewKey::Disconnected })
             AddScreen(key, pages);

@@ -1,8 +1,8 @@
 #include "NetworkFixture.h"
 
-#include "engine/ui/Canvas.h"
 #include "foundation/ViewExtras.h"
 #include "net/UserActionDispatcher.h"
+#include "support/NavigatorRig.h"
 #include "ui/ViewManager.h"
 
 #include <gmock/gmock.h>
@@ -27,12 +27,10 @@ protected:
     {
         NetworkTest::SetUp();
         network->Owner()->AddComponent<qb::UserActionDispatcher>();
-        auto* ui = engine::GameObject::Create("UI");
-        navigator = ui->AddComponent<qb::ViewManager>();
-        auto* pages = engine::GameObject::Create("Pages", ui);
-        pages->AddComponent<engine::Canvas>()->SetSortingOrder(0);
-        auto* popups = engine::GameObject::Create("Popups", ui);
-        popups->AddComponent<engine::Canvas>()->SetSortingOrder(1);
+        auto rig = qb::test::NavigatorRig::Create();
+        navigator = rig.navigator;
+        auto* pages = rig.pages;
+        auto* popups = rig.popups;
         for (ViewKey key : { ViewKey::Lobby, ViewKey::Table, ViewKey::Reconnect })
             AddScreen(key, pages);
         AddScreen(ViewKey::Alert, popups);

@@ -11,7 +11,6 @@
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
 #include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
 #include "net/NetworkSettings.h"
@@ -21,6 +20,7 @@
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
 #include "platform/LocalSocialNetwork.h"
+#include "support/NavigatorRig.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
@@ -80,12 +80,10 @@ protected:
         systems->AddComponent<ActionDispatcher>();
         auto* timer = systems->AddComponent<TurnController>();
 
-        auto* ui = engine::GameObject::Create("UI");
-        navigator = ui->AddComponent<ViewManager>();
-        auto* pages = engine::GameObject::Create("Pages", ui);
-        pages->AddComponent<engine::Canvas>()->SetSortingOrder(0);
-        auto* popups = engine::GameObject::Create("Popups", ui);
-        popups->AddComponent<engine::Canvas>()->SetSortingOrder(1);
+        auto rig = qb::test::NavigatorRig::Create();
+        navigator = rig.navigator;
+        auto* pages = rig.pages;
+        auto* popups = rig.popups;
         auto* login = engine::GameObject::Create("Login", pages)->AddComponent<LoginView>();
         login->SetKey(ViewKey::Login);
         navigator->AddView(login);
