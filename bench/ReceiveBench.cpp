@@ -3,10 +3,10 @@
 // through the main-thread queue and parsing. The baseline: memchr and parse in place.
 
 #include "engine/MainThread.h"
-#include "net/MessageFramer.h"
+#include "protocol/MessageFramer.h"
 #include "net/ServerConnection.h"
-#include "net/ServerMessage.h"
-#include "net/Utf8.h"
+#include "protocol/ServerMessage.h"
+#include "foundation/Utf8.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -4,10 +4,10 @@
 
 #include "foundation/Helpers.h"
 #include "foundation/JsonExtensions.h"
-#include "net/MessageFramer.h"
+#include "protocol/MessageFramer.h"
 #include "net/NetworkManager.h"
-#include "net/ServerMessage.h"
-#include "net/Utf8.h"
+#include "protocol/ServerMessage.h"
+#include "foundation/Utf8.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "foundation/SystemsTemplate.h"
 #include "net/NetworkManager.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 
 #include <cstdlib>
 #include <string>

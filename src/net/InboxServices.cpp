@@ -1,6 +1,6 @@
 #include "net/InboxServices.h"
 
-#include "net/ServerCommands.h"
+#include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
 
 namespace qb {

@@ -1,6 +1,6 @@
 #include "net/LevelServices.h"
 
-#include "net/ServerCommands.h"
+#include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
 
 namespace qb {

@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/MainThread.h"
 #include "foundation/ServerRequest.h"
-#include "net/ServerCommands.h"
-#include "net/ServerMessage.h"
+#include "protocol/ServerCommands.h"
+#include "protocol/ServerMessage.h"
 #include "net/SessionHooks.h"
 
 #include <algorithm>

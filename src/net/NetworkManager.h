@@ -6,7 +6,7 @@
 #include "engine/Routine.h"
 #include "engine/Task.h"
 #include "net/ConnectionTypes.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 #include "net/ServerConnection.h"
 
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 
 #include "engine/Debug.h"
 #include "engine/MainThread.h"
-#include "net/MessageFramer.h"
-#include "net/Utf8.h"
+#include "protocol/MessageFramer.h"
+#include "foundation/Utf8.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

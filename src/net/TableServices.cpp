@@ -1,6 +1,6 @@
 #include "net/TableServices.h"
 
-#include "net/ServerCommands.h"
+#include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
 #include "net/SessionHooks.h"
 

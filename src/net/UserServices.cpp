@@ -1,9 +1,9 @@
 #include "net/UserServices.h"
 
 #include "foundation/Guid.h"
-#include "net/AuthorizationProof.h"
-#include "net/NetworkSettings.h"
-#include "net/ServerCommands.h"
+#include "protocol/AuthorizationProof.h"
+#include "protocol/NetworkSettings.h"
+#include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
 #include "net/SessionHooks.h"
 

@@ -10,7 +10,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "net/NetworkManager.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 #include "net/ReconnectView.h"
 #include "net/UserActionDispatcher.h"
 #include "platform/LocalAppleSignIn.h"

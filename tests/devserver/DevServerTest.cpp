@@ -1,8 +1,8 @@
 #include "devserver/DevServer.h"
 
-#include "net/AuthorizationProof.h"
-#include "net/MessageFramer.h"
-#include "net/NetworkSettings.h"
+#include "protocol/AuthorizationProof.h"
+#include "protocol/MessageFramer.h"
+#include "protocol/NetworkSettings.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

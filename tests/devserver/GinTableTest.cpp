@@ -1,6 +1,6 @@
 #include "devserver/game/GinTable.h"
 #include "devserver/game/ScriptedPlayer.h"
-#include "table/model/DeckHash.h"
+#include "protocol/DeckHash.h"
 
 #include <gtest/gtest.h>
 

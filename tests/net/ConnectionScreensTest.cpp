@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 #include "net/SessionHooks.h"
 #include "support/EngineFixture.h"
 #include "ui/ViewManager.h"

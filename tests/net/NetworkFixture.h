@@ -5,7 +5,7 @@
 #include "devserver/DevServer.h"
 #include "engine/GameObject.h"
 #include "net/NetworkManager.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 #include "net/SessionHooks.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Pump.h"
 #include "devserver/DevServer.h"
 #include "engine/Debug.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "devserver/DevServer.h"
 
-#include "net/MessageFramer.h"
+#include "protocol/MessageFramer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

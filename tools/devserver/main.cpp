@@ -1,6 +1,6 @@
 #include "devserver/DevServer.h"
 
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "engine/Event.h"
 #include "foundation/MonoSingleton.h"
 #include "table/model/CardData.h"
-#include "table/model/DeckHash.h"
+#include "protocol/DeckHash.h"
 #include "table/model/EndingResponse.h"
 #include "table/model/GameAction.h"
 #include "table/model/GameState.h"

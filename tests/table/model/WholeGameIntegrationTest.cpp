@@ -13,7 +13,7 @@
 #include "engine/PlayerPrefs.h"
 #include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 #include "net/TableServices.h"
 #include "net/UserActionDispatcher.h"
 #include "net/UserServices.h"

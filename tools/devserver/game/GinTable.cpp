@@ -1,6 +1,6 @@
 #include "devserver/game/GinTable.h"
 
-#include "table/model/DeckHash.h"
+#include "protocol/DeckHash.h"
 
 #include <algorithm>
 #include <map>

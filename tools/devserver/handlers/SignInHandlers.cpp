@@ -1,7 +1,7 @@
 #include "devserver/handlers/Handlers.h"
 #include "devserver/game/GinTable.h"
 
-#include "net/AuthorizationProof.h"
+#include "protocol/AuthorizationProof.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "net/ServerMessage.h"
+#include "protocol/ServerMessage.h"
 
 #include "engine/Debug.h"
 

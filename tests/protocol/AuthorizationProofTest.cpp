@@ -1,6 +1,6 @@
-#include "net/AuthorizationProof.h"
-#include "net/NetworkSettings.h"
-#include "net/ServerCommands.h"
+#include "protocol/AuthorizationProof.h"
+#include "protocol/NetworkSettings.h"
+#include "protocol/ServerCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/NetworkSettings.h"
+#include "protocol/NetworkSettings.h"
 
 #include "engine/Debug.h"
 

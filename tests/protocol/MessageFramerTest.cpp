@@ -1,5 +1,5 @@
-#include "net/MessageFramer.h"
-#include "net/Utf8.h"
+#include "protocol/MessageFramer.h"
+#include "foundation/Utf8.h"
 
 #include <gtest/gtest.h>
 

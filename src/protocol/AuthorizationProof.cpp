@@ -1,4 +1,4 @@
-#include "net/AuthorizationProof.h"
+#include "protocol/AuthorizationProof.h"
 
 #include <openssl/evp.h>
 
