@@ -1,16 +1,13 @@
 #include "Client.h"
 
-#include "ConnectionStartup.h"
 #include "Display.h"
 #include "FirstScene.h"
-#include "SignInStartup.h"
-#include "TableStartup.h"
 #include "StandardScreens.h"
+#include "Wiring.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "foundation/Bootstrapper.h"
-#include "foundation/SystemsTemplate.h"
 
 namespace qb {
 
@@ -35,11 +32,7 @@ int Client::Run()
 
 void Client::StartUp()
 {
-    AddConnectionToSystems();
-    AddSignInToSystems();
-    AddTableToSystems();
-    RegisterSystemsTemplate();
-    InstallScreenProviders();
+    WireClient();
     ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
     try {
         Bootstrapper::Execute();

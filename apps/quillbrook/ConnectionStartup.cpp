@@ -36,10 +36,6 @@ void Configure(NetworkManager& network)
 
 void AddConnectionToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) { Configure(*systems.AddComponent<NetworkManager>()); });
 }
 

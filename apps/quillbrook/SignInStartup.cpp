@@ -1,10 +1,8 @@
 #include "SignInStartup.h"
 
 #include "LobbyStandIn.h"
-#include "account/AccountHooks.h"
 #include "account/LoginView.h"
 #include "foundation/SystemsTemplate.h"
-#include "net/SessionHooks.h"
 #include "net/UserActionDispatcher.h"
 #include "ui/ViewManager.h"
 
@@ -12,13 +10,7 @@ namespace qb {
 
 void AddSignInToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) { systems.AddComponent<UserActionDispatcher>(); });
-    SessionHooks::Install(std::make_unique<AccountSessionHooks>());
-    InstallAccountReceivers();
 }
 
 void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas)

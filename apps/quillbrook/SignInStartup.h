@@ -6,9 +6,9 @@ namespace qb {
 
 class ViewManager;
 
-// Puts the sign-in replies' dispatcher on the "Systems" object and lets the account layer
-// answer the connection and the navigator.
+// Puts the sign-in replies' dispatcher on the "Systems" object.
 void AddSignInToSystems();
+
 
 // The login screen, first of every run, and the lobby's stand-in under the page canvas.
 void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas);

@@ -9,10 +9,6 @@ namespace qb {
 
 void AddTableToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<ActionDispatcher>();
         // The table scene will carry the timer; until it exists the timer lives here.

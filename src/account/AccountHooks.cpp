@@ -5,7 +5,6 @@
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
 #include "net/UserActionDispatcher.h"
-#include "ui/ViewManager.h"
 
 namespace qb {
 
@@ -105,18 +104,6 @@ void InstallAccountReceivers()
     receivers.SetChips = [](int64_t chips) {
         if (auto* manager = UserManager::Instance())
             manager->SetChips(chips);
-    };
-
-    ViewManager::IsAdminProvider = [] {
-        auto* user = UserManager::Instance();
-        return user && user->IsAdmin;
-    };
-    ViewManager::ChipsProvider = [] {
-        auto* user = UserManager::Instance();
-        return user ? user->Chips() : int64_t { 0 };
-    };
-    ViewManager::SubscribeToUserAuthorized = [](ViewManager::Action listener) {
-        return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
     };
 }
 

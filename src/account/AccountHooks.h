@@ -21,8 +21,7 @@ public:
     void SetSwitchedAccount() override;
 };
 
-// Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager,
-// and the navigator what it reads of the account.
+// Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager.
 void InstallAccountReceivers();
 
 }

@@ -1,5 +1,6 @@
 #include "foundation/SystemsTemplate.h"
 
+#include "engine/Application.h"
 #include "engine/Resources.h"
 #include "foundation/Systems.h"
 
@@ -9,9 +10,14 @@ namespace qb {
 
 namespace {
 
+// The client's start-up adds the parts once per run; the test reset drops them.
 std::vector<std::function<void(engine::GameObject&)>>& Parts()
 {
-    static std::vector<std::function<void(engine::GameObject&)>> parts;
+    static std::vector<std::function<void(engine::GameObject&)>>& parts = *[] {
+        static std::vector<std::function<void(engine::GameObject&)>> list;
+        engine::Application::AddResetHook([] { list.clear(); });
+        return &list;
+    }();
     return parts;
 }
 

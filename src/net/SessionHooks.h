@@ -32,7 +32,6 @@ public:
     virtual bool SignedInWithFirebase() const { return false; }
     virtual std::optional<std::string> FirebaseToken() const { return std::nullopt; }
     virtual std::optional<std::string> PushToken() const { return std::nullopt; }
-    virtual bool InTutorialMode() const { return false; }
 
     // Device and application.
     virtual std::string AppVersion() const { return "1.0.0"; }

@@ -2,13 +2,13 @@
 
 #include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
-#include "net/SessionHooks.h"
+#include "foundation/TutorialMode.h"
 
 namespace qb {
 
 void TableServices::SyncTable()
 {
-    if (SessionHooks::Current().InTutorialMode())
+    if (TutorialModeSeam->InTutorialMode())
         return;
     SendServiceRequest(ServerCommands::GameSyncTable);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "foundation/TutorialMode.h"
 
 namespace qb {
 
@@ -11,8 +12,7 @@ void HideInTutorial::WhenAddedToScene()
 {
     if (!_canvasGroup)
         return;
-    bool inTutorial = InTutorialModeProvider && InTutorialModeProvider();
-    _canvasGroup->SetAlpha(inTutorial ? 0 : 1);
+    _canvasGroup->SetAlpha(TutorialModeSeam->InTutorialMode() ? 0 : 1);
 }
 
 }

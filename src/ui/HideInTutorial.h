@@ -2,8 +2,6 @@
 
 #include "ui/IStartable.h"
 
-#include <functional>
-
 namespace engine {
 class CanvasGroup;
 }
@@ -12,10 +10,6 @@ namespace qb {
 
 // Hides an element while the interactive tutorial runs, read at each activation.
 class HideInTutorial final : public IStartable {
-public:
-    // Whether the tutorial is running; the tutorial layer, above this one, sets it. Unset: never.
-    static inline std::function<bool()> InTutorialModeProvider;
-
 protected:
     void WhenAwake() override;
     void WhenStarted() override {}

@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "engine/GameObject.h"
 #include "net/NetworkManager.h"
+#include "foundation/TutorialMode.h"
 #include "protocol/NetworkSettings.h"
 #include "net/SessionHooks.h"
 
@@ -15,7 +16,7 @@
 namespace qb::test {
 
 // A scripted account layer: answers what the connection asks and records what it does.
-class FakeSession final : public SessionHooks {
+class FakeSession final : public SessionHooks, public TutorialMode {
 public:
     bool IsAuthorized() const override { return authorized; }
     std::optional<std::string> DeviceId() const override { return deviceId; }
@@ -75,6 +76,7 @@ protected:
         auto hooks = std::make_unique<FakeSession>();
         session = hooks.get();
         SessionHooks::Install(std::move(hooks));
+        TutorialModeSeam.Install(std::shared_ptr<TutorialMode>(std::shared_ptr<void>(), session));
         auto* systems = engine::GameObject::Create("Systems");
         network = systems->AddComponent<NetworkManager>();
         network->SetHostEnvironment(HostEnvironment::Localhost);

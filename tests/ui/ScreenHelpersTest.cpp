@@ -14,6 +14,7 @@
 #include "ui/CutoutMaskUI.h"
 #include "ui/FacebookImageLoader.h"
 #include "ui/FullScreenCutoutAnimation.h"
+#include "foundation/TutorialMode.h"
 #include "ui/HideInTutorial.h"
 #include "ui/ScreenAdjuster.h"
 
@@ -90,19 +91,22 @@ TEST_F(ScreenHelpersTest, AdjustersPadTheirRowByTheirOwnSafeAreaEdge)
 
 TEST_F(ScreenHelpersTest, ElementsHideWhileTheTutorialRunsAtEachActivation)
 {
-    bool tutorial = true;
-    qb::HideInTutorial::InTutorialModeProvider = [&] { return tutorial; };
+    struct Tutorial final : qb::TutorialMode {
+        bool InTutorialMode() const override { return running; }
+        bool running { true };
+    };
+    auto tutorial = std::make_shared<Tutorial>();
+    qb::TutorialModeSeam.Install(tutorial);
     auto* element = Build<engine::CanvasGroup, qb::HideInTutorial>("Chat", [](GameObject&) {});
     Step();
     auto* group = element->GetComponent<engine::CanvasGroup>();
     EXPECT_EQ(group->Alpha(), 0);
-    tutorial = false;
+    tutorial->running = false;
     Step();
     EXPECT_EQ(group->Alpha(), 0); // not followed while it stays visible
     element->SetActive(false);
     element->SetActive(true);
     EXPECT_EQ(group->Alpha(), 1);
-    qb::HideInTutorial::InTutorialModeProvider = {};
 }
 
 class CountdownTextTest : public ScreenHelpersTest {

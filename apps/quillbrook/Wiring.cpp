@@ -1,0 +1,28 @@
+#include "Wiring.h"
+
+#include "ConnectionStartup.h"
+#include "SignInStartup.h"
+#include "StandardScreens.h"
+#include "TableStartup.h"
+#include "account/AccountHooks.h"
+#include "foundation/SystemsTemplate.h"
+#include "foundation/TutorialMode.h"
+#include "net/SessionHooks.h"
+#include "table/model/TableAnswers.h"
+
+namespace qb {
+
+void WireClient()
+{
+    AddConnectionToSystems();
+    AddSignInToSystems();
+    AddTableToSystems();
+    RegisterSystemsTemplate();
+
+    SessionHooks::Install(std::make_unique<AccountSessionHooks>());
+    InstallAccountReceivers();
+    InstallScreenProviders();
+    TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+}
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "foundation/TutorialMode.h"
+
+namespace qb {
+
+// What the table model answers the layers below it; the client's start-up installs each.
+class TableTutorialMode final : public TutorialMode {
+public:
+    bool InTutorialMode() const override;
+};
+
+}
