@@ -12,6 +12,7 @@
 #include "net/ReconnectView.h"
 #include "ui/AlertView.h"
 #include "ui/FacebookImageLoader.h"
+#include "ui/GemBalance.h"
 #include "ui/LoaderView.h"
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
@@ -25,6 +26,19 @@ std::optional<ViewKey>& StartKey()
     static std::optional<ViewKey> key;
     return key;
 }
+
+class AccountGemBalance final : public GemBalance {
+public:
+    int Gems() const override
+    {
+        auto* user = UserManager::Instance();
+        return user ? user->Gems() : 0;
+    }
+    engine::Subscription SubscribeToGemsUpdated(std::function<void()> listener) override
+    {
+        return UserManager::OnGemsUpdated.Subscribe([listener = std::move(listener)](int) { listener(); });
+    }
+};
 
 void OpenWithSample(ViewManager& navigator, ViewKey key)
 {
@@ -78,6 +92,7 @@ void InstallScreenProviders()
     ViewManager::SubscribeToUserAuthorized = [](std::function<void()> listener) {
         return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
     };
+    GemBalance::Install(std::make_unique<AccountGemBalance>());
     FacebookImageLoader::AvatarSpriteProvider = [](int avatarId) {
         auto* avatars = AvatarManager::Instance();
         return avatars ? avatars->GetSpriteForAvatar(avatarId) : nullptr;

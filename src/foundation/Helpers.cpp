@@ -115,9 +115,17 @@ Decimal ToDecimal(double value)
 
 }
 
-void Helpers::SetActive(const engine::Component* component, bool active) { SetActive(component->Owner(), active); }
+void Helpers::SetActive(const engine::Component* component, bool active)
+{
+    if (component)
+        SetActive(component->Owner(), active);
+}
 
-void Helpers::SetActive(engine::GameObject* object, bool active) { object->SetActive(active); }
+void Helpers::SetActive(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
 
 void Helpers::DestroyChildren(engine::GameObject* parent)
 {

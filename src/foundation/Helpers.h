@@ -20,7 +20,7 @@ namespace qb {
 
 class Helpers final {
 public:
-    // Shows or hides the whole object that carries the component.
+    // Shows or hides the whole object that carries the component; a missing one is skipped.
     static void SetActive(const engine::Component* component, bool active);
     static void SetActive(engine::GameObject* object, bool active);
 

@@ -3,6 +3,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qb {
@@ -65,6 +66,12 @@ engine::Tween UiTweens::Colour(engine::Graphic* graphic, engine::Color colour, f
 {
     return TweenOf(graphic, colour, duration, [](engine::Graphic& g) { return g.GetColor(); },
         [](engine::Graphic& g, engine::Color value) { g.SetColor(value); });
+}
+
+engine::Tween UiTweens::Fill(engine::Image* image, float amount, float duration)
+{
+    return TweenOf(image, amount, duration, [](engine::Image& i) { return i.FillAmount(); },
+        [](engine::Image& i, float value) { i.SetFillAmount(value); });
 }
 
 void UiTweens::Stop(const void* target, bool complete) { engine::Tweens::KillTarget(target, complete); }

@@ -7,6 +7,7 @@
 namespace engine {
 class CanvasGroup;
 class Graphic;
+class Image;
 class RectTransform;
 }
 
@@ -23,6 +24,7 @@ public:
     static engine::Tween MoveLocal(engine::RectTransform* rect, engine::Vector3 localPosition, float duration);
     static engine::Tween Size(engine::RectTransform* rect, engine::Vector2 size, float duration);
     static engine::Tween Colour(engine::Graphic* graphic, engine::Color colour, float duration);
+    static engine::Tween Fill(engine::Image* image, float amount, float duration);
 
     // Stops the component's own tweens where they are (or at their end when complete).
     static void Stop(const void* target, bool complete = false);

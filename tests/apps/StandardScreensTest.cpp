@@ -3,6 +3,7 @@
 #include "StandardScreens.h"
 #include "account/UserManager.h"
 #include "support/EngineFixture.h"
+#include "ui/GemBalance.h"
 #include "ui/ViewManager.h"
 
 #include <SDL.h>
@@ -36,6 +37,7 @@ protected:
         qb::ViewManager::IsAdminProvider = {};
         qb::ViewManager::ChipsProvider = {};
         qb::ViewManager::SubscribeToUserAuthorized = {};
+        qb::GemBalance::Install(nullptr);
         EngineTest::TearDown();
     }
 };
@@ -53,6 +55,14 @@ TEST_F(ScreenProvidersTest, TheNavigatorReadsTheAccount)
     auto subscription = qb::ViewManager::SubscribeToUserAuthorized([&] { ++heard; });
     qb::UserManager::OnUserAuthorized.Raise();
     EXPECT_EQ(heard, 1);
+
+    auto* gems = qb::GemBalance::Current();
+    ASSERT_NE(gems, nullptr);
+    int gemUpdates = 0;
+    auto gemSubscription = gems->SubscribeToGemsUpdated([&] { ++gemUpdates; });
+    user->SetGems(42);
+    EXPECT_EQ(gems->Gems(), 42);
+    EXPECT_EQ(gemUpdates, 1);
 }
 
 class AlertRenderTest : public qb::test::EngineTest {

@@ -1,0 +1,23 @@
+#include "ui/ViewButton.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "ui/ViewManager.h"
+
+namespace qb {
+
+void ViewButton::WhenAwake() { _button = GetComponent<engine::Button>(); }
+
+void ViewButton::WhenEnabled()
+{
+    if (!_button)
+        return;
+    _click = _button->OnClick.Subscribe([this] {
+        if (viewKey == ViewKey::Unassigned)
+            return;
+        if (auto* navigator = ViewManager::Instance())
+            navigator->Show(viewKey, {}, true);
+    });
+}
+
+}

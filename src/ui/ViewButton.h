@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "ui/IStartable.h"
+#include "ui/ViewKey.h"
+
+namespace engine {
+class Button;
+}
+
+namespace qb {
+
+// A button that opens a screen by key, remembered in the navigation history.
+class ViewButton final : public IStartable {
+public:
+    // Scene setting; Unassigned opens nothing.
+    ViewKey viewKey { ViewKey::Unassigned };
+
+protected:
+    void WhenAwake() override;
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _click.Reset(); }
+
+private:
+    engine::Button* _button { nullptr };
+    engine::Subscription _click;
+};
+
+}

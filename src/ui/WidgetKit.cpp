@@ -1,0 +1,174 @@
+#include "ui/WidgetKit.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/ChipLabel.h"
+#include "ui/GenericRewardItem.h"
+#include "ui/ProgressBar.h"
+#include "ui/StreakIcon.h"
+#include "ui/TabGroup.h"
+#include "ui/ToggleButton.h"
+#include "ui/UserGemContainer.h"
+#include "ui/WidgetFactory.h"
+
+namespace qb {
+
+namespace {
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vector2;
+
+constexpr Vector2 Centre { 0.5f, 0.5f };
+constexpr Vector2 LeftMiddle { 0, 0.5f };
+
+engine::Image* IconOf(CurrencyType currency, engine::GameObject* parent, float size)
+{
+    static constexpr Color colours[] { WidgetKit::Palette::Chip, WidgetKit::Palette::Gem, WidgetKit::Palette::Key };
+    static constexpr const char* names[] { "Chip Icon", "Gem Icon", "Key Icon" };
+    const auto index = static_cast<size_t>(currency);
+    auto* rect = WidgetFactory::Panel(names[index], parent, LeftMiddle, { size / 2, 0 }, { size, size }, colours[index]);
+    auto* icon = rect->Owner()->GetComponent<engine::Image>();
+    icon->SetRaycastTarget(false);
+    return icon;
+}
+
+TabButton* TabAt(engine::GameObject* bar, size_t index, size_t count, Vector2 size, const std::string& label)
+{
+    const float width = size.x / static_cast<float>(count);
+    auto* rect = engine::RectTransform::CreateObject("Tab " + label, bar);
+    rect->Place({ 0, 0.5f }, { width * (static_cast<float>(index) + 0.5f), 0 }, { width, size.y });
+    rect->Owner()->AddComponent<engine::Image>()->SetColor(WidgetKit::Palette::TabBar);
+    auto* tab = rect->Owner()->AddComponent<TabButton>();
+    tab->_button = rect->Owner()->AddComponent<engine::Button>();
+    auto* marker = WidgetFactory::Panel("Selected", rect->Owner(), { 0.5f, 0 }, { 0, 4 }, { width - 12, 8 },
+        WidgetKit::Palette::TabMarker);
+    tab->_tabActive = marker->Owner()->GetComponent<engine::Image>();
+    tab->_tabActive->SetRaycastTarget(false);
+    tab->_text = WidgetFactory::Label("Label", rect->Owner(), Centre, { 0, 4 }, { width - 12, size.y - 16 }, label,
+        size.y * 0.4f, TextAnchor::MiddleCenter, WidgetKit::Palette::TabIdleText);
+    tab->_defaultTextColor = WidgetKit::Palette::TabIdleText;
+    tab->_isSelected = index == 0;
+    return tab;
+}
+
+}
+
+TabGroup* WidgetKit::Tabs(const std::string& name, engine::GameObject* parent, Vector2 anchor, Vector2 position,
+    Vector2 size, const std::vector<std::string>& labels)
+{
+    auto* bar = WidgetFactory::Panel(name, parent, anchor, position, size, Palette::TabBar);
+    auto* group = bar->Owner()->AddComponent<TabGroup>();
+    for (size_t i = 0; i < labels.size(); ++i)
+        group->_buttons.push_back(TabAt(bar->Owner(), i, labels.size(), size, labels[i]));
+    return group;
+}
+
+ToggleButton* WidgetKit::Toggle(const std::string& name, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, Vector2 size, const std::string& label)
+{
+    auto* rect = WidgetFactory::Panel(name, parent, anchor, position, size, Palette::ToggleOff);
+    rect->Owner()->AddComponent<engine::Button>();
+    auto* toggle = rect->Owner()->AddComponent<ToggleButton>();
+    toggle->_offColor = Palette::ToggleOff;
+    toggle->_onColor = Palette::ToggleOn;
+    WidgetFactory::Label("Label", rect->Owner(), Centre, { 0, 0 }, size, label, size.y * 0.42f,
+        TextAnchor::MiddleCenter, Color::White());
+    return toggle;
+}
+
+CurrencyLabel* WidgetKit::Currency(const std::string& name, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, Vector2 size, CurrencyType currency)
+{
+    auto* rect = engine::RectTransform::CreateObject(name, parent);
+    rect->Place(anchor, position, size);
+    auto* label = rect->Owner()->AddComponent<CurrencyLabel>();
+    label->iconChip = IconOf(CurrencyType::Chip, rect->Owner(), size.y);
+    label->iconGem = IconOf(CurrencyType::Gem, rect->Owner(), size.y);
+    label->iconKey = IconOf(CurrencyType::Key, rect->Owner(), size.y);
+    label->rewardCurrency = currency;
+    const float textLeft = size.y * 1.25f;
+    label->textValue = WidgetFactory::Label("Value", rect->Owner(), LeftMiddle, { textLeft + (size.x - textLeft) / 2, 0 },
+        { size.x - textLeft, size.y }, "0", size.y * 0.7f, TextAnchor::MiddleLeft, Color::White());
+    return label;
+}
+
+GenericRewardItem* WidgetKit::RewardTile(const std::string& name, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, Vector2 size)
+{
+    auto* rect = WidgetFactory::Panel(name, parent, anchor, position, size, Palette::Tile);
+    rect->Owner()->AddComponent<engine::LayoutElement>();
+    auto* item = rect->Owner()->AddComponent<GenericRewardItem>();
+    const float art = size.x * 0.45f;
+    auto state = [&](const char* stateName, Color colour) {
+        return WidgetFactory::Panel(stateName, rect->Owner(), Centre, { 0, size.y * 0.12f }, { art, art }, colour)->Owner();
+    };
+    item->stateChips = state("Chips", Palette::Chip);
+    item->stateGems = state("Gems", Palette::Gem);
+    item->stateKeys = state("Keys", Palette::Key);
+    item->currencyLabel = Currency("Amount", rect->Owner(), { 0.5f, 0 }, { 0, size.y * 0.16f },
+        { size.x * 0.8f, size.y * 0.2f }, CurrencyType::Chip);
+    return item;
+}
+
+UserGemContainer* WidgetKit::GemHeader(const std::string& name, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, Vector2 size)
+{
+    auto* rect = WidgetFactory::Panel(name, parent, anchor, position, size, WidgetFactory::Palette::Strip);
+    rect->Owner()->AddComponent<engine::Button>();
+    auto* container = rect->Owner()->AddComponent<UserGemContainer>();
+    IconOf(CurrencyType::Gem, rect->Owner(), size.y * 0.7f)->GetRectTransform()->SetAnchoredPosition({ size.y * 0.5f, 0 });
+    container->textGems = WidgetFactory::Label("Gems", rect->Owner(), Centre, { 0, 0 }, { size.x - 2 * size.y, size.y },
+        "0", size.y * 0.55f, TextAnchor::MiddleCenter, Color::White());
+    container->buttonShop = WidgetFactory::LabelledButton("Shop Button", rect->Owner(), { 1, 0.5f },
+        { -size.y * 0.5f, 0 }, { size.y * 0.8f, size.y * 0.8f }, "+", Palette::Gem);
+    return container;
+}
+
+StreakIcon* WidgetKit::Streak(const std::string& name, engine::GameObject* parent, Vector2 anchor, Vector2 position,
+    float size, const std::string& tooltip)
+{
+    auto* rect = WidgetFactory::Panel(name, parent, anchor, position, { size, size }, Palette::Flame);
+    rect->Owner()->AddComponent<engine::Button>();
+    WidgetFactory::Label("Count", rect->Owner(), Centre, { 0, 0 }, { size, size }, "2", size * 0.55f,
+        TextAnchor::MiddleCenter, Color::White());
+    auto* tip = WidgetFactory::Panel("Tooltip", rect->Owner(), { 0.5f, 1 }, { 0, size * 0.7f }, { size * 5, size },
+        WidgetFactory::Palette::Panel);
+    WidgetFactory::Label("Text", tip->Owner(), Centre, { 0, 0 }, { size * 5 - 16, size }, tooltip, size * 0.34f);
+    auto* icon = rect->Owner()->AddComponent<StreakIcon>();
+    icon->canvasTooltip = WidgetFactory::FadeGroup(tip->Owner());
+    return icon;
+}
+
+BadgeNotification* WidgetKit::Badge(engine::GameObject* parent, NotificationType type, float size)
+{
+    auto* rect = WidgetFactory::Panel("Badge", parent, { 1, 1 }, { -size * 0.2f, -size * 0.2f }, { size, size },
+        Palette::Badge);
+    rect->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* badge = rect->Owner()->AddComponent<BadgeNotification>();
+    badge->notificationType = type;
+    badge->textCount = WidgetFactory::Label("Count", rect->Owner(), Centre, { 0, 0 }, { size * 1.6f, size }, "",
+        size * 0.55f, TextAnchor::MiddleCenter, Color::White());
+    return badge;
+}
+
+ProgressBar* WidgetKit::Bar(const std::string& name, engine::GameObject* parent, Vector2 anchor, Vector2 position,
+    Vector2 size)
+{
+    auto* track = WidgetFactory::Panel(name, parent, anchor, position, size, Palette::BarTrack);
+    auto* bar = track->Owner()->AddComponent<ProgressBar>();
+    auto* fill = WidgetFactory::Panel("Fill", track->Owner(), Centre, { 0, 0 }, { size.x - 6, size.y - 6 }, Palette::BarFill);
+    bar->mask = fill->Owner()->GetComponent<engine::Image>();
+    bar->mask->SetImageType(engine::Image::Type::Filled);
+    bar->mask->SetFillAmount(0);
+    bar->textProgress = WidgetFactory::Label("Progress", track->Owner(), Centre, { 0, 0 }, size, "", size.y * 0.6f,
+        TextAnchor::MiddleCenter, Color::White());
+    return bar;
+}
+
+}
