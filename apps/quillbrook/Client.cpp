@@ -2,6 +2,7 @@
 
 #include "Display.h"
 #include "FirstScene.h"
+#include "SoundStartup.h"
 #include "StandardScreens.h"
 #include "Wiring.h"
 #include "engine/Application.h"
@@ -21,11 +22,13 @@ int Client::Run()
 {
     engine::Debug::Log("Quillbrook starting");
     Display display(_options.Screenshot());
+    StartSoundOutput(Display::DesktopAvailable() && !_options.Screenshot());
     StartUp();
     Loop();
     bool shown = display.Finish();
     engine::Application::Quit();
     engine::Application::Shutdown();
+    StopSoundOutput();
     engine::Debug::Log("Quillbrook stopped");
     return shown ? 0 : 1;
 }

@@ -2,9 +2,11 @@
 
 #include "ConnectionStartup.h"
 #include "SignInStartup.h"
+#include "SoundStartup.h"
 #include "StandardScreens.h"
 #include "TableStartup.h"
 #include "account/AccountHooks.h"
+#include "account/UserSettingsSwitches.h"
 #include "foundation/SystemsTemplate.h"
 #include "foundation/TutorialMode.h"
 #include "net/SessionHooks.h"
@@ -17,12 +19,14 @@ void WireClient()
     AddConnectionToSystems();
     AddSignInToSystems();
     AddTableToSystems();
+    AddSoundToSystems();
     RegisterSystemsTemplate();
 
     SessionHooks::Install(std::make_unique<AccountSessionHooks>());
     InstallAccountReceivers();
     InstallScreenProviders();
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+    AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
 }
 
 }

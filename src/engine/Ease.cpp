@@ -1,5 +1,6 @@
 #include "engine/Ease.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,38 @@ float Power(float t, int exponent)
     return result;
 }
 
+bool IsFlash(Ease ease) { return ease >= Ease::Flash && ease <= Ease::InOutFlash; }
+
+float FlashStep(Ease ease, float f)
+{
+    switch (ease) {
+    case Ease::InFlash: return f * f;
+    case Ease::OutFlash: return 1 - (1 - f) * (1 - f);
+    case Ease::InOutFlash: return InOut(f, [](float x) { return x * x; });
+    default: return f;
+    }
+}
+
+float Flash(Ease ease, float t, float flashes, float period)
+{
+    int count = std::max(1, static_cast<int>(std::lround(flashes)));
+    float steps = t * static_cast<float>(count);
+    int step = std::min(count - 1, static_cast<int>(steps));
+    float within = FlashStep(ease, std::clamp(steps - static_cast<float>(step), 0.0f, 1.0f));
+    float value = step % 2 == 0 ? within : 1 - within;
+    float p = std::clamp(period, -1.0f, 1.0f);
+    float amplitude = p >= 0 ? 1 - p * t : 1 + p * (1 - t);
+    bool restsAtEnd = count % 2 == 1;
+    return restsAtEnd ? 1 - (1 - value) * amplitude : value * amplitude;
+}
+
+}
+
+float Evaluate(Ease ease, float t, float flashes, float period)
+{
+    if (!IsFlash(ease))
+        return Evaluate(ease, t);
+    return Flash(ease, std::clamp(t, 0.0f, 1.0f), flashes, period);
 }
 
 float Evaluate(Ease ease, float t)
@@ -92,6 +125,10 @@ float Evaluate(Ease ease, float t)
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return InOut(t, [](float x) { return 1 - OutBounce(1 - x); });
+    case Ease::Flash:
+    case Ease::InFlash:
+    case Ease::OutFlash:
+    case Ease::InOutFlash: return Flash(ease, t, 1, 0);
     }
     return t;
 }
@@ -110,6 +147,7 @@ const char* EaseName(Ease ease)
         "InBack", "OutBack", "InOutBack",
         "InElastic", "OutElastic", "InOutElastic",
         "InBounce", "OutBounce", "InOutBounce",
+        "Flash", "InFlash", "OutFlash", "InOutFlash",
     };
     int index = static_cast<int>(ease);
     return index >= 0 && index < EaseCount ? names[index] : "Unknown";

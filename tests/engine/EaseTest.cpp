@@ -36,13 +36,31 @@ INSTANTIATE_TEST_SUITE_P(EveryEase, EaseTable,
         EaseCase { Ease::InCirc, 0.1339746f }, EaseCase { Ease::OutCirc, 0.8660254f }, EaseCase { Ease::InOutCirc, 0.5f },
         EaseCase { Ease::InBack, -0.0876975f }, EaseCase { Ease::OutBack, 1.0876975f }, EaseCase { Ease::InOutBack, 0.5f },
         EaseCase { Ease::InElastic, -0.015625f }, EaseCase { Ease::OutElastic, 1.015625f }, EaseCase { Ease::InOutElastic, 0.5f },
-        EaseCase { Ease::InBounce, 0.234375f }, EaseCase { Ease::OutBounce, 0.765625f }, EaseCase { Ease::InOutBounce, 0.5f }),
+        EaseCase { Ease::InBounce, 0.234375f }, EaseCase { Ease::OutBounce, 0.765625f }, EaseCase { Ease::InOutBounce, 0.5f },
+        EaseCase { Ease::Flash, 0.5f }, EaseCase { Ease::InFlash, 0.25f }, EaseCase { Ease::OutFlash, 0.75f },
+        EaseCase { Ease::InOutFlash, 0.5f }),
     [](const testing::TestParamInfo<EaseCase>& info) { return std::string(engine::EaseName(info.param.ease)); });
 
 TEST(EaseTest, TableCoversEveryEase)
 {
     // Guards the table above against a curve added to the enumeration and left out here.
-    EXPECT_EQ(engine::EaseCount, 31);
+    EXPECT_EQ(engine::EaseCount, 35);
+}
+
+TEST(EaseTest, FlashesCrossBackAndForthAndEvenCountsEndWhereTheyStarted)
+{
+    using engine::Evaluate;
+    // Four flashes: up, down, up, down, each a quarter of the time.
+    EXPECT_FLOAT_EQ(Evaluate(Ease::Flash, 0.25f, 4, 0), 1);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::Flash, 0.5f, 4, 0), 0);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::Flash, 0.625f, 4, 0), 0.5f);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::Flash, 1, 4, 0), 0);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::OutFlash, 1, 3, 0), 1);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::InFlash, 0.125f, 4, 0), 0.25f);
+    // A positive period shrinks the later flashes, a negative one the earlier.
+    EXPECT_LT(Evaluate(Ease::Flash, 0.75f, 4, 1), Evaluate(Ease::Flash, 0.25f, 4, 1));
+    EXPECT_GT(Evaluate(Ease::Flash, 0.75f, 4, -1), Evaluate(Ease::Flash, 0.25f, 4, -1));
+    EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 0.5f, 4, 1), 0.75f);
 }
 
 TEST(EaseTest, InOutCurvesAreSymmetric)
