@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +14,13 @@ struct Sprite {
     std::string path;
     int width { 0 };
     int height { 0 };
+    // Sprite pixels per world unit, for sprite renderers.
+    float pixelsPerUnit { 100 };
+    // Edges kept at their size when a sliced image stretches: left, bottom, right, top, in pixels.
+    std::array<float, 4> border {};
+    // Pixels made at run time (drawn by code or decoded from image bytes): RGBA, 4 bytes
+    // a pixel, rows from the top. Empty for a sprite drawn from its file under the assets.
+    std::shared_ptr<const std::vector<uint8_t>> pixels {};
 };
 
 }

@@ -1,5 +1,6 @@
 #include "support/UiInput.h"
 
+#include "engine/Camera.h"
 #include "engine/ManualClock.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
@@ -78,6 +79,38 @@ bool Drag(std::string_view objectName, engine::Vector2 to, int frames)
     }
     Drag(ScreenCenterOf(object), to, frames);
     return true;
+}
+
+engine::Vector2 ScreenPointOfWorld(engine::Vector3 world)
+{
+    auto* camera = engine::Camera::Main();
+    if (!camera) {
+        ADD_FAILURE() << "No main camera for a world-space pointer";
+        return {};
+    }
+    return camera->WorldToScreenPoint(world).XY();
+}
+
+void PressAtWorld(engine::Vector3 world) { engine::EventSystem::PointerDown(ScreenPointOfWorld(world)); }
+
+void ReleaseAtWorld(engine::Vector3 world) { engine::EventSystem::PointerUp(ScreenPointOfWorld(world)); }
+
+void TapAtWorld(engine::Vector3 world) { TapAt(ScreenPointOfWorld(world)); }
+
+void DragAlongWorldPath(const std::vector<engine::Vector3>& path, int framesPerLeg)
+{
+    if (path.empty())
+        return;
+    engine::ManualClock clock;
+    PressAtWorld(path.front());
+    framesPerLeg = framesPerLeg < 1 ? 1 : framesPerLeg;
+    for (size_t leg = 1; leg < path.size(); ++leg)
+        for (int i = 1; i <= framesPerLeg; ++i) {
+            float t = float(i) / float(framesPerLeg);
+            engine::EventSystem::PointerMove(ScreenPointOfWorld(path[leg - 1] + (path[leg] - path[leg - 1]) * t));
+            clock.Step();
+        }
+    ReleaseAtWorld(path.back());
 }
 
 }

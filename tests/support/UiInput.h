@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 #include <string_view>
+#include <vector>
 
 namespace qb::test {
 
@@ -22,5 +23,14 @@ bool Tap(std::string_view objectName);
 // each, and releases at `to`.
 void Drag(engine::Vector2 from, engine::Vector2 to, int frames);
 bool Drag(std::string_view objectName, engine::Vector2 to, int frames);
+
+// World-space input through the main camera (the test fails without one).
+engine::Vector2 ScreenPointOfWorld(engine::Vector3 world);
+void PressAtWorld(engine::Vector3 world);
+void ReleaseAtWorld(engine::Vector3 world);
+void TapAtWorld(engine::Vector3 world);
+// Presses at the first point, moves along each leg in `framesPerLeg` equal steps with
+// one frame stepped after each, and releases at the last point.
+void DragAlongWorldPath(const std::vector<engine::Vector3>& path, int framesPerLeg);
 
 }

@@ -89,6 +89,8 @@ void SdlWindow::Handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.state & SDL_BUTTON_LMASK)
             EventSystem::PointerMove({ ScreenX(event.motion.x), ScreenY(event.motion.y) });
+        else
+            EventSystem::PointerHover({ ScreenX(event.motion.x), ScreenY(event.motion.y) });
         break;
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/Debug.h"
+#include "engine/WorldScene.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -35,8 +36,29 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 position)
 
 GameObject* EventSystem::RaycastTop(Vector2 position)
 {
+    if (GameObject* world = WorldScene::TopObjectAt(position, true))
+        return world;
     auto hits = RaycastAll(position);
-    return hits.empty() ? nullptr : hits.front();
+    return hits.empty() ? WorldScene::TopObjectAt(position, false) : hits.front();
+}
+
+// Exit to the object the pointer leaves, enter to the one it comes over; the hover
+// follows the last pointer that moved.
+void EventSystem::MoveOver(Gesture& gesture, GameObject* over)
+{
+    gesture.over = over;
+    GameObject* target = HandlerOf<IPointerEnterHandler>(over);
+    if (!target)
+        target = HandlerOf<IPointerExitHandler>(over);
+    GameObject* entered = _hover.entered.Get();
+    if (entered == target)
+        return;
+    _hover.entered = target;
+    _hover.data = gesture.data;
+    if (entered)
+        Execute<IPointerExitHandler>(entered, [&](IPointerExitHandler& h) { h.OnPointerExit(Refresh(_hover)); });
+    if (target && _hover.entered.Get() == target)
+        Execute<IPointerEnterHandler>(target, [&](IPointerEnterHandler& h) { h.OnPointerEnter(Refresh(_hover)); });
 }
 
 PointerEventData& EventSystem::Refresh(Gesture& gesture)
@@ -56,7 +78,7 @@ void EventSystem::PointerDown(Vector2 position, int pointerId)
     gesture.data.position = gesture.data.pressPosition = position;
     gesture.data.eligibleForClick = true;
     GameObject* over = RaycastTop(position);
-    gesture.over = over;
+    MoveOver(gesture, over);
 
     // Pressing anything that cannot take the selection clears it (ends typing).
     GameObject* selectable = HandlerOf<ISelectHandler>(over);
@@ -84,7 +106,7 @@ void EventSystem::PointerMove(Vector2 position, int pointerId)
     Gesture& gesture = found->second;
     gesture.data.delta = position - gesture.data.position;
     gesture.data.position = position;
-    gesture.over = RaycastTop(position);
+    MoveOver(gesture, RaycastTop(position));
     GameObject* drag = gesture.drag.Get();
     if (!drag)
         return;
@@ -116,7 +138,7 @@ void EventSystem::PointerUp(Vector2 position, int pointerId)
     gesture.data.delta = position - gesture.data.position;
     gesture.data.position = position;
     GameObject* over = RaycastTop(position);
-    gesture.over = over;
+    MoveOver(gesture, over);
 
     if (GameObject* press = gesture.press.Get()) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(Refresh(gesture)); });
@@ -129,6 +151,15 @@ void EventSystem::PointerUp(Vector2 position, int pointerId)
         if (GameObject* drag = gesture.drag.Get())
             Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(Refresh(gesture)); });
     }
+}
+
+void EventSystem::PointerHover(Vector2 position)
+{
+    if (IsPointerDown())
+        return;   // a pressed pointer's moves come as PointerMove
+    Gesture gesture;
+    gesture.data.position = position;
+    MoveOver(gesture, RaycastTop(position));
 }
 
 void EventSystem::Scroll(Vector2 position, Vector2 delta)
@@ -173,6 +204,7 @@ void EventSystem::Reset()
 {
     _gestures.clear();
     _selected.Reset();
+    _hover = {};
 }
 
 }

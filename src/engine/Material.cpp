@@ -1,0 +1,61 @@
+#include "engine/Material.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int Material::PropertyToID(std::string_view name)
+{
+    static std::vector<std::string> names;
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end())
+        return int(found - names.begin());
+    names.emplace_back(name);
+    return int(names.size() - 1);
+}
+
+void Material::SetFloat(int id, float value)
+{
+    for (auto& [key, stored] : _floats)
+        if (key == id) {
+            stored = value;
+            return;
+        }
+    _floats.emplace_back(id, value);
+}
+
+float Material::GetFloat(int id) const
+{
+    for (const auto& [key, stored] : _floats)
+        if (key == id)
+            return stored;
+    return 0;
+}
+
+bool Material::HasFloat(std::string_view name) const
+{
+    int id = PropertyToID(name);
+    return std::any_of(_floats.begin(), _floats.end(), [id](const auto& entry) { return entry.first == id; });
+}
+
+void Material::SetColor(std::string_view name, const Color& color)
+{
+    int id = PropertyToID(name);
+    for (auto& [key, stored] : _colors)
+        if (key == id) {
+            stored = color;
+            return;
+        }
+    _colors.emplace_back(id, color);
+}
+
+Color Material::GetColor(std::string_view name) const
+{
+    int id = PropertyToID(name);
+    for (const auto& [key, stored] : _colors)
+        if (key == id)
+            return stored;
+    return Color::White();
+}
+
+}
