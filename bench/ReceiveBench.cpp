@@ -5,6 +5,7 @@
 #include "engine/MainThread.h"
 #include "protocol/MessageFramer.h"
 #include "net/ServerConnection.h"
+#include "protocol/NetworkSettings.h"
 #include "protocol/ServerMessage.h"
 #include "foundation/Utf8.h"
 
@@ -46,7 +47,8 @@ void ReceivePath(benchmark::State& state)
             std::string_view read(stream.data() + offset, std::min(qb::ServerConnection::BufferSize, stream.size() - offset));
             framer.Feed(read, [&](std::string_view bytes) {
                 engine::MainThread::Post([text = qb::DecodeUtf8(bytes), &parsed] {
-                    if (auto message = qb::ParseServerMessage(text))
+                    std::string failure;
+                    if (auto message = qb::ParseServerMessage(text, qb::NetworkSettings::DefaultMaxMessageDepth, failure))
                         parsed += message->size();
                 });
             });

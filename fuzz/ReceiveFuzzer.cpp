@@ -6,6 +6,7 @@
 #include "foundation/JsonExtensions.h"
 #include "protocol/MessageFramer.h"
 #include "net/NetworkManager.h"
+#include "protocol/NetworkSettings.h"
 #include "protocol/ServerMessage.h"
 #include "foundation/Utf8.h"
 
@@ -46,7 +47,8 @@ void Deliver(std::string_view bytes)
 {
     std::string text = qb::DecodeUtf8(bytes);
     std::erase(text, '\0');
-    if (auto message = qb::ParseServerMessage(text))
+    std::string failure;
+    if (auto message = qb::ParseServerMessage(text, qb::NetworkSettings::DefaultMaxMessageDepth, failure))
         qb::NetworkManager::OnReadMessage.Raise(*message);
 }
 

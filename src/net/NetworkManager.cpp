@@ -4,6 +4,7 @@
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
 #include "engine/MainThread.h"
+#include "engine/Time.h"
 #include "foundation/ServerRequest.h"
 #include "protocol/ServerCommands.h"
 #include "protocol/ServerMessage.h"
@@ -217,8 +218,40 @@ void NetworkManager::DispatchServerMessage(const std::string& serverMessage)
         return;
     std::string text = serverMessage;
     std::erase(text, '\0');
-    if (auto message = ParseServerMessage(text))
-        OnReadMessage.Raise(*message);
+    std::string failure;
+    auto message = ParseServerMessage(text, NetworkSettings::Current().maxMessageDepth, failure);
+    if (!message) {
+        ReportUnreadable(failure);
+        return;
+    }
+    NoteUnknownCode(*message);
+    OnReadMessage.Raise(*message);
+}
+
+void NetworkManager::ReportUnreadable(const std::string& failure)
+{
+    if (auto heldBack = _unreadableReports.Report(engine::Time::RealTime())) {
+        std::string line = "ParseException with split: " + failure;
+        if (*heldBack > 0)
+            line += " (and " + std::to_string(*heldBack) + " more unreadable messages since the last report)";
+        engine::Debug::LogError(line);
+    }
+    OnUnreadableMessage.Raise();
+}
+
+// The client accepts and ignores a code it does not know; it says so once per code.
+void NetworkManager::NoteUnknownCode(const nlohmann::json& message)
+{
+    constexpr size_t MaxRemembered = 64;
+    const auto code = message.find("_c");
+    if (code == message.end() || !code->is_string())
+        return;
+    const auto& name = code->get_ref<const std::string&>();
+    if (std::find(ServerCommands::All.begin(), ServerCommands::All.end(), name) != ServerCommands::All.end())
+        return;
+    if (_unknownCodes.size() >= MaxRemembered || !_unknownCodes.insert(name).second)
+        return;
+    engine::Debug::LogWarning("Received the unknown action code \"" + name.substr(0, 32) + "\"; it is ignored");
 }
 
 void NetworkManager::StartPinging()

@@ -7,10 +7,12 @@
 #include "engine/Task.h"
 #include "net/ConnectionTypes.h"
 #include "protocol/NetworkSettings.h"
+#include "protocol/RepeatLimiter.h"
 #include "net/ServerConnection.h"
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <string>
 
 namespace qb {
@@ -39,6 +41,8 @@ public:
     static inline engine::Event<> OnNetworkLost;
     static inline engine::Event<> OnNetworkRestored;
     static inline engine::Event<> OnAppRestarted;
+    // A received message that could not be parsed, so no dispatcher could read it.
+    static inline engine::Event<> OnUnreadableMessage;
 
     NetworkManager();
     ~NetworkManager() override;
@@ -100,6 +104,8 @@ private:
     void SetHost();
     void SendToServer(const ServerRequest& request, bool verbose);
     void DispatchServerMessage(const std::string& serverMessage);
+    void ReportUnreadable(const std::string& failure);
+    void NoteUnknownCode(const nlohmann::json& message);
     void ConnectionSuccessful();
     void ConnectionRestored();
     void ConnectionLost();
@@ -128,6 +134,8 @@ private:
     engine::RoutineHandle _checkRoutine;
     engine::RoutineHandle _pingRoutine;
     engine::RoutineHandle _refusedRetryRoutine;
+    RepeatLimiter _unreadableReports;
+    std::set<std::string, std::less<>> _unknownCodes;
     ServerConnection _connection { *this, NetworkSettings::Current().maxMessageBytes };
 };
 

@@ -8,6 +8,24 @@
 
 namespace qb {
 
+namespace {
+
+void ReadPositive(const char* name, size_t& setting)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return;
+    const std::string_view text(value);
+    size_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && end == text.data() + text.size() && number > 0)
+        setting = number;
+    else
+        engine::Debug::LogError(std::string(name) + " is not a positive whole number: " + std::string(text));
+}
+
+}
+
 bool NetworkSettings::IsValidProofKey(std::string_view key)
 {
     return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
@@ -24,15 +42,8 @@ NetworkSettings NetworkSettings::FromEnvironment()
         else
             engine::Debug::LogError("QB_PROOF_KEY must be 32 lowercase hexadecimal digits; using the development key");
     }
-    if (const char* limit = std::getenv("QB_MAX_MESSAGE_BYTES"); limit && *limit) {
-        const std::string_view text(limit);
-        size_t value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && end == text.data() + text.size() && value > 0)
-            settings.maxMessageBytes = value;
-        else
-            engine::Debug::LogError("QB_MAX_MESSAGE_BYTES is not a positive whole number: " + std::string(text));
-    }
+    ReadPositive("QB_MAX_MESSAGE_BYTES", settings.maxMessageBytes);
+    ReadPositive("QB_MAX_MESSAGE_DEPTH", settings.maxMessageDepth);
     return settings;
 }
 

@@ -1,24 +1,25 @@
 #include "protocol/ServerMessage.h"
 
-#include "engine/Debug.h"
-
-#include <string>
+#include "foundation/JsonDepth.h"
 
 namespace qb {
 
-std::optional<nlohmann::json> ParseServerMessage(std::string_view text)
+std::optional<nlohmann::json> ParseServerMessage(std::string_view text, size_t maxDepth, std::string& failure)
 {
+    if (JsonNestsDeeperThan(text, maxDepth)) {
+        failure = "the message nests deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         auto message = nlohmann::json::parse(text);
         if (message.is_object())
             return message;
-        engine::Debug::LogError("ParseException with split: the message is not a JSON object");
+        failure = "the message is not a JSON object";
     } catch (const nlohmann::json::parse_error& error) {
-        engine::Debug::LogError("ParseException with split: parse error " + std::to_string(error.id) + " at byte "
-            + std::to_string(error.byte));
+        failure = "parse error " + std::to_string(error.id) + " at byte " + std::to_string(error.byte);
     } catch (const nlohmann::json::exception& error) {
         // For example a number too large for a double.
-        engine::Debug::LogError("ParseException with split: JSON error " + std::to_string(error.id));
+        failure = "JSON error " + std::to_string(error.id);
     }
     return std::nullopt;
 }

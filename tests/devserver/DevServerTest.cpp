@@ -185,5 +185,44 @@ TEST_F(DevServerTest, RefusesConnectionsWhileScriptedToAndAcceptsAgainOnTheSameP
     EXPECT_EQ(CheckDevice(client, "device-a")["result"], 0);
 }
 
+TEST_F(DevServerTest, RefusesARequestNestedDeeperThanTheLimitAndKeepsServing)
+{
+    RawClient client(server.Port());
+    client.SendBytes("{\"_c\":\"re_0\",\"v\":" + std::string(30000, '[') + std::string(30000, ']') + "}" + std::string(1, '\0'));
+    EXPECT_EQ(CheckDevice(client, "device-a")["result"], 0);
+    EXPECT_EQ(server.CountReceived("re_0"), 1u);
+}
+
+TEST(DevServerRecordTest, KeepsOnlyTheLatestReceivedMessages)
+{
+    DevServer server({ .proofKey = std::string(qb::NetworkSettings::DevelopmentProofKey), .maxRecorded = 10 });
+    ASSERT_TRUE(server.Start());
+    RawClient client(server.Port());
+    for (int i = 0; i < 50; ++i)
+        client.Send({ { "_c", "sy_1" }, { "n", i } });
+    client.Send({ { "_c", "re_0" }, { "device_id", "device-a" }, { "plat", 1 } });
+    ASSERT_TRUE(client.Next().has_value());
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 10u);
+    EXPECT_EQ(received.front()["n"], 41);
+    EXPECT_EQ(received.back()["_c"], "re_0");
+}
+
+TEST(DevServerBackPressureTest, AClientThatStopsReadingIsClosedAndOthersAreStillServed)
+{
+    DevServer server({ .proofKey = std::string(qb::NetworkSettings::DevelopmentProofKey), .maxOutgoingBytes = 1 << 20 });
+    ASSERT_TRUE(server.Start());
+    RawClient stalled(server.Port());
+    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount() == 1; }));
+    // Far more than the kernel's buffers hold; a server that waited on the socket would hang here.
+    const std::string chunk(256 * 1024, ' ');
+    for (int i = 0; i < 256 && server.ConnectionCount() == 1; ++i)
+        server.SendRaw(chunk);
+    EXPECT_TRUE(server.WaitFor([&] { return server.ConnectionCount() == 0; }));
+
+    RawClient reader(server.Port());
+    EXPECT_EQ(reader.Request({ { "_c", "re_0" }, { "device_id", "device-b" }, { "plat", 1 } })["result"], 0);
+}
+
 }
 }

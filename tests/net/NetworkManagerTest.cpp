@@ -90,14 +90,15 @@ TEST_F(ConnectionTest, MalformedUtf8IsDecodedToReplacementCharacters)
     EXPECT_EQ(messages[0]["text"], "a\xEF\xBF\xBDz");
 }
 
-TEST_F(ConnectionTest, APeerCloseAfterAPartialMessageDeliversItOnceThenOneLoss)
+TEST_F(ConnectionTest, APeerCloseAfterACompleteMessageWithoutItsZeroByteDiscardsItThenOneLoss)
 {
     ConnectAndWait();
-    server.SendRaw("{\"_c\":\"g_6\""s);
+    server.SendRaw("{\"_c\":\"g_6\",\"card_id\":3}"s);
     server.DropConnections();
     ASSERT_TRUE(Pump([&] { return !network->IsConnected(); }));
     Step(3);
-    EXPECT_TRUE(Console().Contains(LogLevel::Error, "ParseException with split"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Console().Contains(LogLevel::Warning, "unterminated message at the end of the connection"));
     EXPECT_EQ(session->Count("ShowReconnect"), 1u);
     EXPECT_EQ(Raised("OnDisconnected"), 0u);
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qb {
@@ -70,15 +72,17 @@ TEST_F(ServerConnectionTest, JoinsAMessageSplitAcrossWritesInsideAMultiByteChara
     EXPECT_EQ(recorder.events[1], "message:{\"n\":\"\xC3\x87\"}");
 }
 
-TEST_F(ServerConnectionTest, APeerCloseDeliversThePartialMessageThenExactlyOneClose)
+TEST_F(ServerConnectionTest, APeerCloseDiscardsTheUnterminatedTailWithAWarningThenClosesOnce)
 {
+    engine::ConsoleCapture console;
     OpenAndWait();
     server.SendRaw("{\"_c\":\"a\"}\0{\"_c\":"s);
     server.DropConnections();
     ASSERT_TRUE(PumpUntil([&] { return recorder.Count("closed") == 1; }));
     engine::MainThread::Drain();
     EXPECT_EQ(recorder.events, (std::vector<std::string> {
-        "connected", "message:{\"_c\":\"a\"}", "message:{\"_c\":", "closed" }));
+        "connected", "message:{\"_c\":\"a\"}", "closed" }));
+    EXPECT_TRUE(console.Contains(engine::LogLevel::Warning, "Discarded 6 bytes of an unterminated message"));
     EXPECT_FALSE(connection.IsConnected());
     EXPECT_FALSE(connection.HasClient());
 }
@@ -108,7 +112,7 @@ TEST_F(ServerConnectionTest, SendWritesTheTextAndAZeroByte)
     std::string error;
     EXPECT_EQ(connection.Send("{\"_c\":\"sy_1\"}", error), ServerConnection::SendResult::NotConnected);
     OpenAndWait();
-    EXPECT_EQ(connection.Send("{\"_c\":\"sy_1\"}", error), ServerConnection::SendResult::Sent);
+    EXPECT_EQ(connection.Send("{\"_c\":\"sy_1\"}", error), ServerConnection::SendResult::Queued);
     EXPECT_TRUE(server.WaitFor([&] { return server.CountReceived("sy_1") == 1; }));
 }
 
@@ -136,6 +140,68 @@ TEST_F(ServerConnectionTest, OpeningAgainEndsTheEarlierLoopWithoutANotice)
     ASSERT_TRUE(PumpUntil([&] { return recorder.Count("connected") == 2; }));
     EXPECT_EQ(recorder.Count("closed"), 0u);
     EXPECT_TRUE(server.WaitFor([&] { return server.ConnectionCount() == 1; }));
+}
+
+// Waits, without draining the main thread's queue, until the receive thread has done its part.
+template <typename Condition>
+bool WaitWithoutDraining(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+TEST_F(ServerConnectionTest, StopsReadingWhileTheMainThreadsQueueIsFull)
+{
+    OpenAndWait();
+    std::string flood;
+    for (int i = 0; i < 20000; ++i)
+        flood += "{\"_c\":\"sy_1\"}\0"s;
+    server.SendRaw(flood);
+    ASSERT_TRUE(WaitWithoutDraining([&] { return connection.QueuedIncoming() >= ServerConnection::MaxQueuedMessages; }));
+    // A read may complete at most one buffer's worth of messages past the cap.
+    const size_t bound = ServerConnection::MaxQueuedMessages + ServerConnection::BufferSize / 3;
+    for (int check = 0; check < 200; ++check) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_LE(connection.QueuedIncoming(), bound);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return recorder.events.size() == 20001; }));
+}
+
+TEST_F(ServerConnectionTest, HandsTheMainThreadABoundedBatchPerDrain)
+{
+    OpenAndWait();
+    std::string burst;
+    for (int i = 0; i < 1000; ++i)
+        burst += "{\"_c\":\"sy_1\"}\0"s;
+    server.SendRaw(burst);
+    ASSERT_TRUE(WaitWithoutDraining([&] { return connection.QueuedIncoming() == 1000; }));
+    engine::MainThread::Drain();
+    EXPECT_EQ(recorder.events.size(), 1 + ServerConnection::MessagesPerDrain);
+    ASSERT_TRUE(PumpUntil([&] { return recorder.events.size() == 1001; }));
+}
+
+TEST_F(ServerConnectionTest, ASendNeverWaitsAndABacklogPastTheCapBreaksTheConnection)
+{
+    engine::ConsoleCapture console;
+    connection.SetMaxSendBacklogBytes(256 * 1024);
+    OpenAndWait();
+    server.PauseReading(true);
+    const std::string request = "{\"_c\":\"tb_6\",\"text\":\"" + std::string(60 * 1024, 'a') + "\"}";
+    std::string error;
+    auto result = ServerConnection::SendResult::Queued;
+    // The kernel's buffers may take a few megabytes before the backlog grows; no send waits for them.
+    for (int sent = 0; sent < 2000 && result == ServerConnection::SendResult::Queued; ++sent)
+        result = connection.Send(request, error);
+    ASSERT_EQ(result, ServerConnection::SendResult::Failed);
+    EXPECT_NE(error.find("treated as broken"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Count("closed") == 1; }));
+    EXPECT_TRUE(console.Contains(engine::LogLevel::Error, "outgoing backlog is past its cap"));
+    server.PauseReading(false);
 }
 
 }

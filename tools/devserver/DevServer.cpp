@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "protocol/MessageFramer.h"
+#include "protocol/ServerMessage.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,7 @@ struct DevServer::Client {
     Client(uint64_t id, int fd, size_t maxMessageBytes) : fd(fd), framer(maxMessageBytes) { session.connectionId = id; }
     int fd;
     bool closed { false };
+    std::string outgoing;
     qb::MessageFramer framer;
     Session session;
 };
@@ -104,20 +106,30 @@ void DevServer::Changed()
     _changed.notify_all();
 }
 
+std::vector<pollfd> DevServer::PollSet(std::vector<uint64_t>& ids, bool& pollsListener) const
+{
+    std::vector<pollfd> fds { { _wake, POLLIN, 0 } };
+    pollsListener = _listener >= 0 && std::chrono::steady_clock::now() >= _acceptResumes;
+    if (pollsListener)
+        fds.push_back({ _listener, POLLIN, 0 });
+    for (const auto& [id, client] : _clients) {
+        short events = _readingPaused ? 0 : POLLIN;
+        if (!client->outgoing.empty())
+            events |= POLLOUT;
+        fds.push_back({ client->fd, events, 0 });
+        ids.push_back(id);
+    }
+    return fds;
+}
+
 void DevServer::Run()
 {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
-        std::vector<pollfd> fds { { _wake, POLLIN, 0 } };
-        if (_listener >= 0)
-            fds.push_back({ _listener, POLLIN, 0 });
         std::vector<uint64_t> ids;
-        for (auto& [id, client] : _clients) {
-            fds.push_back({ client->fd, POLLIN, 0 });
-            ids.push_back(id);
-        }
+        bool pollsListener = false;
+        auto fds = PollSet(ids, pollsListener);
         const int timeout = PollTimeoutMs();
-        const int listenerAt = _listener >= 0 ? 1 : -1;
         lock.unlock();
         ::poll(fds.data(), fds.size(), timeout);
         lock.lock();
@@ -129,14 +141,17 @@ void DevServer::Run()
             item();
         _workDone += work.size();
 
-        if (listenerAt > 0 && _listener >= 0 && (fds[1].revents & POLLIN))
+        if (pollsListener && _listener >= 0 && (fds[1].revents & POLLIN))
             AcceptClients();
-        const size_t first = listenerAt > 0 ? 2 : 1;
+        const size_t first = pollsListener ? 2 : 1;
         for (size_t i = 0; i < ids.size(); ++i) {
-            if (!(fds[first + i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
             auto found = _clients.find(ids[i]);
-            if (found != _clients.end() && !found->second->closed)
+            if (found == _clients.end() || found->second->closed)
+                continue;
+            const short ready = fds[first + i].revents;
+            if (ready & POLLOUT)
+                Flush(*found->second);
+            if (!_readingPaused && !found->second->closed && (ready & (POLLIN | POLLHUP | POLLERR)))
                 ReadClient(*found->second);
         }
         SendDue();
@@ -160,9 +175,19 @@ void DevServer::RunOnLoop(std::function<void()> work)
 
 void DevServer::AcceptClients()
 {
-    const int fd = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+            return;
+        // Out of descriptors or memory: the pending connection stays ready, so polling at
+        // once again would spin; rest the listener for a while instead.
+        _acceptResumes = std::chrono::steady_clock::now() + _options.acceptBackOff;
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (auto heldBack = _acceptFailureReports.Report(now))
+            std::cerr << "devserver: accept failed: " << std::strerror(errno) << " (" << *heldBack
+                      << " more since the last report); resting the listener\n";
         return;
+    }
     int noDelay = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     const uint64_t id = _nextConnectionId++;
@@ -174,6 +199,8 @@ void DevServer::ReadClient(Client& client)
 {
     char buffer[8192];
     const ssize_t count = ::recv(client.fd, buffer, sizeof buffer, 0);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
     if (count <= 0) {
         CloseClient(client.session.connectionId);
         return;
@@ -194,13 +221,16 @@ void DevServer::ReadClient(Client& client)
 
 void DevServer::HandleMessage(Client& client, std::string_view text)
 {
-    auto request = nlohmann::json::parse(text, nullptr, false);
-    if (request.is_discarded() || !request.is_object() || !request.contains("_c") || !request["_c"].is_string()) {
-        std::cerr << "devserver: ignored a malformed message of " << text.size() << " bytes\n";
+    std::string failure;
+    auto parsed = qb::ParseServerMessage(text, _options.maxMessageDepth, failure);
+    if (parsed && (!parsed->contains("_c") || !(*parsed)["_c"].is_string()))
+        failure = "no action code";
+    if (!parsed || !failure.empty()) {
+        ReportMalformed(text.size(), failure);
         return;
     }
-    _received.push_back(request);
-    _receivedTexts.emplace_back(text);
+    nlohmann::json& request = *parsed;
+    Record(request, text);
     const std::string code = request["_c"];
     if (_options.verbose)
         std::cerr << "devserver: <- " << code << "\n";
@@ -242,18 +272,58 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         CloseClient(client.session.connectionId);
 }
 
+void DevServer::ReportMalformed(size_t size, const std::string& failure)
+{
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    auto heldBack = _malformedReports.Report(now);
+    if (!heldBack)
+        return;
+    std::cerr << "devserver: ignored a malformed message of " << size << " bytes: " << failure;
+    if (*heldBack > 0)
+        std::cerr << " (and " << *heldBack << " more since the last report)";
+    std::cerr << "\n";
+}
+
+void DevServer::Record(const nlohmann::json& request, std::string_view text)
+{
+    _received.push_back(request);
+    _receivedTexts.emplace_back(text);
+    while (_received.size() > _options.maxRecorded) {
+        _received.pop_front();
+        _receivedTexts.pop_front();
+    }
+}
+
 void DevServer::WriteAll(Client& client, std::string_view bytes)
 {
-    while (!bytes.empty() && !client.closed) {
-        const ssize_t sent = ::send(client.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (client.closed)
+        return;
+    if (client.outgoing.size() + bytes.size() > _options.maxOutgoingBytes) {
+        std::cerr << "devserver: connection " << client.session.connectionId << " has more than "
+                  << _options.maxOutgoingBytes << " bytes unsent; closing it\n";
+        CloseClient(client.session.connectionId);
+        return;
+    }
+    client.outgoing.append(bytes);
+    Flush(client);
+}
+
+void DevServer::Flush(Client& client)
+{
+    size_t sentTotal = 0;
+    while (sentTotal < client.outgoing.size() && !client.closed) {
+        const ssize_t sent = ::send(client.fd, client.outgoing.data() + sentTotal, client.outgoing.size() - sentTotal, MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         if (sent <= 0) {
             CloseClient(client.session.connectionId);
             return;
         }
-        bytes.remove_prefix(static_cast<size_t>(sent));
+        sentTotal += static_cast<size_t>(sent);
     }
+    client.outgoing.erase(0, sentTotal);
 }
 
 void DevServer::CloseClient(uint64_t connectionId)
@@ -285,10 +355,13 @@ void DevServer::SendDue()
 
 int DevServer::PollTimeoutMs() const
 {
-    if (_scheduled.empty())
+    const auto now = std::chrono::steady_clock::now();
+    const bool resting = _listener >= 0 && _acceptResumes > now;
+    if (_scheduled.empty() && !resting)
         return -1;
-    auto next = std::min_element(_scheduled.begin(), _scheduled.end(),
-        [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; })->due;
+    auto next = resting ? _acceptResumes : std::chrono::steady_clock::time_point::max();
+    for (const auto& item : _scheduled)
+        next = std::min(next, item.due);
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now()).count();
     return static_cast<int>(std::max<long long>(0, wait + 1));
 }
@@ -334,6 +407,11 @@ void DevServer::SendRaw(const std::string& bytes)
     });
 }
 
+void DevServer::PauseReading(bool paused)
+{
+    RunOnLoop([&] { _readingPaused = paused; });
+}
+
 void DevServer::Push(const nlohmann::json& message) { SendRaw(message.dump() + std::string(1, '\0')); }
 
 void DevServer::ClearScript()
@@ -361,13 +439,13 @@ size_t DevServer::AcceptedCount() const
 std::vector<nlohmann::json> DevServer::Received() const
 {
     std::lock_guard lock(_mutex);
-    return _received;
+    return { _received.begin(), _received.end() };
 }
 
 std::vector<std::string> DevServer::ReceivedTexts() const
 {
     std::lock_guard lock(_mutex);
-    return _receivedTexts;
+    return { _receivedTexts.begin(), _receivedTexts.end() };
 }
 
 size_t DevServer::CountReceived(std::string_view code) const

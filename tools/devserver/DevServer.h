@@ -2,11 +2,15 @@
 
 #include "devserver/HandlerRegistry.h"
 #include "devserver/ServerState.h"
+#include "protocol/RepeatLimiter.h"
 
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +31,13 @@ public:
         uint16_t port { 0 }; // 0: any free port
         std::string proofKey;
         size_t maxMessageBytes { 1024 * 1024 };
+        size_t maxMessageDepth { 64 }; // deeper requests are refused as malformed
+        // A client whose unsent replies pass this is closed: it has stopped reading.
+        size_t maxOutgoingBytes { 4 * 1024 * 1024 };
+        // The record of received messages keeps this many of the latest.
+        size_t maxRecorded { 10000 };
+        // How long the listener rests after an accept fails (for example at the open-file limit).
+        std::chrono::milliseconds acceptBackOff { 100 };
         bool verbose { false }; // log each request code to stderr
     };
 
@@ -49,6 +60,8 @@ public:
     void SetRefusing(bool refusing);
     void DropConnections();
     void SendRaw(const std::string& bytes); // one write to every connection
+    // While paused the server reads nothing from its clients, like a peer that stops reading.
+    void PauseReading(bool paused);
     void Push(const nlohmann::json& message);
     void ClearScript();
 
@@ -75,13 +88,18 @@ private:
     };
 
     void Run();
+    std::vector<pollfd> PollSet(std::vector<uint64_t>& ids, bool& pollsListener) const;
+    void Record(const nlohmann::json& request, std::string_view text);
     void RunOnLoop(std::function<void()> work);
     bool OpenListener();
     void CloseListener();
     void AcceptClients();
     void ReadClient(Client& client);
     void HandleMessage(Client& client, std::string_view text);
+    void ReportMalformed(size_t size, const std::string& failure);
+    // Queues the bytes for the client and writes what its socket takes now.
     void WriteAll(Client& client, std::string_view bytes);
+    void Flush(Client& client);
     void CloseClient(uint64_t connectionId);
     void SendDue();
     int PollTimeoutMs() const;
@@ -107,11 +125,15 @@ private:
     uint64_t _workPosted { 0 };
     uint64_t _generation { 0 };
     std::vector<Scheduled> _scheduled;
-    std::vector<nlohmann::json> _received;
-    std::vector<std::string> _receivedTexts;
+    std::deque<nlohmann::json> _received;
+    std::deque<std::string> _receivedTexts;
+    bool _readingPaused { false };
+    std::chrono::steady_clock::time_point _acceptResumes {};
+    qb::RepeatLimiter _acceptFailureReports;
     std::map<std::string, nlohmann::json, std::less<>> _canned;
     std::map<std::string, std::chrono::milliseconds, std::less<>> _delays;
     std::map<std::string, bool, std::less<>> _dropOn;
+    qb::RepeatLimiter _malformedReports;
 };
 
 }

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     const auto& settings = qb::NetworkSettings::Current();
     options.proofKey = settings.proofKey;
     options.maxMessageBytes = settings.maxMessageBytes;
+    options.maxMessageDepth = settings.maxMessageDepth;
 
     sigset_t signals;
     sigemptyset(&signals);
