@@ -92,7 +92,7 @@ void InstallScreenProviders()
     ViewManager::SubscribeToUserAuthorized = [](std::function<void()> listener) {
         return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
     };
-    GemBalance::Install(std::make_unique<AccountGemBalance>());
+    GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
     FacebookImageLoader::AvatarSpriteProvider = [](int avatarId) {
         auto* avatars = AvatarManager::Instance();
         return avatars ? avatars->GetSpriteForAvatar(avatarId) : nullptr;

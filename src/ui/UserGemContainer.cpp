@@ -1,6 +1,5 @@
 #include "ui/UserGemContainer.h"
 
-#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,19 +19,13 @@ void UserGemContainer::WhenEnabled()
     for (auto* button : { buttonShop, _button })
         if (button)
             _listeners += button->OnClick.Subscribe([this] { OnClickShop(); });
-    if (auto* balance = GemBalance::Current())
-        _listeners += balance->SubscribeToGemsUpdated([this] { ShowGems(); });
+    _listeners += GemBalanceSeam->SubscribeToGemsUpdated([this] { ShowGems(); });
 }
 
 void UserGemContainer::ShowGems()
 {
-    auto* balance = GemBalance::Current();
-    if (!balance) {
-        engine::Debug::LogError("UserGemContainer: no gem balance is installed");
-        return;
-    }
     if (textGems)
-        textGems->SetText(Helpers::ToCurrency(balance->Gems()));
+        textGems->SetText(Helpers::ToCurrency(GemBalanceSeam->Gems()));
 }
 
 void UserGemContainer::OnClickShop()

@@ -37,7 +37,6 @@ protected:
         qb::ViewManager::IsAdminProvider = {};
         qb::ViewManager::ChipsProvider = {};
         qb::ViewManager::SubscribeToUserAuthorized = {};
-        qb::GemBalance::Install(nullptr);
         EngineTest::TearDown();
     }
 };
@@ -56,12 +55,11 @@ TEST_F(ScreenProvidersTest, TheNavigatorReadsTheAccount)
     qb::UserManager::OnUserAuthorized.Raise();
     EXPECT_EQ(heard, 1);
 
-    auto* gems = qb::GemBalance::Current();
-    ASSERT_NE(gems, nullptr);
+    ASSERT_TRUE(qb::GemBalanceSeam.Installed());
     int gemUpdates = 0;
-    auto gemSubscription = gems->SubscribeToGemsUpdated([&] { ++gemUpdates; });
+    auto gemSubscription = qb::GemBalanceSeam->SubscribeToGemsUpdated([&] { ++gemUpdates; });
     user->SetGems(42);
-    EXPECT_EQ(gems->Gems(), 42);
+    EXPECT_EQ(qb::GemBalanceSeam->Gems(), 42);
     EXPECT_EQ(gemUpdates, 1);
 }
 

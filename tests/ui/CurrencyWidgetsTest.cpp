@@ -206,16 +206,11 @@ protected:
     void AddScreens() override { shop = AddStub(qb::ViewKey::Shop); }
     void SetUp() override
     {
-        auto source = std::make_unique<FakeGems>();
+        WidgetTest::SetUp();
+        auto source = std::make_shared<FakeGems>();
         gems = source.get();
         gems->gems = 1250;
-        qb::GemBalance::Install(std::move(source));
-        WidgetTest::SetUp();
-    }
-    void TearDown() override
-    {
-        WidgetTest::TearDown();
-        qb::GemBalance::Install(nullptr);
+        qb::GemBalanceSeam.Install(source);
     }
 
     FakeGems* gems { nullptr };
