@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "ConnectionStartup.h"
+#include "DeviceServices.h"
 #include "SignInStartup.h"
 #include "SoundStartup.h"
 #include "StandardScreens.h"
@@ -27,6 +28,7 @@ void WireClient()
     InstallScreenProviders();
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
     AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
+    WireDeviceServices();
 }
 
 }

@@ -4,6 +4,7 @@
 #include "account/LoginManager.h"
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
+#include "foundation/AdsManager.h"
 #include "net/UserActionDispatcher.h"
 
 namespace qb {
@@ -81,6 +82,10 @@ void AccountSessionHooks::SetSwitchedAccount()
 void InstallAccountReceivers()
 {
     auto& receivers = UserActionDispatcher::Receivers;
+    receivers.AdsAuthorized = [](bool useTestAds) {
+        if (auto* ads = AdsManager::Instance())
+            ads->Authorized(useTestAds);
+    };
     receivers.UserExists = [](const DeviceUser& user) {
         if (auto* manager = UserManager::Instance())
             manager->UserExists(user);

@@ -1,5 +1,6 @@
 #include "foundation/Bootstrapper.h"
 
+#include "foundation/AdsManager.h"
 #include "foundation/LocaleManager.h"
 #include "foundation/StorageManager.h"
 
@@ -23,10 +24,10 @@ void RunSteps(const std::vector<StartupStep>& steps)
 }
 
 // Before the first scene, in this order: AdsManager, StorageManager, LocaleManager.
-// Each manager adds its line here as it joins the client.
 const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
 {
     static const std::vector<StartupStep> steps {
+        { "AdsManager", [] { AdsManager::Instance()->Init(); } },
         { "StorageManager", [] { StorageManager::Instance()->Init(); } },
         { "LocaleManager", [] { LocaleManager::Instance()->Init(); } },
     };
