@@ -6,11 +6,13 @@
 #include "SoundStartup.h"
 #include "StandardScreens.h"
 #include "TableStartup.h"
-#include "account/AccountHooks.h"
+#include "account/AccountAnswers.h"
 #include "account/UserSettingsSwitches.h"
 #include "foundation/SystemsTemplate.h"
 #include "foundation/TutorialMode.h"
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
+#include "net/ConnectionScreens.h"
+#include "net/TableReset.h"
 #include "table/model/TableAnswers.h"
 
 namespace qb {
@@ -23,7 +25,9 @@ void WireClient()
     AddSoundToSystems();
     RegisterSystemsTemplate();
 
-    SessionHooks::Install(std::make_unique<AccountSessionHooks>());
+    AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
+    ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
+    TableResetSeam.Install(std::make_shared<TableModelReset>());
     InstallAccountReceivers();
     InstallScreenProviders();
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());

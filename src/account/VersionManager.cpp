@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "foundation/MobileDeviceHelper.h"
-#include "net/SessionHooks.h"
 #include "platform/StorePage.h"
 #include "ui/ViewManager.h"
 
@@ -86,12 +85,11 @@ bool VersionManager::CanPlay(const std::string& version, const std::optional<std
 
 bool VersionManager::CanPlay()
 {
-    std::string version = SessionHooks::Current().AppVersion();
     bool onAndroid = MobileDeviceHelper::IsAndroid();
     const auto& minimum = onAndroid ? _minAndroid : _minIOS;
     const auto& latest = onAndroid ? _latestAndroid : _latestIOS;
-    bool meetsMinimum = CanPlay(version, minimum);
-    if (meetsMinimum && CanPlay(version, latest))
+    bool meetsMinimum = CanPlay(InstalledVersion, minimum);
+    if (meetsMinimum && CanPlay(InstalledVersion, latest))
         return true;
     NavigateToUpdate(!meetsMinimum);
     return meetsMinimum;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Application.h"
 #include "foundation/MonoSingleton.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,9 @@ public:
     static bool CanPlay(const std::string& version, const std::optional<std::string>& required);
     void NavigateToUpdate(bool isRequired);
     void GoToStore();
+
+    // The version of this installation, the build's; tests stand for another.
+    std::string InstalledVersion { engine::Application::Version() };
 
 private:
     std::optional<std::string> _latestAndroid;

@@ -122,6 +122,7 @@ void Application::ResetForTests()
     _quitting = false;
     _focused = true;
     _paused = false;
+    _internetReachable = true;
     _targetFrameRate = -1;
     quitRequested = false;
     for (auto& reset : ResetHooks())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -35,6 +36,13 @@ public:
     static void SetPaused(bool paused);
     static bool IsPaused() { return _paused; }
 
+    // The client's version ("1.2.3"), the build's project version.
+    static const std::string& Version();
+
+    // Whether the device has a network; tests stand for a lost one (the test reset restores it).
+    static bool InternetReachable() { return _internetReachable; }
+    static void SetInternetReachable(bool reachable) { _internetReachable = reachable; }
+
     // Called at the end of every frame; the renderer sets it.
     static void SetRenderHook(std::function<void()> render);
 
@@ -47,6 +55,7 @@ private:
     static inline bool _quitting { false };
     static inline bool _focused { true };
     static inline bool _paused { false };
+    static inline bool _internetReachable { true };
     static inline int _targetFrameRate { -1 };
 };
 

@@ -1,5 +1,6 @@
 #include "net/NetworkManager.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
@@ -8,7 +9,9 @@
 #include "foundation/ServerRequest.h"
 #include "protocol/ServerCommands.h"
 #include "protocol/ServerMessage.h"
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
+#include "net/ConnectionScreens.h"
+#include "net/TableReset.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +29,8 @@ constexpr std::array<std::string_view, 9> WithheldCodes {
     ServerCommands::IAPVerifyIOSPurchase, ServerCommands::UserContactUs,
 };
 
-SessionHooks& Hooks() { return SessionHooks::Current(); }
+AccountSession& Account() { return AccountSessionSeam.Get(); }
+ConnectionScreens& Screens() { return ConnectionScreensSeam.Get(); }
 
 }
 
@@ -116,7 +120,7 @@ void NetworkManager::Disconnect()
 
 void NetworkManager::SendRequest(const ServerRequest& request, bool onlyAuthorized, bool verbose)
 {
-    if (onlyAuthorized && !Hooks().IsAuthorized())
+    if (onlyAuthorized && !Account().IsAuthorized())
         return;
     SendToServer(request, verbose);
 }
@@ -135,7 +139,7 @@ void NetworkManager::SendToServer(const ServerRequest& request, bool verbose)
         if (!_isConnectedOnce || _isShutdown)
             ConnectionLost();
         else
-            Hooks().ShowReconnect();
+            Screens().ShowReconnect();
         return;
     }
     std::string error;
@@ -152,7 +156,7 @@ void NetworkManager::SetIsConnected(bool connected)
         if (!_isConnectedOnce || _isShutdown)
             ConnectionLost();
         else
-            Hooks().ShowReconnect();
+            Screens().ShowReconnect();
         return;
     }
     if (_isConnectedOnce)
@@ -171,7 +175,7 @@ void NetworkManager::ConnectionSuccessful()
 
 void NetworkManager::ConnectionRestored()
 {
-    Hooks().TestToast("Connection Restored");
+    Screens().TestToast("Connection Restored");
     OnConnectionRestored.Raise();
 }
 
@@ -179,7 +183,7 @@ void NetworkManager::ConnectionLost()
 {
     OnDisconnected.Raise();
     if (!_isClosedDueLogout)
-        Hooks().ShowDisconnected();
+        Screens().ShowDisconnected();
 }
 
 void NetworkManager::Connected() { SetIsConnected(true); }
@@ -196,7 +200,7 @@ void NetworkManager::Interrupted()
 
 void NetworkManager::Refused()
 {
-    Hooks().AlertConnectionRefused([this, alive = AliveToken()] {
+    Screens().AlertConnectionRefused([this, alive = AliveToken()] {
         if (alive.expired())
             return;
         engine::Routines::Stop(_refusedRetryRoutine);
@@ -285,7 +289,7 @@ engine::Task<> NetworkManager::CheckSocketConnectionStatus(engine::CancellationT
 
 void NetworkManager::CheckSocketConnection()
 {
-    SetIsNetworkAvailable(Hooks().IsNetworkReachable());
+    SetIsNetworkAvailable(engine::Application::InternetReachable());
     // After a shutdown the socket may still be open; it must not mark the session up again.
     if (_isShutdown && IsSocketConnected())
         return;
@@ -329,7 +333,7 @@ void NetworkManager::Reconnect()
     if (!wasMarkedUp) {
         // The connection was already down behind the reconnect screen: leave it for
         // the disconnected state instead of retrying without end.
-        Hooks().HideReconnect();
+        Screens().HideReconnect();
         ConnectionLost();
     }
 }
@@ -353,19 +357,19 @@ void NetworkManager::Shutdown(ShutdownReason reason)
 void NetworkManager::RestartApp(bool disconnect, bool restartViews)
 {
     _isShutdown = false;
-    Hooks().ResetTableModel();
-    Hooks().Logout(true);
-    Hooks().SetSwitchedAccount();
+    TableResetSeam->ResetTableModel();
+    Account().Logout(true);
+    Account().SetSwitchedAccount();
     if (disconnect)
         LoggedOut();
     if (restartViews)
-        Hooks().RestartViews();
+        Screens().RestartViews();
     OnAppRestarted.Raise();
 }
 
 void NetworkManager::RestartAppWithNewSession()
 {
-    Hooks().Logout(false);
+    Account().Logout(false);
     LoggedOut();
 }
 

@@ -5,7 +5,9 @@
 #include "protocol/NetworkSettings.h"
 #include "protocol/ServerCommands.h"
 #include "net/ServiceRequests.h"
-#include "net/SessionHooks.h"
+#include "engine/Application.h"
+#include "engine/SystemInfo.h"
+#include "net/AccountSession.h"
 
 namespace qb {
 
@@ -15,7 +17,7 @@ constexpr int AuthTypeGuest = 1;
 constexpr int AuthTypeFacebook = 2;
 constexpr int AuthTypeFirebase = 3;
 
-SessionHooks& Session() { return SessionHooks::Current(); }
+AccountSession& Session() { return AccountSessionSeam.Get(); }
 
 template <typename Value>
 void PutOrNull(ServerRequest& request, std::string_view key, const std::optional<Value>& value)
@@ -57,10 +59,10 @@ void UserServices::Authorize(const std::string& preAuthKey, int profileId, const
     request.Put("pre", preAuthKey);
     request.Put("scrt", MakeProof(profileId, preAuthKey));
     request.Put("plat", platform);
-    request.Put("ver", session.AppVersion());
+    request.Put("ver", engine::Application::Version());
     request.Put("v_c", ClientVersionCode);
     PutOrNull(request, "p_token", session.PushToken());
-    request.Put("dev_info", session.DeviceName() + ":" + session.DeviceModel());
+    request.Put("dev_info", engine::SystemInfo::DeviceName() + ":" + engine::SystemInfo::DeviceModel());
     PutOrNull(request, "email", email);
     PutOrNull(request, "device_id", session.DeviceId());
     if (session.SignedInWithFacebook()) {

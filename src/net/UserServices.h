@@ -10,7 +10,7 @@ namespace qb {
 
 // Requests of the account, the economy, the social features and sign-in. Values
 // the account layer holds (device id, sessions, push token, channel id) come from
-// SessionHooks. Only the device check, authorize and reconnect leave before the
+// the AccountSession seam. Only the device check, authorize and reconnect leave before the
 // player is authorized.
 class UserServices final {
 public:

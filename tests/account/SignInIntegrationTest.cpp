@@ -1,4 +1,5 @@
-#include "account/AccountHooks.h"
+#include "account/AccountAnswers.h"
+#include "net/ConnectionScreens.h"
 #include "account/LoginManager.h"
 #include "account/LoginView.h"
 #include "account/UserManager.h"
@@ -64,7 +65,8 @@ protected:
         platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
         platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
         platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        qb::SessionHooks::Install(std::make_unique<qb::AccountSessionHooks>());
+        qb::AccountSessionSeam.Install(std::make_shared<qb::AccountSessionAnswer>());
+        qb::ConnectionScreensSeam.Install(std::make_shared<qb::NavigatorConnectionScreens>());
         qb::InstallAccountReceivers();
         events += qb::LoginManager::OnFacebookInfoReady.Subscribe([this] { infoReadyAt.push_back(engine::Time::RealTime()); });
         events += qb::NetworkManager::OnConnected.Subscribe([this] { connectedAt.push_back(engine::Time::RealTime()); });
@@ -95,7 +97,6 @@ protected:
         engine::Application::ResetForTests();
         engine::MainThread::Drain();
         qb::UserActionDispatcher::Receivers = {};
-        qb::SessionHooks::Install(nullptr);
         platform::SocialNetwork::Install(nullptr);
         platform::IdentityService::Install(nullptr);
         platform::AppleSignIn::Install(nullptr);

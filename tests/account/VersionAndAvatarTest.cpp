@@ -130,16 +130,10 @@ TEST_F(AvatarManagerTest, MalformedEntryEndsTheCatalogueThere)
 #include "engine/ui/Canvas.h"
 #include "foundation/MobileDeviceHelper.h"
 #include "foundation/ViewExtras.h"
-#include "net/SessionHooks.h"
 #include "platform/StorePage.h"
 #include "ui/ViewManager.h"
 
 namespace {
-
-class InstalledVersion final : public qb::SessionHooks {
-public:
-    std::string AppVersion() const override { return "1.2.3"; }
-};
 
 class AlertScreen final : public qb::View {
 public:
@@ -161,7 +155,7 @@ protected:
     void SetUp() override
     {
         engine::Application::ResetForTests();
-        qb::SessionHooks::Install(std::make_unique<InstalledVersion>());
+        qb::VersionManager::Instance()->InstalledVersion = "1.2.3";
         qb::MobileDeviceHelper::SetCurrent(GetParam().platform);
         platform::StorePage::Install(store);
         auto* ui = engine::GameObject::Create("UI");
@@ -176,7 +170,6 @@ protected:
     void TearDown() override
     {
         engine::Application::ResetForTests();
-        qb::SessionHooks::Install(nullptr);
         qb::MobileDeviceHelper::SetCurrent(qb::RunningPlatform::Desktop);
         platform::StorePage::Install(nullptr);
     }

@@ -2,12 +2,16 @@
 #include "CommandLine.h"
 #include "Wiring.h"
 #include "account/UserManager.h"
+#include "account/VersionManager.h"
 #include "engine/BuildScope.h"
 #include "engine/Resources.h"
 #include "engine/Seam.h"
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "net/NetworkManager.h"
 #include "net/TableServices.h"
+#include "table/model/ActionDispatcher.h"
+#include "table/model/GameManager.h"
 #include "support/EngineFixture.h"
 #include "table/model/TutorialManager.h"
 #include "ui/HideInTutorial.h"
@@ -82,6 +86,34 @@ TEST_F(WiringTest, TheTutorialKeepsTheTableOffTheWireAndHidesItsWidgets)
     qb::TutorialManager::Instance()->SetInTutorialMode(false);
     qb::TableServices::SyncTable();
     EXPECT_TRUE(Console().ContainsText(R"(S: {"_c":"g_12"})"));
+}
+
+// A restart ends the session: the table model is back to no game running and the table
+// messages still waiting for their delay are dropped, so none of them lands after sign-in.
+TEST_F(WiringTest, ARestartResetsTheTableModelAndDropsItsDelayedMessages)
+{
+    Wire();
+    auto* game = qb::GameManager::Instance();
+    auto* dispatcher = qb::ActionDispatcher::Instance();
+    ASSERT_NE(dispatcher, nullptr);
+    game->IsGameRunning = true;
+    game->ChangeState(qb::GameState::EnemyTurn);
+    dispatcher->OnReadMessage(nlohmann::json::parse(
+        R"({"_c": "tb_12", "__d": 5, "player": {"id": 2002, "pos": 1, "name": "Bot", "points": 0, "rb": true}})"));
+    ASSERT_EQ(dispatcher->PendingCount(), 1u);
+
+    qb::NetworkManager::Instance()->RestartApp(true, true);
+    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_EQ(game->State(), qb::GameState::Unstated);
+    EXPECT_EQ(dispatcher->PendingCount(), 0u);
+}
+
+// The version the client reports in "ver" and compares with the server's minimum is the
+// project's version in the build.
+TEST_F(WiringTest, TheClientsVersionIsTheBuildsProjectVersion)
+{
+    EXPECT_EQ(engine::Application::Version(), QB_PROJECT_VERSION);
+    EXPECT_EQ(qb::VersionManager::Instance()->InstalledVersion, QB_PROJECT_VERSION);
 }
 
 }

@@ -5,7 +5,7 @@
 #include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
-#include "net/SessionHooks.h"
+#include "net/ConnectionScreens.h"
 #include "support/EngineFixture.h"
 #include "ui/ViewManager.h"
 
@@ -18,13 +18,13 @@ public:
     void Reopened() override {}
 };
 
-// With the default hooks the connection opens its screens through the navigator.
+// With the client's answer the connection opens its screens through the navigator.
 class ConnectionScreensTest : public EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SessionHooks::Install(nullptr);
+        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
         ASSERT_TRUE(server.Start());
         auto* root = engine::GameObject::Create("UI");
         views = root->AddComponent<ViewManager>();

@@ -84,7 +84,7 @@ TEST_F(ConnectivityScreensTest, TheReconnectScreenTriesHalfASecondAfterOpeningTh
     Seconds(0.1);
     EXPECT_EQ(network->ReconnectAttempt(), 2);
 
-    session->reachable = false;
+    engine::Application::SetInternetReachable(false);
     network->SetIsNetworkAvailable(false);
     Seconds(6);
     EXPECT_EQ(network->ReconnectAttempt(), 2);

@@ -7,7 +7,9 @@
 #include "net/NetworkManager.h"
 #include "foundation/TutorialMode.h"
 #include "protocol/NetworkSettings.h"
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
+#include "net/ConnectionScreens.h"
+#include "net/TableReset.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@
 namespace qb::test {
 
 // A scripted account layer: answers what the connection asks and records what it does.
-class FakeSession final : public SessionHooks, public TutorialMode {
+class FakeSession final : public AccountSession, public ConnectionScreens, public TableReset, public TutorialMode {
 public:
     bool IsAuthorized() const override { return authorized; }
     std::optional<std::string> DeviceId() const override { return deviceId; }
@@ -29,10 +31,6 @@ public:
     std::optional<std::string> FirebaseToken() const override { return firebaseToken; }
     std::optional<std::string> PushToken() const override { return pushToken; }
     bool InTutorialMode() const override { return inTutorial; }
-    std::string AppVersion() const override { return "2.4.1"; }
-    std::string DeviceName() const override { return "Bench"; }
-    std::string DeviceModel() const override { return "X1"; }
-    bool IsNetworkReachable() const override { return reachable; }
 
     void ShowReconnect() override { calls.push_back("ShowReconnect"); }
     void HideReconnect() override { calls.push_back("HideReconnect"); }
@@ -60,7 +58,6 @@ public:
     std::optional<std::string> firebaseToken;
     std::optional<std::string> pushToken;
     bool inTutorial { false };
-    bool reachable { true };
     std::function<void()> pressReconnect;
     std::vector<std::string> calls;
 };
@@ -73,10 +70,11 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_TRUE(server.Start());
-        auto hooks = std::make_unique<FakeSession>();
-        session = hooks.get();
-        SessionHooks::Install(std::move(hooks));
-        TutorialModeSeam.Install(std::shared_ptr<TutorialMode>(std::shared_ptr<void>(), session));
+        session = fake.get();
+        AccountSessionSeam.Install(fake);
+        ConnectionScreensSeam.Install(fake);
+        TableResetSeam.Install(fake);
+        TutorialModeSeam.Install(fake);
         auto* systems = engine::GameObject::Create("Systems");
         network = systems->AddComponent<NetworkManager>();
         network->SetHostEnvironment(HostEnvironment::Localhost);
@@ -97,7 +95,6 @@ protected:
         events.Reset();
         EngineTest::TearDown();
         engine::MainThread::Drain();
-        SessionHooks::Install(nullptr);
         server.Stop();
     }
 
@@ -121,6 +118,7 @@ protected:
     size_t Raised(const std::string& event) const { return size_t(std::count(raised.begin(), raised.end(), event)); }
 
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
+    std::shared_ptr<FakeSession> fake { std::make_shared<FakeSession>() };
     FakeSession* session { nullptr };
     NetworkManager* network { nullptr };
     engine::SubscriptionSet events;

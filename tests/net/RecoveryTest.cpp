@@ -168,13 +168,13 @@ TEST_F(RecoveryTest, RegainingFocusWithTheSocketClosedMarksTheConnectionDownAtOn
 
 TEST_F(RecoveryTest, GoingOfflineAndOnlineRaisesEachEventOnceAtTheNextCheck)
 {
-    session->reachable = false;
+    engine::Application::SetInternetReachable(false);
     Advance(29.5);
     EXPECT_TRUE(raised.empty());
     Advance(0.5);
     EXPECT_EQ(raised, (std::vector<std::string> { "OnNetworkLost" }));
     Advance(30);
-    session->reachable = true;
+    engine::Application::SetInternetReachable(true);
     Advance(30);
     EXPECT_EQ(raised, (std::vector<std::string> { "OnNetworkLost", "OnNetworkRestored" }));
     EXPECT_TRUE(network->IsNetworkAvailable());

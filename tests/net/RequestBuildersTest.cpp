@@ -1,3 +1,4 @@
+#include "engine/Application.h"
 #include "NetworkFixture.h"
 
 #include "net/AdminServices.h"
@@ -30,7 +31,8 @@ struct Claim {
 const ordered_json FacebookData { { "uid", "fb1" }, { "name", "Ann" }, { "email", nullptr } };
 const std::string Proof = "1234.ef0d92d0771c0ee00ac9c26bf0820dd8";
 const std::string Authorize = R"({"_c":"us_2","pl_id":1234,"name":"Ann","pre":"5f0c2a","scrt":")" + Proof
-    + R"(","plat":2,"ver":"2.4.1","v_c":92,"p_token":null,"dev_info":"Bench:X1","email":null,"device_id":"device-7f3a",)";
+    + R"(","plat":2,"ver":")" + engine::Application::Version()
+    + R"(","v_c":92,"p_token":null,"dev_info":"Quillbrook:Desktop","email":null,"device_id":"device-7f3a",)";
 
 struct GoldenRequest {
     const char* name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/TutorialMode.h"
+#include "net/TableReset.h"
 
 namespace qb {
 
@@ -8,6 +9,11 @@ namespace qb {
 class TableTutorialMode final : public TutorialMode {
 public:
     bool InTutorialMode() const override;
+};
+
+class TableModelReset final : public TableReset {
+public:
+    void ResetTableModel() override;
 };
 
 }

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/ManualClock.h"
 #include "net/NetworkManager.h"
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
 #include "net/UserActionDispatcher.h"
 #include "support/EngineFixture.h"
 #include "table/model/ActionDispatcher.h"
@@ -33,7 +33,7 @@ public:
     {
         EngineTest::SetUp();
         SignIn(MeId);
-        SessionHooks::Install(std::make_unique<AuthorizedSession>());
+        AccountSessionSeam.Install(std::make_shared<AuthorizedSession>());
         auto* systems = engine::GameObject::Create("Table");
         systems->AddComponent<NetworkManager>();
         timer = systems->AddComponent<TurnController>();
@@ -49,11 +49,22 @@ public:
     {
         _subscriptions.Reset();
         EngineTest::TearDown();
-        SessionHooks::Install(nullptr);
     }
 
-    struct AuthorizedSession final : SessionHooks {
+    // Signed in as a guest with no outside sessions.
+    struct AuthorizedSession final : AccountSession {
         bool IsAuthorized() const override { return true; }
+        std::optional<std::string> DeviceId() const override { return "device-1"; }
+        int PlatformId() const override { return 2; }
+        std::string AuthorizedChannelId() const override { return {}; }
+        std::optional<nlohmann::ordered_json> FacebookSession() const override { return std::nullopt; }
+        std::optional<nlohmann::ordered_json> FirebaseSession() const override { return std::nullopt; }
+        bool SignedInWithFacebook() const override { return false; }
+        bool SignedInWithFirebase() const override { return false; }
+        std::optional<std::string> FirebaseToken() const override { return std::nullopt; }
+        std::optional<std::string> PushToken() const override { return std::nullopt; }
+        void Logout(bool) override {}
+        void SetSwitchedAccount() override {}
     };
 
     static void SignIn(int32_t profileId);

@@ -1,7 +1,8 @@
 // Whole games over TCP against the development server: the client signs in as a guest,
 // is seated against the server's bot and plays to the end of the match. The test plays
 // the player's side through the calls the hand, the piles and the table controls make.
-#include "account/AccountHooks.h"
+#include "account/AccountAnswers.h"
+#include "net/ConnectionScreens.h"
 #include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
@@ -69,7 +70,8 @@ protected:
         platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
         platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
         platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        SessionHooks::Install(std::make_unique<AccountSessionHooks>());
+        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
+        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
         InstallAccountReceivers();
 
         auto* systems = engine::GameObject::Create("Systems");
@@ -110,7 +112,6 @@ protected:
         engine::Application::ResetForTests();
         engine::MainThread::Drain();
         UserActionDispatcher::Receivers = {};
-        SessionHooks::Install(nullptr);
         platform::SocialNetwork::Install(nullptr);
         platform::IdentityService::Install(nullptr);
         platform::AppleSignIn::Install(nullptr);

@@ -1,4 +1,4 @@
-#include "account/AccountHooks.h"
+#include "account/AccountAnswers.h"
 
 #include "account/AvatarManager.h"
 #include "account/LoginManager.h"
@@ -9,31 +9,31 @@
 
 namespace qb {
 
-bool AccountSessionHooks::IsAuthorized() const
+bool AccountSessionAnswer::IsAuthorized() const
 {
     auto* user = UserManager::Instance();
     return user && user->IsAuthorized;
 }
 
-std::optional<std::string> AccountSessionHooks::DeviceId() const
+std::optional<std::string> AccountSessionAnswer::DeviceId() const
 {
     auto* user = UserManager::Instance();
     return user ? user->DeviceId : std::nullopt;
 }
 
-int AccountSessionHooks::PlatformId() const
+int AccountSessionAnswer::PlatformId() const
 {
     auto* user = UserManager::Instance();
     return user ? user->PlatformId : UserManager::PlatformAndroid;
 }
 
-std::string AccountSessionHooks::AuthorizedChannelId() const
+std::string AccountSessionAnswer::AuthorizedChannelId() const
 {
     auto* user = UserManager::Instance();
     return user ? user->AuthorizedChannelId : std::string();
 }
 
-std::optional<nlohmann::ordered_json> AccountSessionHooks::FacebookSession() const
+std::optional<nlohmann::ordered_json> AccountSessionAnswer::FacebookSession() const
 {
     auto* login = LoginManager::Instance();
     if (!login || !login->CurrentFacebookSessionData())
@@ -41,7 +41,7 @@ std::optional<nlohmann::ordered_json> AccountSessionHooks::FacebookSession() con
     return login->CurrentFacebookSessionData()->ToJson();
 }
 
-std::optional<nlohmann::ordered_json> AccountSessionHooks::FirebaseSession() const
+std::optional<nlohmann::ordered_json> AccountSessionAnswer::FirebaseSession() const
 {
     auto* login = LoginManager::Instance();
     if (!login || !login->HasFirebaseSession())
@@ -49,31 +49,31 @@ std::optional<nlohmann::ordered_json> AccountSessionHooks::FirebaseSession() con
     return login->FirebaseSessionData();
 }
 
-bool AccountSessionHooks::SignedInWithFacebook() const
+bool AccountSessionAnswer::SignedInWithFacebook() const
 {
     auto* login = LoginManager::Instance();
     return login && login->SignedInWithFacebook();
 }
 
-bool AccountSessionHooks::SignedInWithFirebase() const
+bool AccountSessionAnswer::SignedInWithFirebase() const
 {
     auto* login = LoginManager::Instance();
     return login && login->SignedInWithFirebase;
 }
 
-std::optional<std::string> AccountSessionHooks::FirebaseToken() const
+std::optional<std::string> AccountSessionAnswer::FirebaseToken() const
 {
     auto* login = LoginManager::Instance();
     return login ? login->FirebaseToken : std::nullopt;
 }
 
-void AccountSessionHooks::Logout(bool signOut)
+void AccountSessionAnswer::Logout(bool signOut)
 {
     if (auto* user = UserManager::Instance())
         user->Logout(signOut);
 }
 
-void AccountSessionHooks::SetSwitchedAccount()
+void AccountSessionAnswer::SetSwitchedAccount()
 {
     if (auto* login = LoginManager::Instance())
         login->SwitchedAccount = true;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
 
 namespace qb {
 
 // The account's answers to the connection layer: who is signed in, the device and the
-// held sessions, and ending the session. Layers above may derive to answer their part.
-class AccountSessionHooks : public SessionHooks {
+// held sessions, and ending the session.
+class AccountSessionAnswer final : public AccountSession {
 public:
     bool IsAuthorized() const override;
     std::optional<std::string> DeviceId() const override;
@@ -17,6 +17,8 @@ public:
     bool SignedInWithFacebook() const override;
     bool SignedInWithFirebase() const override;
     std::optional<std::string> FirebaseToken() const override;
+    // None: this client has no push service yet.
+    std::optional<std::string> PushToken() const override { return std::nullopt; }
     void Logout(bool signOut) override;
     void SetSwitchedAccount() override;
 };
