@@ -1,9 +1,5 @@
 #include "StandardScreens.h"
 
-#include "account/AvatarManager.h"
-#include "account/LoginManager.h"
-#include "account/UserManager.h"
-
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -11,8 +7,6 @@
 #include "net/NetworkStatusView.h"
 #include "net/ReconnectView.h"
 #include "ui/AlertView.h"
-#include "ui/FacebookImageLoader.h"
-#include "ui/GemBalance.h"
 #include "ui/LoaderView.h"
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
@@ -26,19 +20,6 @@ std::optional<ViewKey>& StartKey()
     static std::optional<ViewKey> key;
     return key;
 }
-
-class AccountGemBalance final : public GemBalance {
-public:
-    int Gems() const override
-    {
-        auto* user = UserManager::Instance();
-        return user ? user->Gems() : 0;
-    }
-    engine::Subscription SubscribeToGemsUpdated(std::function<void()> listener) override
-    {
-        return UserManager::OnGemsUpdated.Subscribe([listener = std::move(listener)](int) { listener(); });
-    }
-};
 
 void OpenWithSample(ViewManager& navigator, ViewKey key)
 {
@@ -77,34 +58,6 @@ void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildReconnectView(&popupCanvas));
     navigator.AddView(BuildDisconnectedView(&popupCanvas));
     BuildNetworkStatusView(&popupCanvas);
-}
-
-void InstallScreenProviders()
-{
-    ViewManager::IsAdminProvider = [] {
-        auto* user = UserManager::Instance();
-        return user && user->IsAdmin;
-    };
-    ViewManager::ChipsProvider = [] {
-        auto* user = UserManager::Instance();
-        return user ? user->Chips() : 0;
-    };
-    ViewManager::SubscribeToUserAuthorized = [](std::function<void()> listener) {
-        return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
-    };
-    GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
-    FacebookImageLoader::AvatarSpriteProvider = [](int avatarId) {
-        auto* avatars = AvatarManager::Instance();
-        return avatars ? avatars->GetSpriteForAvatar(avatarId) : nullptr;
-    };
-    FacebookImageLoader::DefaultAvatarProvider = [] {
-        auto* avatars = AvatarManager::Instance();
-        return avatars ? avatars->DefaultAvatarSprite() : nullptr;
-    };
-    FacebookImageLoader::HasFacebookAccessTokenProvider = [] {
-        auto* login = LoginManager::Instance();
-        return login && login->HasFacebookAccessToken();
-    };
 }
 
 std::optional<ViewKey> ViewKeyFromName(std::string_view name)

@@ -17,12 +17,6 @@ class ViewManager;
 // screens, under the popup canvas, with the network-status strip.
 void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
 
-// Lets the navigator and the screen helpers read the account layer above them: whether
-// the player is an administrator, the chips, the authorization event, avatars and the
-// social-network token. Nothing answers yet for the shop's suggestion, the error sound or
-// the tutorial mode.
-void InstallScreenProviders();
-
 // The key of a screen name as the key table writes it ("Alert"), or none.
 std::optional<ViewKey> ViewKeyFromName(std::string_view name);
 

@@ -29,7 +29,9 @@ void WireClient()
     ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
     TableResetSeam.Install(std::make_shared<TableModelReset>());
     InstallAccountReceivers();
-    InstallScreenProviders();
+    NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
+    PlayerPicturesSeam.Install(std::make_shared<AccountPlayerPictures>());
+    GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
     AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
     WireDeviceServices();

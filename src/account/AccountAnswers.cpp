@@ -79,6 +79,52 @@ void AccountSessionAnswer::SetSwitchedAccount()
         login->SwitchedAccount = true;
 }
 
+bool AccountNavigatorAnswer::IsAdmin() const
+{
+    auto* user = UserManager::Instance();
+    return user && user->IsAdmin;
+}
+
+int64_t AccountNavigatorAnswer::Chips() const
+{
+    auto* user = UserManager::Instance();
+    return user ? user->Chips() : 0;
+}
+
+engine::Subscription AccountNavigatorAnswer::SubscribeToUserAuthorized(std::function<void()> listener)
+{
+    return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
+}
+
+int AccountGemBalance::Gems() const
+{
+    auto* user = UserManager::Instance();
+    return user ? user->Gems() : 0;
+}
+
+engine::Subscription AccountGemBalance::SubscribeToGemsUpdated(std::function<void()> listener)
+{
+    return UserManager::OnGemsUpdated.Subscribe([listener = std::move(listener)](int) { listener(); });
+}
+
+PlayerPictures::SpritePtr AccountPlayerPictures::AvatarSprite(int avatarId) const
+{
+    auto* avatars = AvatarManager::Instance();
+    return avatars ? avatars->GetSpriteForAvatar(avatarId) : nullptr;
+}
+
+PlayerPictures::SpritePtr AccountPlayerPictures::DefaultAvatar() const
+{
+    auto* avatars = AvatarManager::Instance();
+    return avatars ? avatars->DefaultAvatarSprite() : nullptr;
+}
+
+bool AccountPlayerPictures::HasFacebookAccessToken() const
+{
+    auto* login = LoginManager::Instance();
+    return login && login->HasFacebookAccessToken();
+}
+
 void InstallAccountReceivers()
 {
     auto& receivers = UserActionDispatcher::Receivers;

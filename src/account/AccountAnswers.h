@@ -1,6 +1,9 @@
 #pragma once
 
 #include "net/AccountSession.h"
+#include "ui/GemBalance.h"
+#include "ui/NavigatorQuestions.h"
+#include "ui/PlayerPictures.h"
 
 namespace qb {
 
@@ -21,6 +24,29 @@ public:
     std::optional<std::string> PushToken() const override { return std::nullopt; }
     void Logout(bool signOut) override;
     void SetSwitchedAccount() override;
+};
+
+// What the navigator reads of the account.
+class AccountNavigatorAnswer final : public NavigatorAccount {
+public:
+    bool IsAdmin() const override;
+    int64_t Chips() const override;
+    engine::Subscription SubscribeToUserAuthorized(std::function<void()> listener) override;
+};
+
+// The header's gem balance.
+class AccountGemBalance final : public GemBalance {
+public:
+    int Gems() const override;
+    engine::Subscription SubscribeToGemsUpdated(std::function<void()> listener) override;
+};
+
+// Avatars from AvatarManager, the social-network token from LoginManager.
+class AccountPlayerPictures final : public PlayerPictures {
+public:
+    SpritePtr AvatarSprite(int avatarId) const override;
+    SpritePtr DefaultAvatar() const override;
+    bool HasFacebookAccessToken() const override;
 };
 
 // Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager.

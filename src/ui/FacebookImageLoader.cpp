@@ -9,10 +9,7 @@ namespace qb {
 
 namespace {
 
-FacebookImageLoader::SpritePtr DefaultAvatar()
-{
-    return FacebookImageLoader::DefaultAvatarProvider ? FacebookImageLoader::DefaultAvatarProvider() : nullptr;
-}
+FacebookImageLoader::SpritePtr DefaultAvatar() { return PlayerPicturesSeam->DefaultAvatar(); }
 
 }
 
@@ -33,19 +30,18 @@ void FacebookImageLoader::ShowSprite(SpritePtr sprite)
 void FacebookImageLoader::Load(const std::string& fbId, int avatarId)
 {
     if (avatarId > 0) {
-        ShowSprite(AvatarSpriteProvider ? AvatarSpriteProvider(avatarId) : nullptr);
+        ShowSprite(PlayerPicturesSeam->AvatarSprite(avatarId));
         return;
     }
     if (fbId.empty()) {
         ShowSprite(DefaultAvatar());
         return;
     }
-    const bool hasToken = HasFacebookAccessTokenProvider && HasFacebookAccessTokenProvider();
-    if (fbId != _currentFbId && hasToken && PictureRequester) {
+    if (fbId != _currentFbId && PlayerPicturesSeam->HasFacebookAccessToken()) {
         ShowSprite(nullptr);
         _currentFbId = fbId;
         engine::Handle<FacebookImageLoader> self(this);
-        PictureRequester(fbId + "/picture?type=large", [self, fbId](const PictureAnswer& answer) {
+        PictureDownloadsSeam->Request(fbId + "/picture?type=large", [self, fbId](const PictureAnswer& answer) {
             if (auto* loader = self.Get())
                 loader->GetPictureCallback(fbId, answer);
         });

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "ui/PlayerPictures.h"
 
 #include <functional>
 #include <memory>
@@ -17,20 +18,9 @@ namespace qb {
 // picture, or the default avatar.
 class FacebookImageLoader final : public engine::Component {
 public:
-    using SpritePtr = std::shared_ptr<const engine::Sprite>;
-    struct PictureAnswer {
-        std::string Error;
-        SpritePtr Picture;
-    };
+    using SpritePtr = PlayerPictures::SpritePtr;
+    using PictureAnswer = PictureDownloads::Answer;
     using PictureCallback = std::function<void(const PictureAnswer&)>;
-
-    // What the account layer and the social network (above this layer) answer; unset,
-    // there are no avatar sprites, no access token and no picture download.
-    static inline std::function<SpritePtr(int avatarId)> AvatarSpriteProvider;
-    static inline std::function<SpritePtr()> DefaultAvatarProvider;
-    static inline std::function<bool()> HasFacebookAccessTokenProvider;
-    // Sends the graph request (GET) and answers on the main thread.
-    static inline std::function<void(const std::string& query, PictureCallback)> PictureRequester;
 
     void Load(const std::string& fbId, int avatarId);
     void Reset();

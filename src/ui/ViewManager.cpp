@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "foundation/Guid.h"
+#include "foundation/SoundManager.h"
+#include "ui/NavigatorQuestions.h"
 #include "ui/LoaderView.h"
 
 #include <stdexcept>
@@ -23,9 +25,10 @@ std::string KeyText(ViewKey key)
 
 void ViewManager::OnEnable()
 {
-    if (SubscribeToUserAuthorized)
-        _authorizedSubscription = SubscribeToUserAuthorized([this] { UserAuthorized(); });
+    _authorizedSubscription = NavigatorAccountSeam->SubscribeToUserAuthorized([this] { UserAuthorized(); });
 }
+
+bool ViewManager::IsAdmin() { return NavigatorAccountSeam->IsAdmin(); }
 
 void ViewManager::OnDisable() { _authorizedSubscription.Reset(); }
 
@@ -179,8 +182,8 @@ void ViewManager::Toast(std::string message) { Show(ViewKey::Toast, ToastExtras(
 
 void ViewManager::ToastError(std::string message)
 {
-    if (PlayErrorSound)
-        PlayErrorSound();
+    if (auto* sound = SoundManager::Instance())
+        sound->PlaySound(SoundKey::Error);
     Toast(std::move(message));
 }
 
@@ -267,9 +270,8 @@ void ViewManager::OpenReward(std::stack<GenericReward> rewards, Action onComplet
 void ViewManager::NotEnoughChips(int64_t gameCost)
 {
     NotEnoughChipsViewExtras extras;
-    extras.ChipsRequired = gameCost - (ChipsProvider ? ChipsProvider() : 0);
-    if (SuggestProductProvider)
-        extras.SuggestedProduct = SuggestProductProvider(extras.ChipsRequired);
+    extras.ChipsRequired = gameCost - NavigatorAccountSeam->Chips();
+    extras.SuggestedProduct = ProductSuggestionSeam->SuggestedProduct(extras.ChipsRequired);
     Show(ViewKey::NotEnoughChips, std::move(extras));
 }
 

@@ -24,16 +24,6 @@ class ViewManager final : public PersistentSingleton<ViewManager> {
 public:
     using Action = std::function<void()>;
 
-    // What the navigator reads from the account, shop and sound layers, which sit above it.
-    // Those layers set these at start-up; unset, the player is no administrator, holds no
-    // chips, no product is suggested, no sound plays and no authorization is heard.
-    static inline std::function<bool()> IsAdminProvider;
-    static inline std::function<int64_t()> ChipsProvider;
-    static inline std::function<std::shared_ptr<const InAppProductData>(int64_t chipsRequired)> SuggestProductProvider;
-    static inline std::function<void()> PlayErrorSound;
-    // Subscribes a listener to the account's authorization event.
-    static inline std::function<engine::Subscription(Action)> SubscribeToUserAuthorized;
-
     // Scene settings, given while the scene is built (before the start moment).
     void AddView(View* view) { _views.emplace_back(view); }
     void SetStartingViewKey(ViewKey key) { _startingViewKey = key; }
@@ -100,7 +90,7 @@ private:
     std::string OpenCurrencyAdded(CurrencyAddedExtras extras, bool showModal, engine::Vector3 startPosition,
         bool currencyWasAdded, CurrencyAddedLocation location);
     void UserAuthorized();
-    static bool IsAdmin() { return IsAdminProvider && IsAdminProvider(); }
+    static bool IsAdmin();
 
     bool Register();
     bool CheckKey(ViewKey key) const;

@@ -1,9 +1,11 @@
 #include "Client.h"
 #include "CommandLine.h"
 #include "StandardScreens.h"
+#include "Wiring.h"
 #include "account/UserManager.h"
 #include "support/EngineFixture.h"
 #include "ui/GemBalance.h"
+#include "ui/NavigatorQuestions.h"
 #include "ui/ViewManager.h"
 
 #include <SDL.h>
@@ -30,28 +32,19 @@ TEST(ShowOptionTest, TakesAScreenKeyByName)
     EXPECT_EQ(Parse({}).ShowAtStart(), std::nullopt);
 }
 
-class ScreenProvidersTest : public qb::test::EngineTest {
-protected:
-    void TearDown() override
-    {
-        qb::ViewManager::IsAdminProvider = {};
-        qb::ViewManager::ChipsProvider = {};
-        qb::ViewManager::SubscribeToUserAuthorized = {};
-        EngineTest::TearDown();
-    }
-};
+class ScreenProvidersTest : public qb::test::EngineTest {};
 
 TEST_F(ScreenProvidersTest, TheNavigatorReadsTheAccount)
 {
-    qb::InstallScreenProviders();
+    qb::WireClient();
     auto* user = qb::UserManager::Instance();
     ASSERT_NE(user, nullptr);
-    EXPECT_FALSE(qb::ViewManager::IsAdminProvider());
+    EXPECT_FALSE(qb::NavigatorAccountSeam->IsAdmin());
     user->IsAdmin = true;
-    EXPECT_TRUE(qb::ViewManager::IsAdminProvider());
-    EXPECT_EQ(qb::ViewManager::ChipsProvider(), user->Chips());
+    EXPECT_TRUE(qb::NavigatorAccountSeam->IsAdmin());
+    EXPECT_EQ(qb::NavigatorAccountSeam->Chips(), user->Chips());
     int heard = 0;
-    auto subscription = qb::ViewManager::SubscribeToUserAuthorized([&] { ++heard; });
+    auto subscription = qb::NavigatorAccountSeam->SubscribeToUserAuthorized([&] { ++heard; });
     qb::UserManager::OnUserAuthorized.Raise();
     EXPECT_EQ(heard, 1);
 

@@ -22,6 +22,11 @@ namespace {
 
 using testing::IsEmpty;
 
+// Seams whose answering subsystem is not built yet: the shop's product suggestion and the
+// social network's picture download. Each is logged when asked, and leaves this list
+// when its subsystem installs its answer in the client's wiring.
+const std::vector<std::string> AwaitingTheirSubsystem { "ProductSuggestion", "PictureDownloads" };
+
 class WiringTest : public qb::test::EngineTest {
 protected:
     // The client's wiring and its "Systems" object, without the first scene.
@@ -42,14 +47,14 @@ TEST_F(WiringTest, AfterTheClientsStartUpEverySeamIsAnswered)
             unset = engine::SeamBase::Unset();
     });
     EXPECT_EQ(qb::Client(options).Run(), 0);
-    EXPECT_THAT(unset, IsEmpty());
+    EXPECT_EQ(unset, AwaitingTheirSubsystem);
     EXPECT_FALSE(Console().ContainsText("Nothing answers"));
 }
 
 TEST_F(WiringTest, TheTestResetUninstallsEveryAnswer)
 {
     Wire();
-    EXPECT_THAT(engine::SeamBase::Unset(), IsEmpty());
+    EXPECT_EQ(engine::SeamBase::Unset(), AwaitingTheirSubsystem);
     engine::Application::ResetForTests();
     EXPECT_THAT(engine::SeamBase::Unset(), testing::Contains("TutorialMode"));
 }

@@ -252,26 +252,27 @@ protected:
     void SetUp() override
     {
         ScreenHelpersTest::SetUp();
-        Loader::AvatarSpriteProvider = [this](int id) { return Sprite("avatar " + std::to_string(id)); };
-        Loader::DefaultAvatarProvider = [this] { return _default; };
-        Loader::HasFacebookAccessTokenProvider = [this] { return hasToken; };
-        Loader::PictureRequester = [this](const std::string& query, Loader::PictureCallback callback) {
-            queries.push_back(query);
-            answers.push_back(std::move(callback));
-        };
+        auto pictures = std::make_shared<Pictures>(*this);
+        qb::PlayerPicturesSeam.Install(pictures);
+        qb::PictureDownloadsSeam.Install(pictures);
         auto* object = Build<engine::Image, Loader>("Avatar", [](GameObject&) {});
         image = object->GetComponent<engine::Image>();
         loader = object->GetComponent<Loader>();
     }
 
-    void TearDown() override
-    {
-        Loader::AvatarSpriteProvider = {};
-        Loader::DefaultAvatarProvider = {};
-        Loader::HasFacebookAccessTokenProvider = {};
-        Loader::PictureRequester = {};
-        ScreenHelpersTest::TearDown();
-    }
+    // Avatars named by id, the fixture's default, its token flag; requests are kept to answer later.
+    struct Pictures final : qb::PlayerPictures, qb::PictureDownloads {
+        explicit Pictures(FacebookImageLoaderTest& test) : test(test) {}
+        SpritePtr AvatarSprite(int id) const override { return Sprite("avatar " + std::to_string(id)); }
+        SpritePtr DefaultAvatar() const override { return test._default; }
+        bool HasFacebookAccessToken() const override { return test.hasToken; }
+        void Request(const std::string& query, std::function<void(const Answer&)> callback) override
+        {
+            test.queries.push_back(query);
+            test.answers.push_back(std::move(callback));
+        }
+        FacebookImageLoaderTest& test;
+    };
 
     static SpritePtr Sprite(std::string name) { return std::make_shared<engine::Sprite>(engine::Sprite { name, name, 64, 64 }); }
     std::string Shown() const { return image->GetSprite() ? image->GetSprite()->name : "none"; }

@@ -1,7 +1,13 @@
+#include "engine/BuildScope.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "support/EngineFixture.h"
 #include "support/UiInput.h"
+#include "foundation/SoundClips.h"
+#include "foundation/SoundManager.h"
+#include "engine/audio/AudioBackend.h"
+#include "foundation/AccountSettings.h"
+#include "ui/NavigatorQuestions.h"
 #include "ui/ViewManager.h"
 
 #include <gmock/gmock.h>
@@ -25,11 +31,33 @@ protected:
     void OnDisable() override { ++disables; }
 };
 
+// The account and the shop as the navigator reads them, set by each test.
+struct ScriptedAccount final : qb::NavigatorAccount, qb::ProductSuggestion {
+    bool IsAdmin() const override { return admin; }
+    int64_t Chips() const override { return chips; }
+    engine::Subscription SubscribeToUserAuthorized(std::function<void()> listener) override
+    {
+        return authorized.Subscribe(std::move(listener));
+    }
+    std::shared_ptr<const qb::InAppProductData> SuggestedProduct(int64_t chipsRequired) const override
+    {
+        asked = chipsRequired;
+        return nullptr;
+    }
+
+    bool admin { false };
+    int64_t chips { 0 };
+    engine::Event<> authorized;
+    mutable int64_t asked { -1 };
+};
+
 class ViewManagerTest : public qb::test::EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        qb::NavigatorAccountSeam.Install(account);
+        qb::ProductSuggestionSeam.Install(account);
         auto* root = engine::GameObject::Create("UI");
         _navigator = root->AddComponent<qb::ViewManager>();
         _pages = engine::GameObject::Create("Pages", root);
@@ -44,6 +72,8 @@ protected:
         _hiddenSubscription.Reset();
         EngineTest::TearDown();
     }
+
+    std::shared_ptr<ScriptedAccount> account { std::make_shared<ScriptedAccount>() };
 
     Screen* AddScreen(ViewKey key, bool popup = false)
     {
@@ -238,11 +268,6 @@ protected:
 
     void TearDown() override
     {
-        qb::ViewManager::IsAdminProvider = {};
-        qb::ViewManager::ChipsProvider = {};
-        qb::ViewManager::SuggestProductProvider = {};
-        qb::ViewManager::PlayErrorSound = {};
-        qb::ViewManager::SubscribeToUserAuthorized = {};
         ViewManagerTest::TearDown();
     }
 
@@ -283,14 +308,25 @@ TEST_F(ViewManagerOperationsTest, AlertsCarryTheirRecord)
 TEST_F(ViewManagerOperationsTest, ToastsCloseAfterTwoSecondsAndErrorToastsPlayTheErrorSound)
 {
     Register();
-    int sounds = 0;
-    qb::ViewManager::PlayErrorSound = [&] { ++sounds; };
+    struct EffectsOn final : qb::AccountSettings {
+        Switches Current() const override { return { true, false, false }; }
+        engine::Subscription OnSettingsUpdated(std::function<void()>) override { return {}; }
+    };
+    qb::AccountSettingsSeam.Install(std::make_shared<EffectsOn>());
+    qb::SoundClips::RegisterAll();
+    {
+        engine::BuildScope scope;
+        auto* sound = engine::GameObject::Create("Sound")->AddComponent<qb::SoundManager>();
+        qb::SoundClips::FillSlots(*sound);
+    }
+    Step();
     _navigator->ToastError("Failed");
+    Step();
     auto* extras = ExtrasOf<qb::ToastExtras>(ViewKey::Toast);
     ASSERT_NE(extras, nullptr);
     EXPECT_EQ(extras->Message, "Failed");
     EXPECT_FLOAT_EQ(extras->CloseDelay, 2.0f);
-    EXPECT_EQ(sounds, 1);
+    EXPECT_THAT(engine::Audio::Recording()->OneShots(), ElementsAre(qb::SoundClips::Path(qb::SoundKey::Error)));
 }
 
 TEST_F(ViewManagerOperationsTest, TestDialogsAreForAdministratorsOnly)
@@ -301,7 +337,7 @@ TEST_F(ViewManagerOperationsTest, TestDialogsAreForAdministratorsOnly)
     EXPECT_FALSE(IsOpen(ViewKey::Toast));
     EXPECT_FALSE(IsOpen(ViewKey::Alert));
 
-    qb::ViewManager::IsAdminProvider = [] { return true; };
+    account->admin = true;
     _navigator->TestToast("ping");
     _navigator->TestAlert("Title", "Message");
     EXPECT_EQ(ExtrasOf<qb::ToastExtras>(ViewKey::Toast)->Message, "TEST: ping");
@@ -363,14 +399,9 @@ TEST_F(ViewManagerOperationsTest, NotEnoughChipsOffersAProductForTheShortfall)
     EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->ChipsRequired, 1000);
     EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->SuggestedProduct, nullptr);
 
-    int64_t asked = 0;
-    qb::ViewManager::ChipsProvider = [] { return int64_t { 250 }; };
-    qb::ViewManager::SuggestProductProvider = [&](int64_t required) {
-        asked = required;
-        return std::shared_ptr<const qb::InAppProductData>();
-    };
+    account->chips = 250;
     _navigator->NotEnoughChips(1000);
-    EXPECT_EQ(asked, 750);
+    EXPECT_EQ(account->asked, 750);
     EXPECT_EQ(ExtrasOf<qb::NotEnoughChipsViewExtras>(ViewKey::NotEnoughChips)->ChipsRequired, 750);
 }
 
@@ -383,16 +414,12 @@ TEST_F(ViewManagerOperationsTest, ShowLoaderPassesTheMessageItself)
 
 TEST_F(ViewManagerOperationsTest, EveryAdministratorAuthorizationMakesADebugConsole)
 {
-    engine::Event<> authorized;
-    qb::ViewManager::SubscribeToUserAuthorized = [&](std::function<void()> listener) { return authorized.Subscribe(std::move(listener)); };
+    auto& authorized = account->authorized;
     int made = 0;
     engine::Resources::RegisterTemplate("DebugConsole", [&] {
         ++made;
         return engine::GameObject::Create("Console " + std::to_string(made));
     });
-    // The navigator subscribed when it was enabled, before the provider was set: re-enable it.
-    _navigator->SetEnabled(false);
-    _navigator->SetEnabled(true);
     _navigator->SetDebugConsoleTemplate("DebugConsole");
     Register();
 
@@ -400,7 +427,7 @@ TEST_F(ViewManagerOperationsTest, EveryAdministratorAuthorizationMakesADebugCons
     EXPECT_EQ(made, 0);
     _navigator->ToggleDebugger(true); // no console: nothing happens
 
-    qb::ViewManager::IsAdminProvider = [] { return true; };
+    account->admin = true;
     authorized.Raise();
     authorized.Raise();
     EXPECT_EQ(made, 2);
