@@ -33,6 +33,9 @@ public:
     Sequence& OnComplete(std::function<void()> callback) { return Chain(Tween::OnComplete(std::move(callback))); }
     Sequence& OnUpdate(std::function<void()> callback) { return Chain(Tween::OnUpdate(std::move(callback))); }
     Sequence& OnStepComplete(std::function<void()> callback) { return Chain(Tween::OnStepComplete(std::move(callback))); }
+    Sequence& SetLink(const GameObject* object) { return Chain(Tween::SetLink(object)); }
+    Sequence& SetLink(const Component* component) { return Chain(Tween::SetLink(component)); }
+    Sequence& SetCancellation(const CancellationToken& token) { return Chain(Tween::SetCancellation(token)); }
 
 private:
     using Tween::Tween;

@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/TweenPool.h"
 
 #include <algorithm>
@@ -64,6 +65,63 @@ Tween& Tween::SetEase(Ease ease)
     if (auto* record = Record()) {
         record->ease = ease;
     }
+    return *this;
+}
+
+Tween& Tween::SetEase(Ease ease, float flashes, float period)
+{
+    if (auto* record = Record()) {
+        record->ease = ease;
+        record->easeFlashes = flashes;
+        record->easePeriod = period;
+    }
+    return *this;
+}
+
+Tween& Tween::SetEase(std::function<float(float)> curve)
+{
+    if (auto* record = Record())
+        record->customEase = std::move(curve);
+    return *this;
+}
+
+Tween& Tween::SetLink(const GameObject* object)
+{
+    if (auto* record = Record(); record && object) {
+        record->link = object->AliveToken();
+        record->linked = true;
+    }
+    return *this;
+}
+
+Tween& Tween::SetLink(const Component* component)
+{
+    if (auto* record = Record(); record && component) {
+        record->link = component->AliveToken();
+        record->linked = true;
+    }
+    return *this;
+}
+
+Tween& Tween::SetCancellation(const CancellationToken& token)
+{
+    auto* record = Record();
+    if (!record || !token.CanBeCanceled())
+        return *this;
+    if (record->nested) {
+        Debug::LogWarning("A tween inside a sequence is cancelled with its sequence; bind the sequence instead");
+        return *this;
+    }
+    if (token.IsCancellationRequested()) {
+        record->cancelledOnBind = true;
+        detail::KillRecord(*record, false);
+        return *this;
+    }
+    uint32_t index = _index, generation = _generation;
+    record->cancelRegistration = token.Register([index, generation] {
+        if (auto* live = detail::FindRecord(index, generation))
+            detail::KillRecord(*live, false);
+    });
     return *this;
 }
 
@@ -171,11 +229,19 @@ void Tween::Restart()
 
 detail::TweenAwaiter Tween::AwaitCompletion(CancellationToken token) const { return { _index, _generation, std::move(token) }; }
 
+detail::TweenAwaiter Tween::WithCancellation(const CancellationToken& token)
+{
+    SetCancellation(token);
+    return AwaitCompletion();
+}
+
 namespace detail {
 
 TweenAwaiter::TweenAwaiter(uint32_t index, uint32_t generation, CancellationToken token)
     : _index(index), _generation(generation), _token(std::move(token))
 {
+    auto* record = FindRecordEvenIfKilled(index, generation);
+    _cancelledOnBind = record && record->cancelledOnBind;
 }
 
 TweenAwaiter::~TweenAwaiter()
@@ -188,7 +254,7 @@ TweenAwaiter::~TweenAwaiter()
 
 bool TweenAwaiter::await_ready() const
 {
-    if (_token.IsCancellationRequested())
+    if (_cancelledOnBind || _token.IsCancellationRequested())
         return true;
     auto* record = FindRecord(_index, _generation);
     return !record || record->complete;
@@ -204,6 +270,8 @@ void TweenAwaiter::await_suspend(std::coroutine_handle<> awaiting)
 
 void TweenAwaiter::await_resume()
 {
+    if (_cancelledOnBind)
+        throw OperationCanceled();
     _node.cancelRegistration.Reset();
     if (_attached) {
         _attached = false;

@@ -8,10 +8,15 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class Component;
+class GameObject;
 
 enum class LoopType : uint8_t {
     Restart,     // each loop starts again from the start value
@@ -44,6 +49,7 @@ private:
     CancellationToken _token;
     WaitNode _node;
     bool _attached { false };
+    bool _cancelledOnBind { false };
 };
 
 }
@@ -66,6 +72,10 @@ public:
     // loops: how many times to play (-1 = forever).
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetEase(Ease ease);
+    // A flash curve with its number of flashes and period (see Evaluate).
+    Tween& SetEase(Ease ease, float flashes, float period = 0);
+    // A curve of one's own: progress 0..1 to eased progress (1 should map to 1).
+    Tween& SetEase(std::function<float(float)> curve);
     Tween& SetId(std::string id);
     Tween& SetId(int64_t id);
     Tween& SetTarget(const void* target);
@@ -78,6 +88,14 @@ public:
     // After each completed loop.
     Tween& OnStepComplete(std::function<void()> callback);
 
+    // Ends with the object (killed without completing at the next tick after it is
+    // destroyed, before it writes again). Only the outermost tween or sequence links.
+    Tween& SetLink(const GameObject* object);
+    Tween& SetLink(const Component* component);
+    // Killed without completing when the token is cancelled; at once when it already is,
+    // and then awaiting it in this frame fails with OperationCanceled.
+    Tween& SetCancellation(const CancellationToken& token);
+
     // complete: jump to the end value and run OnComplete first. Either way the awaiters resume.
     void Kill(bool complete = false);
     void Complete();
@@ -86,8 +104,13 @@ public:
     // Back to the start values and playing from the beginning (delay included).
     void Restart();
 
+    // The await's own token ends the wait with OperationCanceled and leaves the tween running.
     detail::TweenAwaiter AwaitCompletion(CancellationToken token = {}) const;
     detail::TweenAwaiter operator co_await() const { return AwaitCompletion(); }
+    // Binds the tween to the token and awaits it: a cancel kills the tween and the wait
+    // ends normally; a token cancelled already kills it at once and the wait fails with
+    // OperationCanceled. (The end-of-hand animations rely on exactly this.)
+    detail::TweenAwaiter WithCancellation(const CancellationToken& token);
 
     bool operator==(const Tween&) const = default;
 
@@ -98,6 +121,27 @@ protected:
     uint32_t _index { 0 };
     uint32_t _generation { 0 };
 };
+
+// A 3D value a shaped motion drives (a position, Euler angles in degrees, a scale): how
+// to read and write it, and what it belongs to. The owner becomes the tween's target,
+// and while `alive` names a live object the tween ends when that object is destroyed.
+struct Vector3Property {
+    std::function<Vector3()> get;
+    std::function<void(Vector3)> set;
+    const void* target { nullptr };
+    std::weak_ptr<void> alive;
+};
+
+enum class RotateMode : uint8_t {
+    Fast,      // each axis turns the shortest way, never more than 180 degrees
+    Beyond360, // the angles are turned as given, so 1080 makes three full turns
+};
+
+enum class PathType : uint8_t { Linear, CatmullRom };
+
+// How a typewriter counts: plain text shows every character as written (anything a
+// server sends is plain); markup lets tags like <b> appear whole without taking time.
+enum class TextMarkup : uint8_t { Plain, Tags };
 
 // Factories and group operations. Tweens start advancing at the next TweenManager::Tick.
 // A property tween reads its start value when its delay has passed; the default ease is OutQuad.
@@ -116,6 +160,23 @@ public:
 
     // A value tween: steps from 'from' to 'to' and hands each value to the callback.
     static Tween Float(float from, float to, float duration, std::function<void(float)> onStep);
+
+    // Shaped motions. Each reads the start value when its delay has passed and ends
+    // exactly on its end value (a shake ends where it started).
+    // Hops to the end in `jumps` arcs rising `height` above the straight line (along y).
+    static Tween Jump(Vector3Property property, Vector3 end, float height, int jumps, float duration);
+    // Shakes about the start: `strength` per axis, `vibrato` shakes per second, each new
+    // direction turned 180 degrees give or take `randomness`; fading out shrinks them.
+    static Tween Shake(Vector3Property property, Vector3 strength, float duration, int vibrato = 10, float randomness = 90,
+        bool fadeOut = true);
+    static Tween Rotate(Vector3Property eulerAngles, Vector3 end, float duration, RotateMode mode = RotateMode::Fast);
+    // Through the waypoints in order, at an even speed along the path.
+    static Tween Path(Vector3Property property, std::vector<Vector3> waypoints, float duration, PathType type = PathType::Linear);
+    // Whole numbers from one to the other; the callback gets the value at every update.
+    static Tween Counter(int64_t from, int64_t to, float duration, std::function<void(int64_t)> onUpdate);
+    // Reveals the text character by character (UTF-8 aware), calling setText whenever more shows.
+    static Tween Typewriter(std::string text, float duration, std::function<void(const std::string&)> setText,
+        TextMarkup markup = TextMarkup::Plain);
 
     // Calls the callback once the time has passed; kill the handle to cancel it.
     static Tween DelayedCall(float seconds, std::function<void()> callback, bool realTime = false);

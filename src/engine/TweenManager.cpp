@@ -74,10 +74,19 @@ bool Backwards(const TweenRecord& record, int loop) { return record.loopType == 
     }
 }
 
+[[gnu::always_inline]] inline float Eased(const TweenRecord& record, float progress)
+{
+    if (record.customEase) [[unlikely]]
+        return record.customEase(progress);
+    if (record.ease >= Ease::Flash) [[unlikely]]
+        return Evaluate(record.ease, progress, record.easeFlashes, record.easePeriod);
+    return Evaluate(record.ease, progress);
+}
+
 [[gnu::always_inline]] inline void ApplyProperty(TweenRecord& record, Position position)
 {
     double progress = Backwards(record, position.loop) ? 1 - position.progress : position.progress;
-    float eased = Evaluate(record.ease, static_cast<float>(progress));
+    float eased = Eased(record, static_cast<float>(progress));
     float offset = record.loopType == LoopType::Incremental ? static_cast<float>(position.loop) : 0.0f;
     float value[4];
     for (int d = 0; d < record.dims; ++d)
@@ -100,8 +109,8 @@ void CaptureStart(TweenRecord& record)
 float TimelinePosition(const TweenRecord& sequence, Position position)
 {
     double progress = Backwards(sequence, position.loop) ? 1 - position.progress : position.progress;
-    if (sequence.ease != Ease::Linear)
-        progress = Evaluate(sequence.ease, static_cast<float>(progress));
+    if (sequence.ease != Ease::Linear || sequence.customEase)
+        progress = Eased(sequence, static_cast<float>(progress));
     return static_cast<float>(progress * sequence.duration);
 }
 
@@ -232,6 +241,7 @@ void Retire(TweenRecord& record)
         return;
     record.alive = false;
     record.playing = false;
+    record.cancelRegistration.Reset();
     for (const auto& child : record.children)
         if (auto* nested = FindRecord(child.index, child.generation))
             Retire(*nested);
@@ -313,6 +323,15 @@ TweenRecord* FindRecord(uint32_t index, uint32_t generation)
         return nullptr;
     TweenRecord& record = pool.records[index];
     return record.generation == generation && record.alive ? &record : nullptr;
+}
+
+TweenRecord* FindRecordEvenIfKilled(uint32_t index, uint32_t generation)
+{
+    auto& pool = Pool();
+    if (generation == 0 || index >= pool.records.size())
+        return nullptr;
+    TweenRecord& record = pool.records[index];
+    return record.generation == generation ? &record : nullptr;
 }
 
 TweenRecord& RecordAt(uint32_t index) { return Pool().records[index]; }
@@ -411,7 +430,13 @@ void TweenManager::Tick()
     size_t count = pool.records.size();
     for (size_t index = 0; index < count; ++index) {
         detail::TweenRecord& record = pool.records[index];
-        if (!record.alive || !record.playing || record.nested || record.fresh)
+        if (!record.alive || record.nested || record.fresh)
+            continue;
+        if (record.linked && record.link.expired()) [[unlikely]] {
+            detail::Retire(record);
+            continue;
+        }
+        if (!record.playing)
             continue;
         try {
             detail::Advance(record, record.realTime ? realDelta : gameDelta);

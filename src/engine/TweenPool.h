@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,8 @@ struct TweenRecord {
     bool fresh { false };    // created during this tick: first advanced at the next
     bool fromSet { false };
     bool autoKill { true };
+    bool linked { false };   // ends when the linked object is destroyed
+    bool cancelledOnBind { false }; // bound to a token that was already cancelled
     uint8_t dims { 0 };
     Ease ease { Ease::OutQuad };
     LoopType loopType { LoopType::Restart };
@@ -47,6 +50,8 @@ struct TweenRecord {
     float delay { 0 };
     float duration { 0 };
     double elapsed { 0 };
+    float easeFlashes { 1 };
+    float easePeriod { 0 };
     float from[4] {};
     float to[4] {};
     float* direct { nullptr };
@@ -56,6 +61,9 @@ struct TweenRecord {
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     std::function<void()> onStepComplete;
+    std::function<float(float)> customEase;
+    std::weak_ptr<void> link;
+    CancellationRegistration cancelRegistration;
     const void* target { nullptr };
     std::variant<std::monostate, int64_t, std::string> id;
     std::vector<WaitNode*> awaiters;
@@ -80,6 +88,8 @@ struct TweenAccess {
 TweenRef CreateRecord(TweenKind kind);
 // The live record behind a handle, or null once it has been killed.
 TweenRecord* FindRecord(uint32_t index, uint32_t generation);
+// The record behind a handle until its slot is recycled (at the next tick), killed or not.
+TweenRecord* FindRecordEvenIfKilled(uint32_t index, uint32_t generation);
 TweenRecord& RecordAt(uint32_t index);
 size_t RecordCount();
 
