@@ -10,6 +10,10 @@
 #include "engine/SceneManager.h"
 #include "foundation/Bootstrapper.h"
 
+#ifdef QB_HAVE_ART
+#include "engine/art/Art.h"
+#endif
+
 namespace qb {
 
 namespace {
@@ -23,6 +27,11 @@ int Client::Run()
     engine::Debug::Log("Quillbrook starting");
     Display display(_options.Screenshot());
     StartSoundOutput(Display::DesktopAvailable() && !_options.Screenshot());
+#ifdef QB_HAVE_ART
+    // The pictures are drawn only for a run that shows them: a window or a screenshot.
+    if (_options.Screenshot() || Display::DesktopAvailable())
+        engine::Art::RegisterAll();
+#endif
     StartUp();
     Loop();
     bool shown = display.Finish();
