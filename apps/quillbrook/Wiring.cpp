@@ -9,10 +9,7 @@
 #include "account/AccountAnswers.h"
 #include "account/UserSettingsSwitches.h"
 #include "foundation/SystemsTemplate.h"
-#include "foundation/TutorialMode.h"
-#include "net/AccountSession.h"
 #include "net/ConnectionScreens.h"
-#include "net/TableReset.h"
 #include "table/model/TableAnswers.h"
 
 namespace qb {
@@ -25,16 +22,24 @@ void WireClient()
     AddSoundToSystems();
     RegisterSystemsTemplate();
 
+    // The account answers the connection, the sign-in replies, the navigator and the widgets.
     AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-    ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-    TableResetSeam.Install(std::make_shared<TableModelReset>());
-    InstallAccountReceivers();
+    AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
     NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
     PlayerPicturesSeam.Install(std::make_shared<AccountPlayerPictures>());
     GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
-    TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
     AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
+
+    // The table model answers the connection and the sign-in replies; its tutorial, the widgets.
+    TableResetSeam.Install(std::make_shared<TableModelReset>());
+    TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
+    TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+
+    // The advert network, and the account's answer to the advert manager.
     WireDeviceServices();
+
+    // The navigator opens the connection's screens.
+    ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
 }
 
 }

@@ -5,7 +5,6 @@
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
 #include "foundation/AdsManager.h"
-#include "net/UserActionDispatcher.h"
 
 namespace qb {
 
@@ -125,37 +124,40 @@ bool AccountPlayerPictures::HasFacebookAccessToken() const
     return login && login->HasFacebookAccessToken();
 }
 
-void InstallAccountReceivers()
+void AccountRepliesAnswer::UserExists(const DeviceUser& user)
 {
-    auto& receivers = UserActionDispatcher::Receivers;
-    receivers.AdsAuthorized = [](bool useTestAds) {
-        if (auto* ads = AdsManager::Instance())
-            ads->Authorized(useTestAds);
-    };
-    receivers.UserExists = [](const DeviceUser& user) {
-        if (auto* manager = UserManager::Instance())
-            manager->UserExists(user);
-    };
-    receivers.VersionAuthorized = [](const nlohmann::json& appVersions) {
-        if (auto* versions = VersionManager::Instance())
-            versions->Authorized(appVersions);
-    };
-    receivers.CanPlay = [] {
-        auto* versions = VersionManager::Instance();
-        return !versions || versions->CanPlay();
-    };
-    receivers.AvatarsAuthorized = [](const nlohmann::json& avatars) {
-        if (auto* manager = AvatarManager::Instance())
-            manager->Authorized(avatars);
-    };
-    receivers.Authorized = [](const AuthorizedAccount& account) {
-        if (auto* manager = UserManager::Instance())
-            manager->Authorized(account);
-    };
-    receivers.SetChips = [](int64_t chips) {
-        if (auto* manager = UserManager::Instance())
-            manager->SetChips(chips);
-    };
+    if (auto* manager = UserManager::Instance())
+        manager->UserExists(user);
+}
+
+void AccountRepliesAnswer::VersionAuthorized(const nlohmann::json& appVersions)
+{
+    if (auto* versions = VersionManager::Instance())
+        versions->Authorized(appVersions);
+}
+
+bool AccountRepliesAnswer::CanPlay()
+{
+    auto* versions = VersionManager::Instance();
+    return !versions || versions->CanPlay();
+}
+
+void AccountRepliesAnswer::AvatarsAuthorized(const nlohmann::json& avatars)
+{
+    if (auto* manager = AvatarManager::Instance())
+        manager->Authorized(avatars);
+}
+
+void AccountRepliesAnswer::Authorized(const AuthorizedAccount& account)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->Authorized(account);
+}
+
+void AccountRepliesAnswer::SetChips(int64_t chips)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->SetChips(chips);
 }
 
 }

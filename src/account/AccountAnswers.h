@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/AccountSession.h"
+#include "net/SignInAnswers.h"
 #include "ui/GemBalance.h"
 #include "ui/NavigatorQuestions.h"
 #include "ui/PlayerPictures.h"
@@ -49,7 +50,15 @@ public:
     bool HasFacebookAccessToken() const override;
 };
 
-// Gives the sign-in replies' account parts to UserManager, VersionManager and AvatarManager.
-void InstallAccountReceivers();
+// The sign-in replies' account parts, to UserManager, VersionManager and AvatarManager.
+class AccountRepliesAnswer final : public AccountReplies {
+public:
+    void UserExists(const DeviceUser& user) override;
+    void VersionAuthorized(const nlohmann::json& appVersions) override;
+    bool CanPlay() override;
+    void AvatarsAuthorized(const nlohmann::json& avatars) override;
+    void Authorized(const AuthorizedAccount& account) override;
+    void SetChips(int64_t chips) override;
+};
 
 }

@@ -1,9 +1,12 @@
 #include "net/UserActionDispatcher.h"
 
 #include "engine/Debug.h"
+#include "foundation/AdsManager.h"
 #include "foundation/JsonExtensions.h"
+#include "foundation/VibrationManager.h"
 #include "foundation/Results.h"
 #include "net/NetworkManager.h"
+#include "net/SignInAnswers.h"
 #include "net/TableServices.h"
 #include "net/UserServices.h"
 #include "ui/ViewManager.h"
@@ -17,13 +20,16 @@ namespace {
 
 const Json& Required(const Json& reply, const char* key) { return reply.at(key); }
 
-// Calls the receiver when one is set; a manager that is not built yet is skipped.
-template <typename Receiver, typename... Args>
-void Hand(const Receiver& receiver, Args&&... args)
+// Raises a feature's part only while its manager listens; the part is read only then.
+template <typename Event, typename Read>
+void HandPart(Event& event, Read read)
 {
-    if (receiver)
-        receiver(std::forward<Args>(args)...);
+    if (event.ListenerCount() > 0)
+        read(event);
 }
+
+AccountReplies& Account() { return AccountRepliesSeam.Get(); }
+TableReplies& Table() { return TableRepliesSeam.Get(); }
 
 std::optional<ShutdownReason> ReasonOfReconnectResult(int result)
 {
@@ -80,7 +86,7 @@ void UserActionDispatcher::HandleCheckDeviceUser(const Json& reply)
     user.IsGuest = JsonExtensions::GetBool(reply, "guest");
     user.AuthKey = JsonExtensions::GetString(reply, "a_key");
     user.SignupSource = JsonExtensions::GetString(reply, "sign_up_src", "none");
-    Hand(Receivers.UserExists, user);
+    Account().UserExists(user);
 }
 
 void UserActionDispatcher::HandleAuthorize(const Json& reply)
@@ -90,8 +96,8 @@ void UserActionDispatcher::HandleAuthorize(const Json& reply)
         return;
     }
     Debug::Log("Authorized successful");
-    Hand(Receivers.VersionAuthorized, Required(reply, "app_v"));
-    if (Receivers.CanPlay && !Receivers.CanPlay()) {
+    Account().VersionAuthorized(Required(reply, "app_v"));
+    if (!Account().CanPlay()) {
         Debug::LogWarning("Authorized successful");
         return;
     }
@@ -122,59 +128,46 @@ void UserActionDispatcher::AuthorizeSteps(const Json& reply)
     account.MoneySpent = JsonExtensions::GetInt(reply, "m_sp", 0);
 
     // Each feature manager's part, in reply order.
-    if (Receivers.Saloons)
-        Receivers.Saloons(Required(reply, "saloons"), JsonExtensions::GetInt(reply, "b_d", 5));
-    if (Receivers.Levels)
-        Receivers.Levels(Required(reply, "levels"));
-    if (Receivers.VipLevels)
-        Receivers.VipLevels(Required(reply, "vip_levels"));
-    if (Receivers.Chests)
-        Receivers.Chests(Required(reply, "chests"));
-    if (Receivers.Vaults)
-        Receivers.Vaults(Required(reply, "vaults"));
-    if (Receivers.Inbox) {
+    HandPart(WhenSaloonsReceived, [&](auto& e) { e.Raise(Required(reply, "saloons"), JsonExtensions::GetInt(reply, "b_d", 5)); });
+    HandPart(WhenLevelsReceived, [&](auto& e) { e.Raise(Required(reply, "levels")); });
+    HandPart(WhenVipLevelsReceived, [&](auto& e) { e.Raise(Required(reply, "vip_levels")); });
+    HandPart(WhenChestsReceived, [&](auto& e) { e.Raise(Required(reply, "chests")); });
+    HandPart(WhenVaultsReceived, [&](auto& e) { e.Raise(Required(reply, "vaults")); });
+    HandPart(WhenInboxReceived, [&](auto& e) {
         // The one guarded step: whatever goes wrong here leaves the inbox as it was.
         try {
             const auto& announcements = reply.at("announcements");
-            Receivers.Inbox(reply.at("inbox"), announcements.is_array() ? announcements : Json::array());
+            e.Raise(reply.at("inbox"), announcements.is_array() ? announcements : Json::array());
         } catch (const std::exception&) {
         }
-    }
-    if (Receivers.Gifts)
-        Receivers.Gifts(Required(reply, "gift_list"));
-    if (Receivers.Friends)
-        Receivers.Friends(Required(reply, "friends"), Required(reply, "pending_freq"));
-    if (Receivers.Leagues)
-        Receivers.Leagues(Required(reply, "leagues"));
-    if (Receivers.WatchWin)
-        Receivers.WatchWin(Required(reply, "watch_win"));
-    if (Receivers.LuckyWheel)
-        Receivers.LuckyWheel(Required(reply, "lucky_wheel"));
-    if (Receivers.Challenges)
-        Receivers.Challenges(Required(reply, "challenges"));
-    if (Receivers.AvatarsAuthorized)
-        Receivers.AvatarsAuthorized(Required(reply, "avatars"));
+    });
+    HandPart(WhenGiftsReceived, [&](auto& e) { e.Raise(Required(reply, "gift_list")); });
+    HandPart(WhenFriendsReceived, [&](auto& e) { e.Raise(Required(reply, "friends"), Required(reply, "pending_freq")); });
+    HandPart(WhenLeaguesReceived, [&](auto& e) { e.Raise(Required(reply, "leagues")); });
+    HandPart(WhenWatchWinReceived, [&](auto& e) { e.Raise(Required(reply, "watch_win")); });
+    HandPart(WhenLuckyWheelReceived, [&](auto& e) { e.Raise(Required(reply, "lucky_wheel")); });
+    HandPart(WhenChallengesReceived, [&](auto& e) { e.Raise(Required(reply, "challenges")); });
+    Account().AvatarsAuthorized(Required(reply, "avatars"));
     account.DailyBonusProgress = Required(reply, "daily_bonus");
     account.ReferralProgress = Required(reply, "referral");
-    if (Receivers.PointGaps)
-        Receivers.PointGaps(Required(reply, "point_gaps"));
-    if (Receivers.Shop)
-        Receivers.Shop(Required(reply, "shop"), Required(reply, "piggy_bank"));
+    Table().PointGaps(Required(reply, "point_gaps"));
+    HandPart(WhenShopReceived, [&](auto& e) { e.Raise(Required(reply, "shop"), Required(reply, "piggy_bank")); });
 
     ViewKey firstScreen = ViewKey::Lobby;
     if (const auto* restore = JsonExtensions::TryGetJson(reply, "restore_data")) {
         if (restore->contains("saloon_id"))
-            Hand(Receivers.RestoredInSaloon, JsonExtensions::GetInt(*restore, "saloon_id"));
+            WhenRestoredInSaloon.Raise(JsonExtensions::GetInt(*restore, "saloon_id"));
         if (restore->contains("requires_sync")) {
             Debug::LogWarning("RECONNECT -> In game");
             bool isActive = JsonExtensions::GetBool(*restore, "is_active", false);
-            Hand(Receivers.GameRestoredAtAuthorize, isActive, JsonExtensions::TryGetJson(*restore, "last_end_result"));
+            Table().GameRestoredAtAuthorize(isActive, JsonExtensions::TryGetJson(*restore, "last_end_result"));
             firstScreen = ViewKey::Table;
         }
     }
-    Hand(Receivers.AdsAuthorized, reply.contains("is_using_test_ads"));
+    if (auto* ads = AdsManager::Instance())
+        ads->Authorized(reply.contains("is_using_test_ads"));
 
-    Hand(Receivers.Authorized, account);
+    Account().Authorized(account);
     WhenUserAuthorized.Raise();
     if (auto* views = ViewManager::Instance())
         views->Show(firstScreen);
@@ -184,17 +177,18 @@ void UserActionDispatcher::HandleReconnect(const Json& reply)
 {
     int result = JsonExtensions::GetInt(reply, "result");
     if (result == Results::Success) {
-        Hand(Receivers.VibrateSuccess);
+        if (auto* vibration = VibrationManager::Instance())
+            vibration->Success();
         if (reply.contains("saloon_id"))
-            Hand(Receivers.RestoredInSaloon, JsonExtensions::GetInt(reply, "saloon_id"));
+            WhenRestoredInSaloon.Raise(JsonExtensions::GetInt(reply, "saloon_id"));
         if (reply.contains("chips"))
-            Hand(Receivers.SetChips, JsonExtensions::GetLong(reply, "chips"));
+            Account().SetChips(JsonExtensions::GetLong(reply, "chips"));
         if (auto* network = NetworkManager::Instance())
             network->Reconnected();
         if (reply.contains("in_table"))
             TableServices::SyncTable();
         else
-            Hand(Receivers.ReturnToLobby);
+            Table().ReturnToLobby();
         UserServices::SyncPlayReward();
         return;
     }

@@ -67,7 +67,7 @@ protected:
         platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
         qb::AccountSessionSeam.Install(std::make_shared<qb::AccountSessionAnswer>());
         qb::ConnectionScreensSeam.Install(std::make_shared<qb::NavigatorConnectionScreens>());
-        qb::InstallAccountReceivers();
+        qb::AccountRepliesSeam.Install(std::make_shared<qb::AccountRepliesAnswer>());
         events += qb::LoginManager::OnFacebookInfoReady.Subscribe([this] { infoReadyAt.push_back(engine::Time::RealTime()); });
         events += qb::NetworkManager::OnConnected.Subscribe([this] { connectedAt.push_back(engine::Time::RealTime()); });
         events += qb::UserManager::OnUserAuthorized.Subscribe([this] { ++authorizedEvents; });
@@ -96,7 +96,6 @@ protected:
         events.Reset();
         engine::Application::ResetForTests();
         engine::MainThread::Drain();
-        qb::UserActionDispatcher::Receivers = {};
         platform::SocialNetwork::Install(nullptr);
         platform::IdentityService::Install(nullptr);
         platform::AppleSignIn::Install(nullptr);

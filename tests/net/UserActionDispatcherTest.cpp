@@ -1,6 +1,8 @@
 #include "NetworkFixture.h"
 
+#include "foundation/AdsManager.h"
 #include "foundation/ViewExtras.h"
+#include "net/SignInAnswers.h"
 #include "net/UserActionDispatcher.h"
 #include "support/NavigatorRig.h"
 #include "ui/ViewManager.h"
@@ -40,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        qb::UserActionDispatcher::Receivers = {};
+        parts.Reset();
         authorizedEvent.Reset();
         NetworkTest::TearDown();
     }
@@ -52,50 +54,61 @@ protected:
         navigator->AddView(screen);
     }
 
+    // The account's and the table's parts through recording answers, the features' parts by listening.
+    struct Recorder final : qb::AccountReplies, qb::TableReplies {
+        explicit Recorder(UserActionDispatcherTest& test) : test(test) {}
+        void UserExists(const qb::DeviceUser& user) override
+        {
+            test.steps.push_back("UserExists");
+            test.deviceUser = user;
+        }
+        void VersionAuthorized(const json&) override { test.steps.push_back("Version"); }
+        bool CanPlay() override { return test.canPlay; }
+        void AvatarsAuthorized(const json&) override { test.steps.push_back("Avatars"); }
+        void Authorized(const qb::AuthorizedAccount& account) override
+        {
+            test.steps.push_back("Authorized");
+            test.authorized = account;
+        }
+        void SetChips(int64_t chips) override { test.reconnectChips = chips; }
+        void PointGaps(const json&) override { test.steps.push_back("PointGaps"); }
+        void GameRestoredAtAuthorize(bool active, const json* ending) override
+        {
+            test.steps.push_back("GameRestored");
+            test.gameActive = active;
+            test.hadEnding = ending != nullptr;
+        }
+        void ReturnToLobby() override { test.steps.push_back("ReturnToLobby"); }
+        UserActionDispatcherTest& test;
+    };
+
     void Record()
     {
-        auto& r = qb::UserActionDispatcher::Receivers;
+        auto recorder = std::make_shared<Recorder>(*this);
+        qb::AccountRepliesSeam.Install(recorder);
+        qb::TableRepliesSeam.Install(recorder);
+        using D = qb::UserActionDispatcher;
         auto note = [this](std::string step) { return [this, step](const json&) { steps.push_back(step); }; };
-        r.UserExists = [this](const qb::DeviceUser& user) {
-            steps.push_back("UserExists");
-            deviceUser = user;
-        };
-        r.VersionAuthorized = note("Version");
-        r.CanPlay = [this] { return canPlay; };
-        r.Saloons = [this](const json&, int botDelay) {
+        parts += D::WhenSaloonsReceived.Subscribe([this](const json&, int botDelay) {
             steps.push_back("Saloons");
             matchWithBotDelay = botDelay;
-        };
-        r.Levels = note("Levels");
-        r.VipLevels = note("VipLevels");
-        r.Chests = note("Chests");
-        r.Vaults = note("Vaults");
-        r.Inbox = [this](const json&, const json& announcements) {
+        });
+        parts += D::WhenLevelsReceived.Subscribe(note("Levels"));
+        parts += D::WhenVipLevelsReceived.Subscribe(note("VipLevels"));
+        parts += D::WhenChestsReceived.Subscribe(note("Chests"));
+        parts += D::WhenVaultsReceived.Subscribe(note("Vaults"));
+        parts += D::WhenInboxReceived.Subscribe([this](const json&, const json& announcements) {
             steps.push_back("Inbox");
             inboxAnnouncements = announcements;
-        };
-        r.Gifts = note("Gifts");
-        r.Friends = [this](const json&, const json&) { steps.push_back("Friends"); };
-        r.Leagues = note("Leagues");
-        r.WatchWin = note("WatchWin");
-        r.LuckyWheel = note("LuckyWheel");
-        r.Challenges = note("Challenges");
-        r.AvatarsAuthorized = note("Avatars");
-        r.PointGaps = note("PointGaps");
-        r.Shop = [this](const json&, const json&) { steps.push_back("Shop"); };
-        r.RestoredInSaloon = [this](int saloon) { restoredSaloon = saloon; };
-        r.GameRestoredAtAuthorize = [this](bool active, const json* ending) {
-            steps.push_back("GameRestored");
-            gameActive = active;
-            hadEnding = ending != nullptr;
-        };
-        r.ReturnToLobby = [this] { steps.push_back("ReturnToLobby"); };
-        r.AdsAuthorized = [this](bool testAds) { usesTestAds = testAds; };
-        r.Authorized = [this](const qb::AuthorizedAccount& account) {
-            steps.push_back("Authorized");
-            authorized = account;
-        };
-        r.SetChips = [this](int64_t chips) { reconnectChips = chips; };
+        });
+        parts += D::WhenGiftsReceived.Subscribe(note("Gifts"));
+        parts += D::WhenFriendsReceived.Subscribe([this](const json&, const json&) { steps.push_back("Friends"); });
+        parts += D::WhenLeaguesReceived.Subscribe(note("Leagues"));
+        parts += D::WhenWatchWinReceived.Subscribe(note("WatchWin"));
+        parts += D::WhenLuckyWheelReceived.Subscribe(note("LuckyWheel"));
+        parts += D::WhenChallengesReceived.Subscribe(note("Challenges"));
+        parts += D::WhenShopReceived.Subscribe([this](const json&, const json&) { steps.push_back("Shop"); });
+        parts += D::WhenRestoredInSaloon.Subscribe([this](int saloon) { restoredSaloon = saloon; });
         authorizedEvent = qb::UserActionDispatcher::WhenUserAuthorized.Subscribe([this] { steps.push_back("WhenUserAuthorized"); });
     }
 
@@ -113,6 +126,7 @@ protected:
 
     qb::ViewManager* navigator { nullptr };
     engine::Subscription authorizedEvent;
+    engine::SubscriptionSet parts;
     std::vector<std::string> steps;
     std::optional<qb::DeviceUser> deviceUser;
     std::optional<qb::AuthorizedAccount> authorized;
@@ -121,7 +135,6 @@ protected:
     std::optional<int> restoredSaloon;
     std::optional<bool> gameActive;
     bool hadEnding { false };
-    std::optional<bool> usesTestAds;
     std::optional<int64_t> reconnectChips;
     json inboxAnnouncements;
 };
@@ -140,7 +153,7 @@ TEST_F(UserActionDispatcherTest, AuthorizeHandsEveryPartInOrderThenOpensTheLobby
     EXPECT_EQ(authorized->AvatarId, -1);
     EXPECT_FALSE(authorized->IsAdmin);
     EXPECT_EQ(matchWithBotDelay, 5);
-    EXPECT_EQ(usesTestAds, false);
+    EXPECT_FALSE(qb::AdsManager::Instance()->IsUsingTestAdUnits());
 }
 
 struct RestoreCase {
@@ -186,7 +199,7 @@ TEST_F(UserActionDispatcherTest, PresenceKeysCountWhateverTheirValue)
     reply["b_d"] = 9;
     Deliver(reply);
     EXPECT_TRUE(authorized->IsAdmin);
-    EXPECT_EQ(usesTestAds, true);
+    EXPECT_TRUE(qb::AdsManager::Instance()->IsUsingTestAdUnits());
     EXPECT_EQ(matchWithBotDelay, 9);
 }
 
@@ -206,8 +219,8 @@ TEST_F(UserActionDispatcherTest, InboxStepIsGuarded)
 
 TEST_F(UserActionDispatcherTest, AManagerNotBuiltYetIsSkippedAndTheRestGoOn)
 {
-    qb::UserActionDispatcher::Receivers.Saloons = nullptr;
-    qb::UserActionDispatcher::Receivers.Levels = nullptr;
+    qb::UserActionDispatcher::WhenSaloonsReceived.Clear();
+    qb::UserActionDispatcher::WhenLevelsReceived.Clear();
     auto reply = AuthorizeReply();
     reply.erase("saloons");
     Deliver(reply);
@@ -238,8 +251,7 @@ TEST_F(UserActionDispatcherTest, ReplyBrokenPartWayKeepsWhatWasReadAndOffersARet
 {
     ConnectAndWait();
     auto reply = AuthorizeReply();
-    reply["gift_list"] = "not a list";
-    qb::UserActionDispatcher::Receivers.Gifts = [](const json& gifts) { gifts.at(0); };
+    reply.erase("gift_list");
     Deliver(reply);
     EXPECT_EQ(steps.back(), "Inbox"); // the managers before the broken part keep their data
     EXPECT_FALSE(authorized);

@@ -2,7 +2,6 @@
 
 #include "engine/Debug.h"
 #include "engine/Time.h"
-#include "net/UserActionDispatcher.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/TutorialManager.h"
 
@@ -46,21 +45,11 @@ void GameManager::Awake()
     _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
     _subscriptions += TutorialManager::OnTutorialStepStarted.Subscribe([this](int32_t step) { OnTutorialStepStarted(step); });
     _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { OnTutorialFinished(); });
-    auto& receivers = UserActionDispatcher::Receivers;
-    receivers.PointGaps = [this](const json& modifiers) { InitPointGapModifiers(modifiers); };
-    receivers.GameRestoredAtAuthorize = [this](bool isActive, const json* lastEndResult) {
-        GameRestoredAtAuthorize(isActive, lastEndResult ? std::make_shared<EndingResponse>(EndingResponse::FromGameEndResultJson(*lastEndResult)) : nullptr);
-    };
-    receivers.ReturnToLobby = [this] { ReturnToLobby(); };
 }
 
 void GameManager::OnDestroy()
 {
     _subscriptions.Reset();
-    auto& receivers = UserActionDispatcher::Receivers;
-    receivers.PointGaps = nullptr;
-    receivers.GameRestoredAtAuthorize = nullptr;
-    receivers.ReturnToLobby = nullptr;
     _timedSteps.clear();
     MonoSingleton::OnDestroy();
 }

@@ -18,4 +18,25 @@ void TableModelReset::ResetTableModel()
         game->Reset();
 }
 
+void TableModelReplies::PointGaps(const nlohmann::json& modifiers)
+{
+    if (auto* game = GameManager::Instance())
+        game->InitPointGapModifiers(modifiers);
+}
+
+void TableModelReplies::GameRestoredAtAuthorize(bool isActive, const nlohmann::json* lastEndResult)
+{
+    auto* game = GameManager::Instance();
+    if (!game)
+        return;
+    game->GameRestoredAtAuthorize(
+        isActive, lastEndResult ? std::make_shared<EndingResponse>(EndingResponse::FromGameEndResultJson(*lastEndResult)) : nullptr);
+}
+
+void TableModelReplies::ReturnToLobby()
+{
+    if (auto* game = GameManager::Instance())
+        game->ReturnToLobby();
+}
+
 }

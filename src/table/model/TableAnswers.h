@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/TutorialMode.h"
+#include "net/SignInAnswers.h"
 #include "net/TableReset.h"
 
 namespace qb {
@@ -14,6 +15,14 @@ public:
 class TableModelReset final : public TableReset {
 public:
     void ResetTableModel() override;
+};
+
+// The sign-in replies' table parts, to GameManager.
+class TableModelReplies final : public TableReplies {
+public:
+    void PointGaps(const nlohmann::json& modifiers) override;
+    void GameRestoredAtAuthorize(bool isActive, const nlohmann::json* lastEndResult) override;
+    void ReturnToLobby() override;
 };
 
 }

@@ -1,4 +1,5 @@
 #include "foundation/StorageManager.h"
+#include "table/model/TableAnswers.h"
 #include "table/model/TableFixture.h"
 #include "table/model/TutorialScript.h"
 
@@ -223,12 +224,12 @@ TEST_F(PostGameTest, RestoredAtSignInAsksForASyncWhenTheTableOpens)
 {
     int restored = 0;
     _subscriptions += GameManager::OnGameRestoredAtAuthorize.Subscribe([&] { ++restored; });
-    UserActionDispatcher::Receivers.GameRestoredAtAuthorize(true, nullptr);
+    TableModelReplies().GameRestoredAtAuthorize(true, nullptr);
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(game->RequiresSyncAtStart);
     EXPECT_TRUE(game->IsGameRunning);
     EXPECT_FALSE(game->LastEndingResponse);
-    UserActionDispatcher::Receivers.PointGaps(json::parse(R"([{"id": 8, "max": 5}])"));
+    TableModelReplies().PointGaps(json::parse(R"([{"id": 8, "max": 5}])"));
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(8), 5);
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(ModifierId), 1) << "the map is replaced";
 }

@@ -23,6 +23,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "support/NavigatorRig.h"
 #include "table/model/ActionDispatcher.h"
+#include "table/model/TableAnswers.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
 #include "ui/ViewManager.h"
@@ -72,7 +73,10 @@ protected:
         platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
         AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
         ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        InstallAccountReceivers();
+        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
+        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
+        TableResetSeam.Install(std::make_shared<TableModelReset>());
+        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
 
         auto* systems = engine::GameObject::Create("Systems");
         network = systems->AddComponent<NetworkManager>();
@@ -111,7 +115,6 @@ protected:
         events.Reset();
         engine::Application::ResetForTests();
         engine::MainThread::Drain();
-        UserActionDispatcher::Receivers = {};
         platform::SocialNetwork::Install(nullptr);
         platform::IdentityService::Install(nullptr);
         platform::AppleSignIn::Install(nullptr);
