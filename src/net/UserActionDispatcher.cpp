@@ -9,6 +9,7 @@
 #include "net/SignInAnswers.h"
 #include "net/TableServices.h"
 #include "net/UserServices.h"
+#include "protocol/ServerCommands.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
@@ -61,11 +62,11 @@ void UserActionDispatcher::OnReadMessage(const Json& message)
         return;
     const auto& name = code->get_ref<const std::string&>();
     try {
-        if (name == "re_0")
+        if (name == ServerCommands::RegisterCheckDeviceUser)
             HandleCheckDeviceUser(message);
-        else if (name == "us_2")
+        else if (name == ServerCommands::UserAuthorize)
             HandleAuthorize(message);
-        else if (name == "sy_4")
+        else if (name == ServerCommands::SysReconnect)
             HandleReconnect(message);
     } catch (const std::exception& error) {
         ReplyUnreadable(name, error);

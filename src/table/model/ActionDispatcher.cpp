@@ -5,14 +5,17 @@
 #include "foundation/Helpers.h"
 #include "foundation/JsonExtensions.h"
 #include "net/NetworkManager.h"
+#include "protocol/ServerCommands.h"
 #include "table/model/EndingResponse.h"
 #include "table/model/GameManager.h"
+#include "table/model/RecordReads.h"
 #include "table/model/TableData.h"
 #include "table/model/TutorialManager.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 namespace qb {
@@ -44,14 +47,23 @@ int32_t CheckCard(int32_t cardId, std::string_view key)
     return cardId;
 }
 
+// A whole 32-bit number: a fraction or a value past 32 bits refuses the message instead
+// of being read as 0; a value that is not a number at all makes the message unreadable.
+int32_t WholeNumber(const json& value, std::string_view key)
+{
+    if (auto number = JsonExtensions::ReadInteger(value, key, INT32_MIN, INT32_MAX))
+        return static_cast<int32_t>(*number);
+    throw BadGameInput(fmt::format("\"{}\" holds {}, not a whole 32-bit number", key, value.dump()));
+}
+
 int32_t Seat(const json& message, std::string_view key)
 {
-    return CheckSeat(JsonExtensions::GetInt(message, key), key);
+    return CheckSeat(WholeNumber(message.at(std::string(key)), key), key);
 }
 
 int32_t CardAt(const json& message, std::string_view key)
 {
-    return CheckCard(JsonExtensions::GetInt(message, key), key);
+    return CheckCard(WholeNumber(message.at(std::string(key)), key), key);
 }
 
 // A required array whose every element passes the check.
@@ -61,7 +73,7 @@ json CheckedArray(const json& message, std::string_view key, int32_t (*check)(in
     if (!array.is_array())
         throw BadGameInput(fmt::format("\"{}\" is not an array", key));
     for (const auto& element : array)
-        check(element.get<int32_t>(), key);
+        check(WholeNumber(element, key), key);
     return array;
 }
 
@@ -110,7 +122,10 @@ void CheckTable(const TableData& table)
 // The messages that move the table; a sync ("g_12") that cannot be read asks for nothing.
 bool ChangesTheTable(std::string_view code)
 {
-    static constexpr std::string_view Codes[] { "g_1", "g_3", "g_4", "g_5", "g_6", "g_8", "g_13", "tb_10", "tb_12" };
+    static constexpr std::string_view Codes[] { ServerCommands::GameStart, ServerCommands::GamePass,
+        ServerCommands::GameTakeDiscard, ServerCommands::GameTakeStack, ServerCommands::GameThrow,
+        ServerCommands::GameFinish, ServerCommands::GameFinishOnLeave, ServerCommands::TablePlayerLeft,
+        ServerCommands::TablePlayerSit };
     return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
 }
 
@@ -125,6 +140,7 @@ void ActionDispatcher::OnEnable()
 {
     _subscriptions += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { OnReadMessage(message); });
     _subscriptions += GameManager::OnGameReset.Subscribe([this] { DropPending(); });
+    _subscriptions += NetworkManager::OnUnreadableMessage.Subscribe([this] { SyncAfterUnreadable(); });
 }
 
 void ActionDispatcher::OnDisable()
@@ -192,6 +208,24 @@ void ActionDispatcher::DropPending()
 void ActionDispatcher::Refuse(const json& message, std::string_view reason)
 {
     engine::Debug::LogError(fmt::format("Refused {}: {}", message.dump(), reason));
+    // A refused sync asks again, but no faster than a server that keeps sending it can loop.
+    if (JsonExtensions::GetString(message, "_c", "") == ServerCommands::GameSyncTable)
+        SyncAfterUnreadable();
+    else
+        RequestSync();
+}
+
+// Any message may have been the table's when it cannot be read; while a table is open,
+// ask for the table as it stands, at most once a second.
+void ActionDispatcher::SyncAfterUnreadable()
+{
+    auto* game = Game();
+    if (!game || game->State() == GameState::Unstated)
+        return;
+    const double now = engine::Time::RealTime();
+    if (_lastUnreadableSync && now - *_lastUnreadableSync < UnreadableSyncInterval)
+        return;
+    _lastUnreadableSync = now;
     RequestSync();
 }
 
@@ -209,25 +243,25 @@ void ActionDispatcher::OnReadMessage(const json& message)
 {
     using Handler = void (ActionDispatcher::*)(const json&);
     static const std::map<std::string, Handler, std::less<>> handlers {
-        { "g_1", &ActionDispatcher::DispatchGameStart },
-        { "g_3", &ActionDispatcher::DispatchGamePass },
-        { "g_4", &ActionDispatcher::DispatchGameTakeDiscard },
-        { "g_5", &ActionDispatcher::DispatchGameTakeStack },
-        { "g_6", &ActionDispatcher::DispatchGameThrow },
-        { "g_8", &ActionDispatcher::DispatchGameFinished },
-        { "g_10", &ActionDispatcher::HandleGameStreak },
-        { "g_11", &ActionDispatcher::HandleExtraTime },
-        { "g_12", &ActionDispatcher::DispatchGameSyncTable },
-        { "g_13", &ActionDispatcher::DispatchGameFinishedOnLeave },
-        { "tb_1", &ActionDispatcher::HandleTableResume },
-        { "tb_2", &ActionDispatcher::DispatchTableLeave },
-        { "tb_3", &ActionDispatcher::HandleTableGift },
-        { "tb_5", &ActionDispatcher::HandleGameRequest },
-        { "tb_6", &ActionDispatcher::DispatchTableChat },
-        { "tb_7", &ActionDispatcher::DispatchTableEmoji },
-        { "tb_10", &ActionDispatcher::HandlePlayerLeft },
-        { "tb_11", &ActionDispatcher::HandlePlayerInvite },
-        { "tb_12", &ActionDispatcher::HandlePlayerSit },
+        { std::string(ServerCommands::GameStart), &ActionDispatcher::DispatchGameStart },
+        { std::string(ServerCommands::GamePass), &ActionDispatcher::DispatchGamePass },
+        { std::string(ServerCommands::GameTakeDiscard), &ActionDispatcher::DispatchGameTakeDiscard },
+        { std::string(ServerCommands::GameTakeStack), &ActionDispatcher::DispatchGameTakeStack },
+        { std::string(ServerCommands::GameThrow), &ActionDispatcher::DispatchGameThrow },
+        { std::string(ServerCommands::GameFinish), &ActionDispatcher::DispatchGameFinished },
+        { std::string(ServerCommands::GameStreak), &ActionDispatcher::HandleGameStreak },
+        { std::string(ServerCommands::GameExtraTime), &ActionDispatcher::HandleExtraTime },
+        { std::string(ServerCommands::GameSyncTable), &ActionDispatcher::DispatchGameSyncTable },
+        { std::string(ServerCommands::GameFinishOnLeave), &ActionDispatcher::DispatchGameFinishedOnLeave },
+        { std::string(ServerCommands::TableResumeGame), &ActionDispatcher::HandleTableResume },
+        { std::string(ServerCommands::TableLeave), &ActionDispatcher::DispatchTableLeave },
+        { std::string(ServerCommands::TableGift), &ActionDispatcher::HandleTableGift },
+        { std::string(ServerCommands::TableGameRequest), &ActionDispatcher::HandleGameRequest },
+        { std::string(ServerCommands::TableChat), &ActionDispatcher::DispatchTableChat },
+        { std::string(ServerCommands::TableEmoji), &ActionDispatcher::DispatchTableEmoji },
+        { std::string(ServerCommands::TablePlayerLeft), &ActionDispatcher::HandlePlayerLeft },
+        { std::string(ServerCommands::TableInvitePlayer), &ActionDispatcher::HandlePlayerInvite },
+        { std::string(ServerCommands::TablePlayerSit), &ActionDispatcher::HandlePlayerSit },
     };
     const auto code = JsonExtensions::GetString(message, "_c");
     const auto found = handlers.find(code);
@@ -237,6 +271,13 @@ void ActionDispatcher::OnReadMessage(const json& message)
         (this->*found->second)(message);
     } catch (const BadGameInput& error) {
         Refuse(message, error.what());
+    } catch (const RecordError& error) {
+        // A record refused a value: even a sync is asked for again, at most once a second.
+        engine::Debug::LogException(error, fmt::format("Unreadable \"{}\" message", code));
+        if (ChangesTheTable(code))
+            RequestSync();
+        else if (code == ServerCommands::GameSyncTable)
+            SyncAfterUnreadable();
     } catch (const std::exception& error) {
         // Every table message that cannot be read leaves the table behind the server.
         engine::Debug::LogException(error, fmt::format("Unreadable \"{}\" message", code));

@@ -65,6 +65,7 @@ private:
     // Refuses what the table cannot use and asks the server for the table as it stands.
     void Refuse(const nlohmann::json& message, std::string_view reason);
     void RequestSync();
+    void SyncAfterUnreadable();
 
     void DispatchGameStart(const nlohmann::json& message);
     void DispatchGamePass(const nlohmann::json& message);
@@ -97,6 +98,8 @@ private:
 
     std::deque<Pending> _pending;
     bool _pumping { false };
+    static constexpr double UnreadableSyncInterval = 1.0;
+    std::optional<double> _lastUnreadableSync;
     engine::SubscriptionSet _subscriptions;
 };
 

@@ -10,21 +10,18 @@ namespace {
 
 std::vector<int> ReadPassable(const nlohmann::json& object)
 {
+    // A bad seat refuses the whole table: a table applied without it would be wrong.
     std::vector<int> seats;
     if (!object.contains("passable"))
         return seats;
-    try {
-        const auto& passable = object.at("passable");
-        if (!passable.is_array())
-            throw RecordError("'passable' holds " + passable.dump() + ", not an array");
-        for (const auto& element : passable) {
-            auto seat = JsonExtensions::ReadInteger(element, "passable", 0, 1);
-            if (!seat)
-                throw RecordError("'passable' holds a seat other than 0 or 1");
-            seats.push_back(static_cast<int>(*seat));
-        }
-    } catch (const std::exception& error) {
-        engine::Debug::LogException(error, "Bad passable seats in table data");
+    const auto& passable = object.at("passable");
+    if (!passable.is_array())
+        throw RecordError("'passable' holds " + passable.dump().substr(0, 40) + ", not an array");
+    for (const auto& element : passable) {
+        auto seat = element.is_number() ? JsonExtensions::ReadInteger(element, "passable", 0, 1) : std::nullopt;
+        if (!seat)
+            throw RecordError("'passable' holds " + element.dump().substr(0, 40) + ", not a seat");
+        seats.push_back(static_cast<int>(*seat));
     }
     return seats;
 }

@@ -219,6 +219,15 @@ INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
     RefusedCase { "PassableWithABadSeat", With(ActionDispatcherTest::Throw(1, 7), "passable", json::array({ 7 })), "\"passable\" holds seat 7" },
     RefusedCase { "MissingMandatoryKey", Without(ActionDispatcherTest::Throw(1, 7), "cards_left"), "Unreadable \"g_6\" message" },
     RefusedCase { "WrongType", With(ActionDispatcherTest::Throw(1, 7), "pos", "one"), "Unreadable \"g_6\" message" },
+    RefusedCase { "SeatPast32Bits", With(ActionDispatcherTest::Throw(1, 7), "pos", 4294967296), "\"pos\" holds 4294967296, not a whole" },
+    RefusedCase { "FractionalSeat", With(ActionDispatcherTest::Throw(1, 7), "cur_pos", 0.5), "\"cur_pos\" holds 0.5, not a whole" },
+    RefusedCase { "BooleanSeat", With(ActionDispatcherTest::Throw(1, 7), "pos", true), "Unreadable \"g_6\" message" },
+    RefusedCase { "HandElementPast32Bits", With(ActionDispatcherTest::Throw(1, 7), "hand", json::array({ 1, 4294967296 })),
+        "\"hand\" holds 4294967296, not a whole" },
+    RefusedCase { "PassableElementFraction", With(ActionDispatcherTest::Throw(1, 7), "passable", json::array({ 0.5 })),
+        "\"passable\" holds 0.5, not a whole" },
+    RefusedCase { "DiscardTakeOfNoCardAtNoSeat", json { { "_c", "g_4" }, { "result", 0 }, { "card_id", 4294967296 }, { "pos", 0.5 },
+        { "hand", TableFixture::HandOfTen() } }, "\"card_id\" holds 4294967296, not a whole" },
     RefusedCase { "ThrowWithoutResult", Without(ActionDispatcherTest::Throw(1, 7), "result"), "Unreadable \"g_6\" message" },
     RefusedCase { "UnreadableHandEnd", Without(ActionDispatcherTest::HandEnd(false), "thrown"), "Exception at DispatchGameFinished" },
     RefusedCase { "HandEndWithBadMeldCard", With(ActionDispatcherTest::HandEnd(false), "groups", json::parse(R"([{"id":0,"cards":[3,4,60]}])")),
@@ -227,6 +236,33 @@ INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
         With(ActionDispatcherTest::HandEnd(true), "wins", json::parse(R"([{"pos":0,"wins":0},{"pos":0,"wins":1}])")), "Exception at DispatchGameFinished" },
     RefusedCase { "StartWithBadOpenCard", With(TableFixture::StartMessage(2), "open_card", 70), "\"open_card\" holds card 70" },
     RefusedCase { "PlayerSitAtSeatThree", json { { "_c", "tb_12" }, { "player", { { "pos", 3 }, { "name", "X" } } } }, "Unreadable \"tb_12\" message" }));
+
+TEST_F(ActionDispatcherTest, ASyncWithABadPassableSeatIsRefusedAndAskedForAgainAtMostOnceASecond)
+{
+    StartHand(2, 0);
+    auto bad = Sync(1, HandOfTen());
+    bad["table"]["passable"] = json::array({ 1, 4294967296 });
+    Receive(bad);
+    Receive(bad);
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    EXPECT_EQ(game->State(), GameState::MyTurn) << "the sync is not applied";
+    Run(1.05);
+    Receive(bad);
+    EXPECT_EQ(SentCount("g_12"), 2u);
+}
+
+TEST_F(ActionDispatcherTest, AnUnparsableMessageAsksForTheTableAtMostOnceASecondWhileATableIsOpen)
+{
+    NetworkManager::OnUnreadableMessage.Raise();
+    EXPECT_EQ(SentCount("g_12"), 0u) << "no table is open";
+    StartHand(2, 0);
+    for (int i = 0; i < 50; ++i)
+        NetworkManager::OnUnreadableMessage.Raise();
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    Run(1.05);
+    NetworkManager::OnUnreadableMessage.Raise();
+    EXPECT_EQ(SentCount("g_12"), 2u);
+}
 
 TEST_F(ActionDispatcherTest, FailedHandEndToastsAndAsksForTheTable)
 {

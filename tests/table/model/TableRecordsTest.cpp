@@ -220,13 +220,13 @@ TEST_F(PlayerTest, ActiveTableReadsThePlayStateAndAnEmptyPassableList)
     EXPECT_TRUE(table.PassablePositions->empty());
 }
 
-TEST_F(PlayerTest, BadPassableListIsLoggedAndKeepsTheSeatsReadSoFar)
+TEST_F(PlayerTest, ABadPassableSeatRefusesTheWholeTable)
 {
-    auto object = ActiveTable();
-    object["passable"] = { 1, 7, 0 };
-    auto table = TableData::FromJson(object);
-    EXPECT_EQ(table.PassablePositions, (std::vector<int> { 1 }));
-    EXPECT_TRUE(Console().Contains(engine::LogLevel::Exception, "passable"));
+    for (const json& seat : { json(7), json(4294967296), json(0.5), json(true) }) {
+        auto object = ActiveTable();
+        object["passable"] = { 1, seat, 0 };
+        EXPECT_THROW(TableData::FromJson(object), std::exception) << seat.dump();
+    }
 }
 
 TEST_F(PlayerTest, EmptySeatsAndTableListRows)
