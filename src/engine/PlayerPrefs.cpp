@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,15 @@
 #include <unistd.h>
 
 namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool CrashStandInRemovedOnTestReset = [] {
+    Application::AddResetHook([] { PlayerPrefs::BeforeReplaceForTests = nullptr; });
+    return true;
+}();
+
+}
 
 namespace {
 

@@ -1,11 +1,22 @@
 #include "foundation/AdsManager.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 
 #include <exception>
 #include <sstream>
 
 namespace qb {
+
+namespace {
+
+// Tests stand a clock in for the device's; the test reset gives the device's back.
+[[maybe_unused]] const bool DeviceClockRestoredOnTestReset = [] {
+    engine::Application::AddResetHook([] { AdsManager::Now = [] { return AdsManager::Clock::now(); }; });
+    return true;
+}();
+
+}
 
 namespace {
 

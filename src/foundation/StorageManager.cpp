@@ -1,5 +1,7 @@
 #include "foundation/StorageManager.h"
 
+#include "foundation/RecentlyPlayed.h"
+
 #include "foundation/DateExtensions.h"
 #include "foundation/JsonExtensions.h"
 #include "foundation/ServerRequest.h"
@@ -54,12 +56,8 @@ void StorageManager::LoadRecentlyPlayedPlayers()
     const auto players = ReadStoredArray(RecentlyPlayedPlayersKey);
     if (!players)
         return;
-    if (!Friends.SetRecentlyPlayedPlayers) {
-        engine::Debug::LogWarning("StorageManager: no friends manager to take the stored recently played players");
-        return;
-    }
     try {
-        Friends.SetRecentlyPlayedPlayers(*players);
+        RecentlyPlayedSeam->SetRecentlyPlayedPlayers(*players);
     } catch (const std::exception& error) {
         engine::Debug::LogException(error, "StorageManager: loading the recently played players");
     }
@@ -123,9 +121,7 @@ bool StorageManager::MarkChallengesSeen(int32_t highestDailyId, int32_t highestW
 void StorageManager::SyncRecentlyPlayedPlayers()
 {
     try {
-        if (!Friends.GetRecentlyPlayedPlayersAsJArrayString)
-            throw std::logic_error("no friends manager is linked");
-        PlayerPrefs::SetString(RecentlyPlayedPlayersKey, Friends.GetRecentlyPlayedPlayersAsJArrayString());
+        PlayerPrefs::SetString(RecentlyPlayedPlayersKey, RecentlyPlayedSeam->GetRecentlyPlayedPlayersAsJArrayString());
     } catch (const std::exception& error) {
         engine::Debug::LogException(error, "StorageManager: storing the recently played players");
     }

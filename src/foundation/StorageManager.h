@@ -30,14 +30,6 @@ public:
     static constexpr const char* KeyLanguage = "lang";
     static inline const std::vector<std::string> DeprecatedKeys { "tutorial_completed" };
 
-    // The friends manager lives in a higher layer; the application wires these two calls
-    // to it before start-up so that the stored list reaches it and can be stored again.
-    struct FriendManagerLink {
-        std::function<void(const nlohmann::json& players)> SetRecentlyPlayedPlayers;
-        std::function<std::string()> GetRecentlyPlayedPlayersAsJArrayString;
-    };
-    static inline FriendManagerLink Friends;
-
     // Announcement id to the local time it was first read ("yyyy-MM-dd HH:mm:ss"), in the order read.
     using AnnouncementReadTimes = std::vector<std::pair<int32_t, std::optional<std::string>>>;
 

@@ -1,10 +1,21 @@
 #include "ui/CountdownText.h"
 
+#include "engine/Application.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 
 namespace qb {
+
+namespace {
+
+// Tests stand a clock in for the device's; the test reset gives the device's back.
+[[maybe_unused]] const bool DeviceClockRestoredOnTestReset = [] {
+    engine::Application::AddResetHook([] { CountdownText::Now = [] { return CountdownText::Clock::now(); }; });
+    return true;
+}();
+
+}
 
 void CountdownText::Awake() { _text = GetComponent<engine::Text>(); }
 

@@ -4,6 +4,7 @@
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
 #include "engine/BuildScope.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Seam.h"
 #include "engine/Time.h"
@@ -14,6 +15,8 @@
 #include "table/model/GameManager.h"
 #include "support/EngineFixture.h"
 #include "table/model/TutorialManager.h"
+#include "foundation/AdsManager.h"
+#include "ui/CountdownText.h"
 #include "ui/HideInTutorial.h"
 
 #include <gmock/gmock.h>
@@ -22,10 +25,10 @@ namespace {
 
 using testing::IsEmpty;
 
-// Seams whose answering subsystem is not built yet: the shop's product suggestion and the
-// social network's picture download. Each is logged when asked, and leaves this list
+// Seams whose answering subsystem is not built yet: the shop's product suggestion, the
+// social network's picture download and the friends manager's recently played players. Each is logged when asked, and leaves this list
 // when its subsystem installs its answer in the client's wiring.
-const std::vector<std::string> AwaitingTheirSubsystem { "ProductSuggestion", "PictureDownloads" };
+const std::vector<std::string> AwaitingTheirSubsystem { "ProductSuggestion", "PictureDownloads", "RecentlyPlayed" };
 
 class WiringTest : public qb::test::EngineTest {
 protected:
@@ -57,6 +60,19 @@ TEST_F(WiringTest, TheTestResetUninstallsEveryAnswer)
     EXPECT_EQ(engine::SeamBase::Unset(), AwaitingTheirSubsystem);
     engine::Application::ResetForTests();
     EXPECT_THAT(engine::SeamBase::Unset(), testing::Contains("TutorialMode"));
+}
+
+TEST_F(WiringTest, TheTestResetRestoresTheDeviceClocksAndDropsTheCrashStandIn)
+{
+    const auto longAgo = std::chrono::system_clock::time_point {};
+    engine::GameObject::Create("Chest Timer")->AddComponent<qb::CountdownText>();
+    qb::CountdownText::Now = [=] { return longAgo; };
+    qb::AdsManager::Now = [=] { return longAgo; };
+    engine::PlayerPrefs::BeforeReplaceForTests = [](const std::filesystem::path&) {};
+    engine::Application::ResetForTests();
+    EXPECT_GT(qb::CountdownText::Now(), longAgo);
+    EXPECT_GT(qb::AdsManager::Now(), longAgo);
+    EXPECT_FALSE(engine::PlayerPrefs::BeforeReplaceForTests);
 }
 
 TEST_F(WiringTest, AnUnansweredSeamIsLoggedOnceAndTheAskerGoesOn)

@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include "foundation/Bootstrapper.h"
+#include "foundation/RecentlyPlayed.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ using engine::LogLevel;
 using engine::PlayerPrefs;
 namespace fs = std::filesystem;
 
+// The friends manager's side, as each test scripts it.
+struct ScriptedFriends final : qb::RecentlyPlayed {
+    void SetRecentlyPlayedPlayers(const nlohmann::json& players) override { set(players); }
+    std::string GetRecentlyPlayedPlayersAsJArrayString() const override { return get(); }
+    std::function<void(const nlohmann::json&)> set;
+    std::function<std::string()> get;
+};
+
 class StorageManagerTest : public test::EngineTest {
 protected:
     void SetUp() override
@@ -26,20 +35,18 @@ protected:
         char pattern[] = "/tmp/qb-storage-XXXXXX";
         _directory = mkdtemp(pattern);
         PlayerPrefs::Open(_directory / "prefs.json");
-        StorageManager::Friends = {
-            [this](const nlohmann::json& players) {
-                ++_setCalls;
-                _passed = players;
-            },
-            [this] { return _friendsText; },
+        _friends->set = [this](const nlohmann::json& players) {
+            ++_setCalls;
+            _passed = players;
         };
+        _friends->get = [this] { return _friendsText; };
+        qb::RecentlyPlayedSeam.Install(_friends);
         setenv("TZ", "UTC", 1);
         tzset();
     }
 
     void TearDown() override
     {
-        StorageManager::Friends = {};
         unsetenv("TZ");
         tzset();
         fs::remove_all(_directory);
@@ -51,6 +58,7 @@ protected:
     {
         engine::Application::ResetForTests();
         PlayerPrefs::Open(_directory / "prefs.json");
+        qb::RecentlyPlayedSeam.Install(_friends);
         auto* storage = StorageManager::Instance();
         storage->Clock = [this] { return _now; };
         storage->Init();
@@ -58,6 +66,7 @@ protected:
     }
 
     fs::path _directory;
+    std::shared_ptr<ScriptedFriends> _friends { std::make_shared<ScriptedFriends>() };
     int _setCalls { 0 };
     nlohmann::json _passed;
     std::string _friendsText { "[]" };
@@ -150,7 +159,7 @@ TEST_F(StorageManagerTest, AFailingFriendsManagerDoesNotStopStartUp)
 {
     PlayerPrefs::SetString("recently_played", "[]");
     PlayerPrefs::SetString("lang", "Italian");
-    StorageManager::Friends.SetRecentlyPlayedPlayers = [](const nlohmann::json&) { throw std::runtime_error("bad entry"); };
+    _friends->set = [](const nlohmann::json&) { throw std::runtime_error("bad entry"); };
     engine::ConsoleCapture console;
     auto* storage = Start();
     EXPECT_TRUE(console.Contains(LogLevel::Exception, "bad entry"));
@@ -243,7 +252,7 @@ TEST_F(StorageManagerTest, SyncRecentlyPlayedPlayers)
     storage->SyncRecentlyPlayedPlayers();
     EXPECT_EQ(PlayerPrefs::GetString("recently_played"), _friendsText);
 
-    StorageManager::Friends.GetRecentlyPlayedPlayersAsJArrayString = []() -> std::string { throw std::runtime_error("cannot build"); };
+    _friends->get = []() -> std::string { throw std::runtime_error("cannot build"); };
     engine::ConsoleCapture console;
     storage->SyncRecentlyPlayedPlayers();
     EXPECT_TRUE(console.Contains(LogLevel::Exception, "cannot build"));
