@@ -2,26 +2,9 @@
 
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
+#include "ui/UiTweens.h"
 
 namespace qb {
-
-namespace {
-
-engine::Tween ScaleTo(engine::RectTransform* target, float end, float duration)
-{
-    return engine::Tweens::To([target] { return target->LocalScale(); },
-        [target](engine::Vector3 scale) { target->SetLocalScale(scale); }, engine::Vector3 { end, end, end }, duration)
-        .SetTarget(target);
-}
-
-engine::Tween FadeTo(engine::CanvasGroup* target, float end, float duration)
-{
-    return engine::Tweens::To([target] { return target->Alpha(); }, [target](float alpha) { target->SetAlpha(alpha); },
-        end, duration)
-        .SetTarget(target);
-}
-
-}
 
 void LoginIntroAnimation::Start()
 {
@@ -78,19 +61,19 @@ engine::Task<> LoginIntroAnimation::IntroAnimation(engine::CancellationToken tok
         co_return;
 
     auto pop = engine::Sequence::Create();
-    pop.Insert(0, ScaleTo(_logo.Get(), 1, 0.5f).SetEase(engine::Ease::OutBack));
-    pop.Insert(0, ScaleTo(_leftDeco.Get(), 1, 0.25f).SetDelay(0.15f).SetEase(engine::Ease::OutBack));
-    pop.Insert(0, ScaleTo(_rightDeco.Get(), 1, 0.25f).SetDelay(0.3f).SetEase(engine::Ease::OutBack));
+    pop.Insert(0, UiTweens::Scale(_logo.Get(), 1, 0.5f).SetEase(engine::Ease::OutBack));
+    pop.Insert(0, UiTweens::Scale(_leftDeco.Get(), 1, 0.25f).SetDelay(0.15f).SetEase(engine::Ease::OutBack));
+    pop.Insert(0, UiTweens::Scale(_rightDeco.Get(), 1, 0.25f).SetDelay(0.3f).SetEase(engine::Ease::OutBack));
     co_await pop.AwaitCompletion(token);
 
     auto lights = engine::Sequence::Create();
-    lights.Insert(0, FadeTo(_spotLeft.Get(), 1, 0.5f).SetEase(engine::Ease::OutBounce));
-    lights.Insert(0, FadeTo(_spotRight.Get(), 1, 0.5f).SetDelay(0.15f).SetEase(engine::Ease::OutBounce));
-    lights.Insert(0, FadeTo(_spotCenter.Get(), 1, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutBounce));
-    lights.Insert(0, FadeTo(_bottomLight.Get(), 1, 0.5f).SetDelay(0.4f).SetEase(engine::Ease::OutBounce));
+    lights.Insert(0, UiTweens::Fade(_spotLeft.Get(), 1, 0.5f).SetEase(engine::Ease::OutBounce));
+    lights.Insert(0, UiTweens::Fade(_spotRight.Get(), 1, 0.5f).SetDelay(0.15f).SetEase(engine::Ease::OutBounce));
+    lights.Insert(0, UiTweens::Fade(_spotCenter.Get(), 1, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutBounce));
+    lights.Insert(0, UiTweens::Fade(_bottomLight.Get(), 1, 0.5f).SetDelay(0.4f).SetEase(engine::Ease::OutBounce));
     co_await lights.AwaitCompletion(token);
 
-    co_await FadeTo(_buttonsContainer.Get(), 1, 0.5f).AwaitCompletion(token);
+    co_await UiTweens::Fade(_buttonsContainer.Get(), 1, 0.5f).AwaitCompletion(token);
     OnAnimationComplete.Raise();
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Helpers.h"
 
-#include "engine/Handle.h"
+#include "engine/PropertyTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,31 +10,18 @@ namespace qb {
 
 namespace {
 
-// The tween reads and writes through a handle, so a target destroyed mid-motion is left alone.
 engine::Tween FadeAlpha(engine::CanvasGroup* group, float alpha, float duration)
 {
-    engine::Handle<engine::CanvasGroup> handle(group);
-    return engine::Tweens::To([handle] { return handle ? handle->Alpha() : 0.0f; },
-        [handle](float value) {
-            if (handle)
-                handle->SetAlpha(value);
-        },
-        alpha, duration)
-        .SetEase(engine::Ease::OutSine)
-        .SetTarget(group);
+    return engine::TweenProperty(group, alpha, duration, [](engine::CanvasGroup& g) { return g.Alpha(); },
+        [](engine::CanvasGroup& g, float value) { g.SetAlpha(value); })
+        .SetEase(engine::Ease::OutSine);
 }
 
 engine::Tween ScaleRect(engine::RectTransform* rect, engine::Vector3 end, float duration, engine::Ease ease)
 {
-    engine::Handle<engine::RectTransform> handle(rect);
-    return engine::Tweens::To([handle] { return handle ? handle->LocalScale() : engine::Vector3 {}; },
-        [handle](engine::Vector3 value) {
-            if (handle)
-                handle->SetLocalScale(value);
-        },
-        end, duration)
-        .SetEase(ease)
-        .SetTarget(rect);
+    return engine::TweenProperty(rect, end, duration, [](engine::RectTransform& r) { return r.LocalScale(); },
+        [](engine::RectTransform& r, engine::Vector3 value) { r.SetLocalScale(value); })
+        .SetEase(ease);
 }
 
 }

@@ -1,6 +1,6 @@
 #include "ui/UiTweens.h"
 
-#include "engine/Handle.h"
+#include "engine/PropertyTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -8,69 +8,48 @@
 
 namespace qb {
 
-namespace {
-
-// A getter and setter pair over a component that may be destroyed before the tween ends.
-template <class Target, class Value, class Get, class Set>
-engine::Tween TweenOf(Target* target, Value end, float duration, Get get, Set set)
-{
-    engine::Handle<Target> handle(target);
-    auto tween = engine::Tweens::To(
-        std::function<Value()>([handle, get, end] {
-            Target* live = handle.Get();
-            return live ? get(*live) : end;
-        }),
-        std::function<void(Value)>([handle, set](Value value) {
-            if (Target* live = handle.Get())
-                set(*live, value);
-        }),
-        end, duration);
-    tween.SetTarget(target);
-    return tween;
-}
-
-}
+using engine::TweenProperty;
 
 engine::Tween UiTweens::Fade(engine::CanvasGroup* group, float alpha, float duration)
 {
-    return TweenOf(group, alpha, duration, [](engine::CanvasGroup& g) { return g.Alpha(); },
+    return TweenProperty(group, alpha, duration, [](engine::CanvasGroup& g) { return g.Alpha(); },
         [](engine::CanvasGroup& g, float value) { g.SetAlpha(value); });
 }
 
 engine::Tween UiTweens::Scale(engine::RectTransform* rect, float uniformScale, float duration)
 {
-    return TweenOf(rect, engine::Vector3(uniformScale, uniformScale, uniformScale), duration,
+    return TweenProperty(rect, engine::Vector3(uniformScale, uniformScale, uniformScale), duration,
         [](engine::RectTransform& r) { return r.LocalScale(); },
         [](engine::RectTransform& r, engine::Vector3 value) { r.SetLocalScale(value); });
 }
 
 engine::Tween UiTweens::Move(engine::RectTransform* rect, engine::Vector3 worldPosition, float duration)
 {
-    return TweenOf(rect, worldPosition, duration, [](engine::RectTransform& r) { return r.Position(); },
+    return TweenProperty(rect, worldPosition, duration, [](engine::RectTransform& r) { return r.Position(); },
         [](engine::RectTransform& r, engine::Vector3 value) { r.SetPosition(value); });
 }
 
 engine::Tween UiTweens::MoveLocal(engine::RectTransform* rect, engine::Vector3 localPosition, float duration)
 {
-    return TweenOf(rect, localPosition, duration, [](engine::RectTransform& r) { return r.LocalPosition(); },
+    return TweenProperty(rect, localPosition, duration, [](engine::RectTransform& r) { return r.LocalPosition(); },
         [](engine::RectTransform& r, engine::Vector3 value) { r.SetLocalPosition(value); });
 }
 
 engine::Tween UiTweens::Size(engine::RectTransform* rect, engine::Vector2 size, float duration)
 {
-    return TweenOf(rect, size, duration, [](engine::RectTransform& r) { return r.SizeDelta(); },
+    return TweenProperty(rect, size, duration, [](engine::RectTransform& r) { return r.SizeDelta(); },
         [](engine::RectTransform& r, engine::Vector2 value) { r.SetSizeDelta(value); });
 }
 
 engine::Tween UiTweens::Colour(engine::Graphic* graphic, engine::Color colour, float duration)
 {
-    return TweenOf(graphic, colour, duration, [](engine::Graphic& g) { return g.GetColor(); },
+    return TweenProperty(graphic, colour, duration, [](engine::Graphic& g) { return g.GetColor(); },
         [](engine::Graphic& g, engine::Color value) { g.SetColor(value); });
 }
 
 engine::Tween UiTweens::Fill(engine::Image* image, float amount, float duration)
 {
-    return TweenOf(image, amount, duration, [](engine::Image& i) { return i.FillAmount(); },
+    return TweenProperty(image, amount, duration, [](engine::Image& i) { return i.FillAmount(); },
         [](engine::Image& i, float value) { i.SetFillAmount(value); });
 }
 

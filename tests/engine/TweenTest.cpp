@@ -1,6 +1,10 @@
 #include "AsyncFixture.h"
 
 #include "engine/DelayedCall.h"
+#include "engine/GameObject.h"
+#include "engine/PropertyTween.h"
+#include "engine/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/Routine.h"
 #include "engine/Sequence.h"
 #include "engine/Task.h"
@@ -38,6 +42,28 @@ TEST_F(TweenTest, PropertyTweenFollowsItsEaseAndEndsExactlyOnce)
     EXPECT_FALSE(tween.IsActive());
     Step(1);
     EXPECT_EQ(completions, 1);
+}
+
+// A component's property tween goes through a handle: once the component is destroyed it
+// is no longer written, and killing by the component stops its tweens.
+TEST_F(TweenTest, APropertyTweenOfAComponentLeavesItAloneOnceDestroyed)
+{
+    auto* object = engine::GameObject::Create("Panel");
+    auto* group = object->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0);
+    auto alpha = [](engine::CanvasGroup& g) { return g.Alpha(); };
+    auto setAlpha = [](engine::CanvasGroup& g, float value) { g.SetAlpha(value); };
+    Tween fade = engine::TweenProperty(group, 1.0f, 1, alpha, setAlpha).SetEase(Ease::Linear);
+    Step(0.5);
+    EXPECT_NEAR(group->Alpha(), 0.5f, 1e-4);
+    Tweens::KillTarget(group);
+    EXPECT_FALSE(fade.IsActive());
+
+    engine::TweenProperty(group, 0.0f, 1, alpha, setAlpha);
+    engine::Destroy(object);
+    Step(0.5);
+    Step(1);
+    EXPECT_EQ(engine::TweenManager::ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, TenFramesOfATenthEndAOneSecondTweenDespiteRounding)
