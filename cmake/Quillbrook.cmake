@@ -41,5 +41,5 @@ function(qb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qb_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QB_ASSETS=${PROJECT_SOURCE_DIR}/assets;QB_HEADLESS=1")
+    PROPERTIES ENVIRONMENT "QB_ASSETS=${PROJECT_SOURCE_DIR}/assets;QB_HEADLESS=1;QB_STATE_DIR=${PROJECT_BINARY_DIR}/test-state")
 endfunction()

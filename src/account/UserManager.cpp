@@ -2,7 +2,9 @@
 
 #include "account/LoginManager.h"
 #include "engine/Debug.h"
+#include "foundation/EventManager.h"
 #include "net/NetworkManager.h"
+#include "net/UserActionDispatcher.h"
 #include "net/UserServices.h"
 #include "platform/DeviceInfo.h"
 
@@ -12,6 +14,14 @@ void UserManager::Awake()
 {
     PlatformId = PlatformAndroid;
     DeviceId = platform::DeviceInfo::UniqueIdentifier();
+}
+
+void UserManager::OnEnable()
+{
+    _dispatcherListeners += UserActionDispatcher::WhenUserAuthorized.Subscribe([this] {
+        if (auto* errors = ErrorManager::Instance())
+            errors->SetUser(ProfileId, UserTag);
+    });
 }
 
 void UserManager::Init()
@@ -40,6 +50,8 @@ void UserManager::Reset()
 
 void UserManager::Logout(bool signOutFromSessions)
 {
+    if (auto* events = EventManager::Instance())
+        events->TrackLogout(AuthTypeString());
     Reset();
     if (!signOutFromSessions)
         return;
@@ -106,6 +118,11 @@ void UserManager::Authorized(const AuthorizedAccount& account)
     SetWinStreak(account.Streak);
     MoneySpent = account.MoneySpent;
 
+    if (auto* events = EventManager::Instance()) {
+        events->TrackLogin(AuthTypeString());
+        if (IsSignedUpThisSession())
+            events->TrackSignup(*SignedUpIn);
+    }
     IsGameRequestsEnabled = IsSettingOn(AppSettings::GameRequests);
     OnUserAuthorized.Raise();
 }
@@ -189,7 +206,15 @@ void UserManager::SetAuthTypeId(int authType)
     OnAuthTypeUpdated.Raise(authType);
 }
 
-void UserManager::PlayedTable() { SetTablesPlayed(_tablesPlayed + 1); }
+void UserManager::PlayedTable()
+{
+    SetTablesPlayed(_tablesPlayed + 1);
+    auto* events = EventManager::Instance();
+    if (events && _tablesPlayed == 1)
+        events->TrackFirstGamePlayed();
+    else if (events && _tablesPlayed == 5)
+        events->TrackFifthGamePlayed();
+}
 
 void UserManager::DailyBonusClaimed()
 {

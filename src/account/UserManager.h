@@ -118,6 +118,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override { _dispatcherListeners.Reset(); }
 
 private:
     int64_t _chips { 0 };
@@ -130,6 +132,7 @@ private:
     int _tablesPlayed { 0 };
     int _winStreak { 0 };
     int _authTypeId { AuthType::None };
+    engine::SubscriptionSet _dispatcherListeners;
 };
 
 }

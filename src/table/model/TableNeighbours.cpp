@@ -2,6 +2,7 @@
 #include "table/model/GameManager.h"
 
 #include "account/UserManager.h"
+#include "foundation/EventManager.h"
 #include "net/TableServices.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/TutorialManager.h"
@@ -30,8 +31,16 @@ void GameManager::OfferNotEnoughChips(int64_t cost)
 // The sound, vibration and analytics services are not built yet; these are their call sites.
 void GameManager::PlayAutoSortSound() { }
 void GameManager::PlayMatchFoundFeedback() { }
-void GameManager::TrackTutorialBegin() { }
-void GameManager::TrackTutorialComplete() { }
+void GameManager::TrackTutorialBegin()
+{
+    if (auto* events = EventManager::Instance())
+        events->TrackTutorialBegin();
+}
+void GameManager::TrackTutorialComplete()
+{
+    if (auto* events = EventManager::Instance())
+        events->TrackTutorialComplete();
+}
 
 // The friends list comes later in the build than the table; it will hear the opponent here.
 void GameManager::RecordRecentlyPlayed(const Player&) { }
