@@ -78,6 +78,12 @@ void AccountSessionAnswer::SetSwitchedAccount()
         login->SwitchedAccount = true;
 }
 
+void AccountSessionAnswer::RestartSignIn()
+{
+    if (auto* login = LoginManager::Instance())
+        login->RestartSignIn();
+}
+
 bool AccountNavigatorAnswer::IsAdmin() const
 {
     auto* user = UserManager::Instance();

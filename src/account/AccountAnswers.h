@@ -25,6 +25,7 @@ public:
     std::optional<std::string> PushToken() const override { return std::nullopt; }
     void Logout(bool signOut) override;
     void SetSwitchedAccount() override;
+    void RestartSignIn() override;
 };
 
 // What the navigator reads of the account.

@@ -355,10 +355,26 @@ void LoginManager::OnFirebaseAuthReady()
 
 bool LoginManager::IsSigningIn() const
 {
-    if (_isConnectingToServer)
+    if (_isConnectingToServer || NetworkOwnsTheSession())
         return true;
     auto* user = UserManager::Instance();
     return user && user->IsAuthorized;
+}
+
+bool LoginManager::NetworkOwnsTheSession()
+{
+    // Once a connection has come up, its handshake, the reconnect screen or the
+    // disconnected state carry the sign-in on; this loop must not connect beside them.
+    auto* network = NetworkManager::Instance();
+    return network && (network->IsConnectedOnce() || network->IsShutdown());
+}
+
+void LoginManager::RestartSignIn()
+{
+    Debug::Log("⚡ RestartSignIn");
+    if (auto* network = NetworkManager::Instance())
+        network->CloseForNewSignIn();
+    TryConnecting();
 }
 
 bool LoginManager::RefuseSecondSignIn(const char* path) const
@@ -414,7 +430,7 @@ engine::Task<> LoginManager::ConnectLoop(engine::CancellationToken token)
     _isConnectingToServer = true;
     while (true) {
         auto* network = NetworkManager::Instance();
-        if (network && network->IsConnected()) {
+        if (network && (network->IsSocketConnected() || NetworkOwnsTheSession())) {
             _isConnectingToServer = false;
             _connectionAttempt = 0;
             co_return;

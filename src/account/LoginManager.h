@@ -42,6 +42,8 @@ public:
     void TryGuestAuth();
     // The connect loop: runs on by itself and returns at once.
     void TryConnecting();
+    // Closes the connection of a sign-in that failed before authorization and connects anew.
+    void RestartSignIn();
     void LoginWithFacebook();
     void TryLogout();
     void CallRetrieveAndroidStatus();
@@ -94,6 +96,7 @@ private:
     void SignedOutFromFirebase();
     void OnFirebaseAuthReady();
     bool RefuseSecondSignIn(const char* path) const;
+    static bool NetworkOwnsTheSession();
     engine::Task<> ConnectLoop(engine::CancellationToken token);
     // Wraps a service callback so it is dropped once this manager is gone.
     template <typename F> auto Guarded(F callback);

@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "foundation/BuildFlavor.h"
 #include "net/NetworkManager.h"
 #include "net/UserServices.h"
 
@@ -35,6 +36,9 @@ void LoginView::Awake()
 {
     if (textHostEnvironment)
         _buttonHostEnvironment = textHostEnvironment->GetComponent<engine::Button>();
+    if (testUserPrompt)
+        if (auto* close = testUserPrompt->Find("Close"))
+            _buttonCloseTestUsers = close->GetComponent<engine::Button>();
     _loginIntroAnimation = GetComponent<LoginIntroAnimation>();
 }
 
@@ -51,18 +55,21 @@ void LoginView::Start()
 void LoginView::OnEnable()
 {
     _subscriptions += NetworkManager::OnConnected.Subscribe([this] { OnConnectedToServer(); });
-    _subscriptions += NetworkManager::OnConnectionRestored.Subscribe([this] { OnConnectionRestored(); });
     _subscriptions += LoginManager::OnFacebookInfoReady.Subscribe([this] { OnFacebookInfoReady(); });
     if (btnFacebookLogin)
         _subscriptions += btnFacebookLogin->OnClick.Subscribe([] {
             if (auto* login = LoginManager::Instance())
                 login->LoginWithFacebook();
         });
-    if (btnTestLogin)
-        _subscriptions += btnTestLogin->OnClick.Subscribe([this] {
-            if (testUserPrompt)
-                testUserPrompt->SetActive(true);
+    if (btnGuest)
+        _subscriptions += btnGuest->OnClick.Subscribe([] {
+            if (auto* login = LoginManager::Instance())
+                login->TryGuestAuth();
         });
+    if (btnTestLogin)
+        _subscriptions += btnTestLogin->OnClick.Subscribe([this] { ShowTestUserPrompt(true); });
+    if (_buttonCloseTestUsers)
+        _subscriptions += _buttonCloseTestUsers->OnClick.Subscribe([this] { ShowTestUserPrompt(false); });
     if (_buttonHostEnvironment)
         _subscriptions += _buttonHostEnvironment->OnClick.Subscribe([this] { OnClickHostEnvironment(); });
     if (_loginIntroAnimation)
@@ -78,10 +85,15 @@ void LoginView::OnDisable() { _subscriptions.Reset(); }
 
 void LoginView::OnDestroy() { _destroyed.Cancel(); }
 
-void LoginView::OnAddedToScene()
+void LoginView::ShowTestUserPrompt(bool shown)
 {
     if (testUserPrompt)
-        testUserPrompt->SetActive(false);
+        testUserPrompt->SetActive(shown);
+}
+
+void LoginView::OnAddedToScene()
+{
+    ShowTestUserPrompt(false);
     if (textLoading)
         textLoading->SetText(engine::Localization::Get("Network.Connecting"));
     ShowHostEnvironment();
@@ -153,7 +165,6 @@ void LoginView::OnConnectedToServer()
     UserServices::CheckDeviceUser();
 }
 
-void LoginView::OnConnectionRestored() { UserServices::CheckDeviceUser(); }
 
 namespace {
 
@@ -201,6 +212,31 @@ engine::CanvasGroup* Light(const char* name, engine::GameObject* parent, float x
     return rect->Owner()->AddComponent<engine::CanvasGroup>();
 }
 
+void AddDevelopmentTools(LoginView* view, engine::GameObject* root, engine::GameObject* buttons)
+{
+    view->btnTestLogin = MakeButton("TestLogin", buttons, 0.4f, "Test user", { 0.5f, 0.4f, 0.2f, 1 });
+
+    auto* environment = Area("HostEnvironment", root, 0.75f, 0.93f, 0.98f, 0.99f);
+    view->textHostEnvironment = environment->Owner()->AddComponent<engine::Text>();
+    view->textHostEnvironment->SetFontSize(16);
+    view->textHostEnvironment->SetColor({ 1, 1, 1, 0.8f });
+    view->textHostEnvironment->SetAlignment(engine::TextAnchor::MiddleRight);
+    environment->Owner()->AddComponent<engine::Button>();
+
+    auto* prompt = Area("TestUserPrompt", root, 0.25f, 0.3f, 0.75f, 0.7f);
+    prompt->Owner()->AddComponent<engine::Image>()->SetColor({ 0.95f, 0.95f, 0.9f, 1 });
+    auto* title = Area("Title", prompt->Owner(), 0.05f, 0.75f, 0.95f, 0.95f);
+    Label(title->Owner(), "Test users", 24, { 0.1f, 0.1f, 0.1f, 1 });
+    auto* note = Area("Note", prompt->Owner(), 0.05f, 0.35f, 0.95f, 0.7f);
+    Label(note->Owner(), "No test users are set up for this server.", 18, { 0.25f, 0.25f, 0.25f, 1 });
+    auto* close = Area("Close", prompt->Owner(), 0.3f, 0.06f, 0.7f, 0.24f);
+    auto* closeImage = close->Owner()->AddComponent<engine::Image>();
+    closeImage->SetColor({ 0.35f, 0.35f, 0.4f, 1 });
+    close->Owner()->AddComponent<engine::Button>()->SetTargetGraphic(closeImage);
+    Label(close->Owner(), "Close", 22, { 1, 1, 1, 1 });
+    view->testUserPrompt = prompt->Owner();
+}
+
 }
 
 LoginView* LoginView::Create(engine::GameObject* pageCanvas)
@@ -227,27 +263,17 @@ LoginView* LoginView::Create(engine::GameObject* pageCanvas)
 
     auto* view = root->Owner()->AddComponent<LoginView>();
     view->SetKey(ViewKey::Login);
+    // No Apple or e-mail sign-in exists on this platform, so those buttons are not built.
     view->btnFacebookLogin = MakeButton("FacebookLogin", buttons->Owner(), 0.8f, "Facebook", { 0.23f, 0.35f, 0.6f, 1 });
-    view->btnAppleLogin = MakeButton("AppleLogin", buttons->Owner(), 0.6f, "Apple", { 0.1f, 0.1f, 0.1f, 1 });
-    view->btnEmailLogin = MakeButton("EmailLogin", buttons->Owner(), 0.4f, "E-mail", { 0.35f, 0.35f, 0.4f, 1 });
-    view->btnGuest = MakeButton("Guest", buttons->Owner(), 0.2f, "Play as guest", { 0.2f, 0.55f, 0.3f, 1 });
-    view->btnTestLogin = MakeButton("TestLogin", buttons->Owner(), 0.0f, "Test user", { 0.5f, 0.4f, 0.2f, 1 });
-
-    auto* environment = Area("HostEnvironment", root->Owner(), 0.75f, 0.93f, 0.98f, 0.99f);
-    view->textHostEnvironment = environment->Owner()->AddComponent<engine::Text>();
-    view->textHostEnvironment->SetFontSize(16);
-    view->textHostEnvironment->SetColor({ 1, 1, 1, 0.8f });
-    view->textHostEnvironment->SetAlignment(engine::TextAnchor::MiddleRight);
-    environment->Owner()->AddComponent<engine::Button>();
+    view->btnGuest = MakeButton("Guest", buttons->Owner(), 0.6f, "Play as guest", { 0.2f, 0.55f, 0.3f, 1 });
 
     auto* loadingArea = Area("Loading", root->Owner(), 0.3f, 0.04f, 0.7f, 0.12f);
     view->loading = loadingArea->Owner();
     view->textLoading = Label(loadingArea->Owner(), "", 24, { 1, 1, 1, 1 });
 
-    auto* prompt = Area("TestUserPrompt", root->Owner(), 0.25f, 0.3f, 0.75f, 0.7f);
-    prompt->Owner()->AddComponent<engine::Image>()->SetColor({ 0.95f, 0.95f, 0.9f, 1 });
-    Label(prompt->Owner(), "Test users", 24, { 0.1f, 0.1f, 0.1f, 1 });
-    view->testUserPrompt = prompt->Owner();
+    // The server switch and the test users are for developers only.
+    if (BuildFlavor::IsDevelopment())
+        AddDevelopmentTools(view, root->Owner(), buttons->Owner());
     return view;
 }
 

@@ -52,11 +52,12 @@ private:
     void OnClickHostEnvironment();
     void OnFacebookInfoReady();
     void OnConnectedToServer();
-    void OnConnectionRestored();
+    void ShowTestUserPrompt(bool shown);
     void StartContinueAuth();
     engine::Task<> ContinueAuth(engine::CancellationToken token);
 
     engine::Handle<engine::Button> _buttonHostEnvironment;
+    engine::Handle<engine::Button> _buttonCloseTestUsers;
     engine::Handle<LoginIntroAnimation> _loginIntroAnimation;
     engine::SubscriptionSet _subscriptions;
     engine::CancellationTokenSource _destroyed;

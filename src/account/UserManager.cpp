@@ -138,10 +138,16 @@ void UserManager::UserExists(const DeviceUser& user)
     AuthKey = user.AuthKey;
     SignedUpIn = user.SignupSource;
     auto* network = NetworkManager::Instance();
-    if (network && network->IsReconnecting())
+    const bool reconnecting = network && network->IsReconnecting();
+    // Only an authorized session has a channel to resume; a drop before the first
+    // authorization is recovered by authorizing.
+    if (reconnecting && IsAuthorized && !AuthorizedChannelId.empty()) {
         UserServices::Reconnect(user.AuthKey, user.ProfileId);
-    else
-        UserServices::Authorize(user.AuthKey, user.ProfileId, user.Username, PlatformId, Email);
+        return;
+    }
+    if (reconnecting)
+        engine::Debug::Log("No session to resume yet; authorizing");
+    UserServices::Authorize(user.AuthKey, user.ProfileId, user.Username, PlatformId, Email);
 }
 
 void UserManager::SetChips(int64_t chips)

@@ -31,6 +31,8 @@ public:
 
     virtual void Logout(bool signOut) = 0;
     virtual void SetSwitchedAccount() = 0;
+    // Starts the sign-in again from connecting, after it failed before authorization.
+    virtual void RestartSignIn() = 0;
 };
 
 namespace detail {
@@ -48,6 +50,7 @@ struct NoAccountSession final : AccountSession {
     std::optional<std::string> PushToken() const override { return std::nullopt; }
     void Logout(bool) override {}
     void SetSwitchedAccount() override {}
+    void RestartSignIn() override {}
 };
 }
 

@@ -30,6 +30,13 @@ void NavigatorConnectionScreens::AlertConnectionRefused(std::function<void()> on
         views->Alert("Connection Refused", "Server may be closed! Please try again later", "Reconnect", std::move(onReconnect));
 }
 
+void NavigatorConnectionScreens::AlertNoReply(std::function<void()> onRetry)
+{
+    if (auto* views = ViewManager::Instance())
+        views->AlertUnclosable("No answer from the server",
+            "The game server did not answer in time. Check your connection and try again.", "Retry", std::move(onRetry));
+}
+
 void NavigatorConnectionScreens::TestToast(std::string_view text)
 {
     if (auto* views = ViewManager::Instance())

@@ -17,6 +17,8 @@ public:
     virtual void ShowDisconnected() = 0;
     // The "Connection Refused" alert; onReconnect runs when its button is pressed.
     virtual void AlertConnectionRefused(std::function<void()> onReconnect) = 0;
+    // The server left a sign-in or resume request unanswered; onRetry runs on "Retry".
+    virtual void AlertNoReply(std::function<void()> onRetry) = 0;
     virtual void TestToast(std::string_view text) = 0;
     // Hides every screen and shows the login screen.
     virtual void RestartViews() = 0;
@@ -29,6 +31,7 @@ public:
     void HideReconnect() override;
     void ShowDisconnected() override;
     void AlertConnectionRefused(std::function<void()> onReconnect) override;
+    void AlertNoReply(std::function<void()> onRetry) override;
     void TestToast(std::string_view text) override;
     void RestartViews() override;
 };
@@ -39,6 +42,7 @@ struct NoConnectionScreens final : ConnectionScreens {
     void HideReconnect() override {}
     void ShowDisconnected() override {}
     void AlertConnectionRefused(std::function<void()>) override {}
+    void AlertNoReply(std::function<void()>) override {}
     void TestToast(std::string_view) override {}
     void RestartViews() override {}
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 
 namespace qb {
 
@@ -29,8 +30,20 @@ constexpr std::array<std::string_view, 9> WithheldCodes {
     ServerCommands::IAPVerifyIOSPurchase, ServerCommands::UserContactUs,
 };
 
+// The handshake requests whose reply the sign-in and the resume wait for.
+constexpr std::array<std::string_view, 3> AwaitedCodes {
+    ServerCommands::RegisterCheckDeviceUser, ServerCommands::UserAuthorize, ServerCommands::SysReconnect,
+};
+
 AccountSession& Account() { return AccountSessionSeam.Get(); }
 ConnectionScreens& Screens() { return ConnectionScreensSeam.Get(); }
+
+std::string SecondsText(double seconds)
+{
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 }
 
@@ -68,6 +81,7 @@ void NetworkManager::OnDestroy()
     engine::Routines::Stop(_checkRoutine);
     engine::Routines::Stop(_pingRoutine);
     engine::Routines::Stop(_refusedRetryRoutine);
+    engine::Routines::Stop(_replyTimerRoutine);
     _connection.Close();
     if (_instance == this)
         _instance = nullptr;
@@ -106,6 +120,7 @@ void NetworkManager::Connect()
 
 void NetworkManager::Disconnect()
 {
+    StopAwaitingReply();
     if (!_connection.HasClient())
         return;
     if (!IsSocketConnected())
@@ -143,8 +158,12 @@ void NetworkManager::SendToServer(const ServerRequest& request, bool verbose)
         return;
     }
     std::string error;
-    if (_connection.Send(text, error) == ServerConnection::SendResult::Failed)
+    if (_connection.Send(text, error) == ServerConnection::SendResult::Failed) {
         engine::Debug::LogError("Socket exception: " + error);
+        return;
+    }
+    if (std::find(AwaitedCodes.begin(), AwaitedCodes.end(), code) != AwaitedCodes.end())
+        AwaitReply(code);
 }
 
 void NetworkManager::SetIsConnected(bool connected)
@@ -153,17 +172,20 @@ void NetworkManager::SetIsConnected(bool connected)
         return;
     _isConnected = connected;
     if (!connected) {
+        StopAwaitingReply();
         if (!_isConnectedOnce || _isShutdown)
             ConnectionLost();
         else
             Screens().ShowReconnect();
         return;
     }
+    // The reconnect counter is not reset here but once the session is authorized or
+    // resumed: a peer that accepts and then closes, or answers with something that is
+    // not the protocol, must still use up the attempts.
     if (_isConnectedOnce)
         ConnectionRestored();
     else
         ConnectionSuccessful();
-    _reconnectAttempt = 0;
 }
 
 void NetworkManager::ConnectionSuccessful()
@@ -229,6 +251,11 @@ void NetworkManager::DispatchServerMessage(const std::string& serverMessage)
         return;
     }
     NoteUnknownCode(*message);
+    if (!_awaitedReply.empty()) {
+        auto code = message->find("_c");
+        if (code != message->end() && code->is_string() && code->get_ref<const std::string&>() == _awaitedReply)
+            StopAwaitingReply();
+    }
     OnReadMessage.Raise(*message);
 }
 
@@ -256,6 +283,45 @@ void NetworkManager::NoteUnknownCode(const nlohmann::json& message)
     if (_unknownCodes.size() >= MaxRemembered || !_unknownCodes.insert(name).second)
         return;
     engine::Debug::LogWarning("Received the unknown action code \"" + name.substr(0, 32) + "\"; it is ignored");
+}
+
+void NetworkManager::AwaitReply(const std::string& code)
+{
+    StopAwaitingReply();
+    _awaitedReply = code;
+    _replyTimerRoutine = engine::Routines::Start(
+        [this, code](engine::CancellationToken token) { return ReplyTimer(code, token); }, "ReplyTimer");
+}
+
+void NetworkManager::StopAwaitingReply()
+{
+    _awaitedReply.clear();
+    engine::Routines::Stop(_replyTimerRoutine);
+    _replyTimerRoutine = {};
+}
+
+engine::Task<> NetworkManager::ReplyTimer(std::string code, engine::CancellationToken token)
+{
+    co_await engine::DelayRealtime(_replyTimeoutSeconds, token);
+    ReplyTimedOut(code);
+}
+
+void NetworkManager::ReplyTimedOut(const std::string& code)
+{
+    _awaitedReply.clear();
+    _replyTimerRoutine = {};
+    engine::Debug::LogError("No reply to " + code + " within " + SecondsText(_replyTimeoutSeconds)
+        + " s; the connection is closed");
+    if (Account().IsAuthorized()) {
+        // A session to resume: the connection is marked down without a screen, and the
+        // reconnect screen takes over when the player asks for it, still counting attempts.
+        _connection.Close();
+        _isConnected = false;
+        Screens().AlertNoReply([] { Screens().ShowReconnect(); });
+        return;
+    }
+    CloseForNewSignIn();
+    Screens().AlertNoReply([] { Account().RestartSignIn(); });
 }
 
 void NetworkManager::StartPinging()
@@ -342,7 +408,23 @@ void NetworkManager::Reconnected()
 {
     _reconnectAttempt = 0;
     _isReconnecting = false;
+    // A resumed session is live again: later losses go to the reconnect screen.
+    _isShutdown = false;
     SetIsConnected(true);
+}
+
+void NetworkManager::Authorized()
+{
+    _reconnectAttempt = 0;
+    _isReconnecting = false;
+}
+
+void NetworkManager::CloseForNewSignIn()
+{
+    StopAwaitingReply();
+    _reconnectAttempt = 0;
+    _isReconnecting = false;
+    LoggedOut();
 }
 
 void NetworkManager::Shutdown(ShutdownReason reason)

@@ -56,6 +56,8 @@ public:
     void SetStagingAddress(std::string address) { _stagingAddress = std::move(address); }
     void SetProductionHost(std::string host) { _productionHost = std::move(host); }
     void SetMaxMessageBytes(size_t bytes) { _connection.SetMaxMessageBytes(bytes); }
+    void SetReplyTimeout(double seconds) { _replyTimeoutSeconds = seconds; }
+    double ReplyTimeout() const { return _replyTimeoutSeconds; }
     const std::string& Host() const { return _host; }
 
     void Connect();
@@ -72,6 +74,11 @@ public:
     void StopPinging();
     void Reconnect();
     void Reconnected();
+    // The first authorization of this session succeeded; a drop before it counted as recovery.
+    void Authorized();
+    // Ends a sign-in that cannot go on: the connection closes without a screen and the
+    // next one counts as a first connection.
+    void CloseForNewSignIn();
     void Shutdown(ShutdownReason reason);
     void RestartApp(bool disconnect = true, bool restartViews = true);
     void RestartAppWithNewSession();
@@ -80,6 +87,10 @@ public:
 
     bool IsNetworkAvailable() const { return _isNetworkAvailable; }
     void SetIsNetworkAvailable(bool available);
+    // A connection has come up since the last requested close.
+    bool IsConnectedOnce() const { return _isConnectedOnce; }
+    // The handshake reply the connection waits for, empty when none.
+    const std::string& AwaitedReply() const { return _awaitedReply; }
     bool IsReconnecting() const { return _isReconnecting; }
     void SetIsReconnecting(bool reconnecting) { _isReconnecting = reconnecting; }
     bool IsShutdown() const { return _isShutdown; }
@@ -112,6 +123,10 @@ private:
     engine::Task<> SendPing(engine::CancellationToken token);
     engine::Task<> CheckSocketConnectionStatus(engine::CancellationToken token);
     engine::Task<> ConnectAfterRefusal(engine::CancellationToken token);
+    void AwaitReply(const std::string& code);
+    void StopAwaitingReply();
+    engine::Task<> ReplyTimer(std::string code, engine::CancellationToken token);
+    void ReplyTimedOut(const std::string& code);
 
     static inline NetworkManager* _instance { nullptr };
 
@@ -136,6 +151,9 @@ private:
     engine::RoutineHandle _refusedRetryRoutine;
     RepeatLimiter _unreadableReports;
     std::set<std::string, std::less<>> _unknownCodes;
+    engine::RoutineHandle _replyTimerRoutine;
+    std::string _awaitedReply;
+    double _replyTimeoutSeconds { NetworkSettings::Current().replyTimeoutSeconds };
     ServerConnection _connection { *this, NetworkSettings::Current().maxMessageBytes };
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/VibrationManager.h"
 #include "foundation/Results.h"
 #include "net/NetworkManager.h"
+#include "net/AccountSession.h"
 #include "net/SignInAnswers.h"
 #include "net/TableServices.h"
 #include "net/UserServices.h"
@@ -31,6 +32,14 @@ void HandPart(Event& event, Read read)
 
 AccountReplies& Account() { return AccountRepliesSeam.Get(); }
 TableReplies& Table() { return TableRepliesSeam.Get(); }
+
+// A refused device check or authorization leaves nothing to wait for: the player is told
+// and may start the sign-in again.
+void AlertSignInRefused(const std::string& message)
+{
+    if (auto* views = ViewManager::Instance())
+        views->AlertUnclosable("Sign-in failed", message, "Retry", [] { AccountSessionSeam->RestartSignIn(); });
+}
 
 std::optional<ShutdownReason> ReasonOfReconnectResult(int result)
 {
@@ -77,6 +86,7 @@ void UserActionDispatcher::HandleCheckDeviceUser(const Json& reply)
 {
     if (JsonExtensions::GetInt(reply, "result") != Results::Success) {
         Debug::LogWarning("User doesn't exist!");
+        AlertSignInRefused("The game server did not recognise this device. Please try again.");
         return;
     }
     DeviceUser user;
@@ -94,6 +104,7 @@ void UserActionDispatcher::HandleAuthorize(const Json& reply)
 {
     if (JsonExtensions::GetInt(reply, "result") != Results::Success) {
         Debug::LogWarning("Authorization failed " + reply.dump());
+        AlertSignInRefused("The game server refused the sign-in. Please try again.");
         return;
     }
     Debug::Log("Authorized successful");
@@ -168,6 +179,8 @@ void UserActionDispatcher::AuthorizeSteps(const Json& reply)
     if (auto* ads = AdsManager::Instance())
         ads->Authorized(reply.contains("is_using_test_ads"));
 
+    if (auto* network = NetworkManager::Instance())
+        network->Authorized();
     Account().Authorized(account);
     WhenUserAuthorized.Raise();
     if (auto* views = ViewManager::Instance())

@@ -44,6 +44,15 @@ NetworkSettings NetworkSettings::FromEnvironment()
     }
     ReadPositive("QB_MAX_MESSAGE_BYTES", settings.maxMessageBytes);
     ReadPositive("QB_MAX_MESSAGE_DEPTH", settings.maxMessageDepth);
+    if (const char* timeout = std::getenv("QB_REPLY_TIMEOUT_SECONDS"); timeout && *timeout) {
+        const std::string_view text(timeout);
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value > 0 && value <= 3600)
+            settings.replyTimeoutSeconds = value;
+        else
+            engine::Debug::LogError("QB_REPLY_TIMEOUT_SECONDS is not a number of seconds between 0 and 3600: " + std::string(text));
+    }
     return settings;
 }
 

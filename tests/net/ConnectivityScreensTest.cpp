@@ -122,6 +122,9 @@ TEST_F(ConnectivityScreensTest, OnRestoreItSendsOneDeviceCheckAndHides)
     ASSERT_TRUE(server.WaitFor([&] { return server.CountReceived("re_0") == 1; }));
     Seconds(3.5);
     EXPECT_EQ(server.CountReceived("re_0"), 1u);
+    // The attempt counts until the session is resumed, not when the socket comes up.
+    EXPECT_EQ(network->ReconnectAttempt(), 1);
+    network->Reconnected();
     EXPECT_EQ(network->ReconnectAttempt(), 0);
 }
 

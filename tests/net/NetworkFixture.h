@@ -45,6 +45,12 @@ public:
     void ResetTableModel() override { calls.push_back("ResetTableModel"); }
     void Logout(bool signOut) override { calls.push_back(signOut ? "Logout:signOut" : "Logout"); }
     void SetSwitchedAccount() override { calls.push_back("SetSwitchedAccount"); }
+    void AlertNoReply(std::function<void()> onRetry) override
+    {
+        calls.push_back("AlertNoReply");
+        pressRetry = std::move(onRetry);
+    }
+    void RestartSignIn() override { calls.push_back("RestartSignIn"); }
 
     size_t Count(const std::string& call) const { return size_t(std::count(calls.begin(), calls.end(), call)); }
 
@@ -59,6 +65,7 @@ public:
     std::optional<std::string> pushToken;
     bool inTutorial { false };
     std::function<void()> pressReconnect;
+    std::function<void()> pressRetry;
     std::vector<std::string> calls;
 };
 

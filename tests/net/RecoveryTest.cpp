@@ -97,10 +97,11 @@ TEST_F(RecoveryTest, ASuccessfulReconnectRestoresTheConnectionAndTheCounter)
     network->Reconnect();
     ASSERT_TRUE(Pump([&] { return network->IsConnected(); }));
     EXPECT_EQ(Raised("OnConnectionRestored"), 1u);
-    EXPECT_EQ(network->ReconnectAttempt(), 0);
+    EXPECT_EQ(network->ReconnectAttempt(), 1);
     EXPECT_TRUE(network->IsReconnecting());
     network->Reconnected();
     EXPECT_FALSE(network->IsReconnecting());
+    EXPECT_EQ(network->ReconnectAttempt(), 0);
 }
 
 TEST_F(RecoveryTest, ShutdownWhileConnectedLeavesTheSocketOpenAndTheSessionDown)

@@ -239,13 +239,32 @@ TEST_F(UserActionDispatcherTest, OutdatedClientStopsBeforeAnyManager)
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Lobby));
 }
 
-TEST_F(UserActionDispatcherTest, FailedAuthorizeIsOnlyLogged)
+struct RefusedSignInCase {
+    const char* code;
+    const char* warning;
+};
+
+class RefusedSignInTest : public UserActionDispatcherTest, public testing::WithParamInterface<RefusedSignInCase> {};
+
+// A refused device check or authorization used to leave the player on "Connecting" for good.
+TEST_P(RefusedSignInTest, IsLoggedAndOffersARetryOfTheWholeSignIn)
 {
-    Deliver(json { { "_c", "us_2" }, { "result", 1 } });
+    Deliver(json { { "_c", GetParam().code }, { "result", 1 } });
     EXPECT_TRUE(steps.empty());
-    EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, "Authorization failed"));
-    EXPECT_FALSE(navigator->IsOpen(ViewKey::Alert));
+    EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, GetParam().warning));
+    ASSERT_TRUE(navigator->IsOpen(ViewKey::Alert));
+    const auto* alert = std::any_cast<qb::AlertExtras>(&navigator->Find(ViewKey::Alert)->Extras());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Title, "Sign-in failed");
+    EXPECT_EQ(alert->AcceptLabel, "Retry");
+    EXPECT_FALSE(alert->IsClosable);
+    alert->AcceptCallback();
+    EXPECT_EQ(session->Count("RestartSignIn"), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, RefusedSignInTest,
+    testing::Values(RefusedSignInCase { "re_0", "User doesn't exist!" }, RefusedSignInCase { "us_2", "Authorization failed" }),
+    [](const auto& info) { return std::string(info.param.code) == "re_0" ? "DeviceCheck" : "Authorize"; });
 
 TEST_F(UserActionDispatcherTest, ReplyBrokenPartWayKeepsWhatWasReadAndOffersARetry)
 {

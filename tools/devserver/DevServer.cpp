@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace devserver {
 
@@ -238,6 +239,15 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         CloseClient(client.session.connectionId);
         return;
     }
+    std::optional<DropMoment> dropOnce;
+    if (auto once = _dropOnce.find(code); once != _dropOnce.end()) {
+        dropOnce = once->second;
+        _dropOnce.erase(once);
+    }
+    if (dropOnce == DropMoment::OnRequest) {
+        CloseClient(client.session.connectionId);
+        return;
+    }
 
     HandlerContext context(client.session, _state);
     if (auto canned = _canned.find(code); canned != _canned.end()) {
@@ -252,6 +262,10 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
     } else {
         std::cerr << "devserver: no handler for " << code << "\n";
     }
+    if (dropOnce == DropMoment::AfterReply)
+        context.DropConnection();
+    if (context.endOtherSessions)
+        EndOtherSessions(client);
 
     std::string bytes;
     for (auto& reply : context.replies) {
@@ -326,6 +340,20 @@ void DevServer::Flush(Client& client)
     client.outgoing.erase(0, sentTotal);
 }
 
+void DevServer::EndOtherSessions(const Client& holder)
+{
+    // The notice a resume gets when another device holds the session.
+    static const std::string notice = nlohmann::json { { "_c", "sy_4" }, { "result", 80008005 } }.dump() + std::string(1, '\0');
+    for (auto& [id, other] : _clients) {
+        if (other.get() == &holder || other->closed || !other->session.authorized
+            || other->session.profileId != holder.session.profileId)
+            continue;
+        std::cerr << "devserver: profile " << holder.session.profileId << " signed in again; the older session ends\n";
+        WriteAll(*other, notice);
+        CloseClient(id);
+    }
+}
+
 void DevServer::CloseClient(uint64_t connectionId)
 {
     auto found = _clients.find(connectionId);
@@ -381,6 +409,11 @@ void DevServer::DropConnectionOn(const std::string& code)
     RunOnLoop([&] { _dropOn[code] = true; });
 }
 
+void DevServer::DropOnceOn(const std::string& code, DropMoment moment)
+{
+    RunOnLoop([&] { _dropOnce[code] = moment; });
+}
+
 void DevServer::SetRefusing(bool refusing)
 {
     RunOnLoop([&] {
@@ -420,6 +453,7 @@ void DevServer::ClearScript()
         _canned.clear();
         _delays.clear();
         _dropOn.clear();
+        _dropOnce.clear();
     });
 }
 

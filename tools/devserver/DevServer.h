@@ -57,6 +57,9 @@ public:
     void SetCannedReply(const std::string& code, nlohmann::json reply);
     void SetReplyDelay(const std::string& code, std::chrono::milliseconds delay);
     void DropConnectionOn(const std::string& code);
+    enum class DropMoment { OnRequest, AfterReply };
+    // Drops the next connection that sends code, once: instead of answering, or after the reply.
+    void DropOnceOn(const std::string& code, DropMoment moment);
     void SetRefusing(bool refusing);
     void DropConnections();
     void SendRaw(const std::string& bytes); // one write to every connection
@@ -101,6 +104,7 @@ private:
     void WriteAll(Client& client, std::string_view bytes);
     void Flush(Client& client);
     void CloseClient(uint64_t connectionId);
+    void EndOtherSessions(const Client& holder);
     void SendDue();
     int PollTimeoutMs() const;
     void Wake();
@@ -134,6 +138,7 @@ private:
     std::map<std::string, std::chrono::milliseconds, std::less<>> _delays;
     std::map<std::string, bool, std::less<>> _dropOn;
     qb::RepeatLimiter _malformedReports;
+    std::map<std::string, DropMoment, std::less<>> _dropOnce;
 };
 
 }

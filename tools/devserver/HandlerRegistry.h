@@ -24,9 +24,13 @@ public:
     void Reply(nlohmann::json message) { replies.push_back(std::move(message)); }
     // Closes the connection after the replies so far have been written.
     void DropConnection() { dropConnection = true; }
+    // This connection now holds the profile's session: every other connection signed in
+    // as it is told so and closed.
+    void EndOtherSessions() { endOtherSessions = true; }
 
     std::vector<nlohmann::json> replies;
     bool dropConnection { false };
+    bool endOtherSessions { false };
 };
 
 using Handler = std::function<void(HandlerContext&, const nlohmann::json& request)>;

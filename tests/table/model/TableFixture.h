@@ -65,6 +65,7 @@ public:
         std::optional<std::string> PushToken() const override { return std::nullopt; }
         void Logout(bool) override {}
         void SetSwitchedAccount() override {}
+        void RestartSignIn() override {}
     };
 
     static void SignIn(int32_t profileId);

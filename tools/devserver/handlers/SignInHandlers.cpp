@@ -50,6 +50,7 @@ void Authorize(HandlerContext& context, const nlohmann::json& request)
     account->channelId = RandomHex(8);
     context.session.profileId = account->id;
     context.session.authorized = true;
+    context.EndOtherSessions();
     context.Reply(AuthorizeReply(*account));
 }
 

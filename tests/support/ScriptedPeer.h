@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qb::test {
+
+// A hostile server on a free loopback port: it accepts every connection and then plays
+// one script, the same for each. Used to check that the client gives up in bounded time
+// instead of looping or waiting without end.
+class ScriptedPeer final {
+public:
+    enum class Script {
+        CloseAtOnce,      // accepts and closes
+        NotTheProtocol,   // answers with text that is not the protocol, then closes
+        Oversized,        // sends an unterminated message larger than the client's cap
+        Silent,           // accepts, reads and never answers
+        GarbageMessages,  // answers with zero-terminated texts that are not JSON, stays open
+    };
+
+    explicit ScriptedPeer(Script script, size_t oversizedBytes = 0);
+    ~ScriptedPeer();
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    uint16_t Port() const { return _port; }
+    size_t Accepted() const { return _accepted; }
+
+private:
+    void Run();
+    void Play(int fd);
+
+    Script _script;
+    size_t _oversizedBytes;
+    int _listener { -1 };
+    int _wake { -1 };
+    uint16_t _port { 0 };
+    std::atomic<size_t> _accepted { 0 };
+    std::vector<int> _open; // peer thread only
+    std::thread _thread;
+};
+
+}
