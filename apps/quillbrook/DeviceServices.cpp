@@ -3,6 +3,9 @@
 #include "account/UserManager.h"
 #include "foundation/AdsManager.h"
 #include "foundation/EventManager.h"
+#include "foundation/JsonExtensions.h"
+#include "foundation/NotificationManager.h"
+#include "net/UserServices.h"
 #include "foundation/SystemsTemplate.h"
 #include "platform/LocalAdvertNetwork.h"
 #include "table/model/TutorialManager.h"
@@ -18,6 +21,45 @@ public:
         auto* user = UserManager::Instance();
         return user && user->IsTestUser;
     }
+};
+
+class AccountNotifications final : public NotificationAccount {
+public:
+    bool IsAuthorized() const override
+    {
+        auto* user = UserManager::Instance();
+        return user && user->IsAuthorized;
+    }
+    int ProfileId() const override
+    {
+        auto* user = UserManager::Instance();
+        return user ? user->ProfileId : 0;
+    }
+    void SendPushToken(const std::string& token) override { UserServices::UpdatePushToken(token); }
+    engine::Subscription SubscribeToUserAuthorized(std::function<void()> listener) override
+    {
+        return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
+    }
+    std::optional<int64_t> DailyBonusNextAvailableIn() const override
+    {
+        auto* user = UserManager::Instance();
+        if (!user || !user->DailyBonusProgress)
+            return std::nullopt;
+        const auto* progress = JsonExtensions::TryGetJson(*user->DailyBonusProgress, "progress");
+        return progress ? JsonExtensions::GetLong(*progress, "next_available_in", 0) : 0;
+    }
+};
+
+// The wheel, chests, watch-and-win and challenges are not in the client yet: until their
+// managers answer, there is nothing of theirs to remind the player of.
+class NoFeatureReminders final : public ReminderSources {
+public:
+    int64_t FreeSpinIntervalMillis() const override { return 0; }
+    bool IsFreeSpinAvailable() const override { return false; }
+    bool AreThereLockedChests() const override { return false; }
+    std::optional<int64_t> WatchWinRenewsIn() const override { return std::nullopt; }
+    int64_t DailyChallengeRefreshesIn() const override { return 0; }
+    int64_t WeeklyChallengeRefreshesIn() const override { return 0; }
 };
 
 class TableTutorialHistory final : public TutorialHistory {
@@ -48,6 +90,8 @@ void WireDeviceServices()
     platform::AdvertNetwork::Install(adverts);
     AdvertAudienceSeam.Install(std::make_shared<AccountAdvertAudience>());
     TutorialHistorySeam.Install(std::make_shared<TableTutorialHistory>());
+    NotificationAccountSeam.Install(std::make_shared<AccountNotifications>());
+    ReminderSourcesSeam.Install(std::make_shared<NoFeatureReminders>());
 }
 
 }

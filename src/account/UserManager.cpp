@@ -3,6 +3,7 @@
 #include "account/LoginManager.h"
 #include "engine/Debug.h"
 #include "foundation/EventManager.h"
+#include "foundation/NotificationManager.h"
 #include "net/NetworkManager.h"
 #include "net/UserActionDispatcher.h"
 #include "net/UserServices.h"
@@ -123,6 +124,8 @@ void UserManager::Authorized(const AuthorizedAccount& account)
         if (IsSignedUpThisSession())
             events->TrackSignup(*SignedUpIn);
     }
+    if (auto* notifications = NotificationManager::Instance(); notifications && notifications->IsPushCredentialsReady())
+        notifications->SynchronizePushToken();
     IsGameRequestsEnabled = IsSettingOn(AppSettings::GameRequests);
     OnUserAuthorized.Raise();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/AdsManager.h"
 #include "foundation/LocaleManager.h"
+#include "foundation/NotificationManager.h"
 #include "foundation/StorageManager.h"
 
 #include "engine/Application.h"
@@ -37,7 +38,9 @@ const std::vector<StartupStep>& Bootstrapper::ManagerSteps()
 // After the first scene: NotificationManager.
 const std::vector<StartupStep>& AfterSceneLoader::ManagerSteps()
 {
-    static const std::vector<StartupStep> steps {};
+    static const std::vector<StartupStep> steps {
+        { "NotificationManager", [] { NotificationManager::Instance()->Init(); } },
+    };
     return steps;
 }
 

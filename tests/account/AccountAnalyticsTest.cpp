@@ -3,6 +3,8 @@
 #include "account/AccountTypes.h"
 #include "foundation/Constants.h"
 #include "foundation/EventManager.h"
+#include "foundation/NotificationManager.h"
+#include "platform/LocalNotifications.h"
 #include "net/SignInReplies.h"
 #include "net/UserActionDispatcher.h"
 #include "platform/LocalAnalytics.h"
@@ -91,6 +93,35 @@ TEST_F(AccountAnalyticsTest, TheAuthorizedPlayerIsNamedInCrashReportsOnceTheyAre
     SignIn(qb::SignUpSource::None);
     EXPECT_EQ(reports->UserId(), "77");
     EXPECT_EQ(reports->Keys().at("tag"), "QB-77");
+}
+
+class PushTokenSink final : public qb::NotificationAccount {
+public:
+    bool IsAuthorized() const override { return false; }
+    int ProfileId() const override { return 0; }
+    void SendPushToken(const std::string& token) override { sent.push_back(token); }
+    engine::Subscription SubscribeToUserAuthorized(std::function<void()> listener) override
+    {
+        return UserManager::OnUserAuthorized.Subscribe(std::move(listener));
+    }
+    std::optional<int64_t> DailyBonusNextAvailableIn() const override { return std::nullopt; }
+    std::vector<std::string> sent;
+};
+
+// "mo_2" goes out once per run: at the first authorize reply after the identifier is known.
+TEST_F(AccountAnalyticsTest, ThePushIdentifierKnownBeforeSignInIsSentOncePerRun)
+{
+    auto sink = std::make_shared<PushTokenSink>();
+    qb::NotificationAccountSeam.Install(sink);
+    auto push = std::make_shared<platform::LocalPushService>();
+    platform::PushService::Install(push);
+    qb::NotificationManager::Instance()->Init();
+    push->SetSubscription(platform::PushSubscription { "push-9", true });
+    SignIn(qb::SignUpSource::None);
+    User().Logout(false);
+    SignIn(qb::SignUpSource::None);
+    Run(1.5);
+    EXPECT_THAT(sink->sent, ElementsAre("push-9"));
 }
 
 }
