@@ -28,6 +28,7 @@ void BuildFirstScene()
     AddSignInScreens(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddStartScreenOpener();
+    AddPreferencesNotice();
 }
 
 }

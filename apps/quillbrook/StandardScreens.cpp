@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "net/DisconnectedView.h"
 #include "net/NetworkStatusView.h"
@@ -47,6 +48,23 @@ protected:
     }
 };
 
+// The file is left as it is and this run saves nothing, so the player knows why the
+// device does not remember them.
+class PreferencesNotice final : public engine::Component {
+protected:
+    void Update() override
+    {
+        auto* navigator = ViewManager::Instance();
+        if (!navigator || !navigator->IsInitialized())
+            return;
+        navigator->Alert("Saved data not loaded",
+            "The data saved on this device could not be read. This session runs without it and saves nothing; "
+            "the file is left as it is.",
+            "OK");
+        engine::Destroy(Owner());
+    }
+};
+
 }
 
 void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
@@ -69,6 +87,12 @@ std::optional<ViewKey> ViewKeyFromName(std::string_view name)
 }
 
 void ShowAtStart(std::optional<ViewKey> key) { StartKey() = key; }
+
+void AddPreferencesNotice()
+{
+    if (engine::PlayerPrefs::IsFileUnreadable())
+        engine::GameObject::Create("Preferences Notice")->AddComponent<PreferencesNotice>();
+}
 
 void AddStartScreenOpener()
 {

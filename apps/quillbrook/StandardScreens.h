@@ -25,5 +25,7 @@ std::optional<ViewKey> ViewKeyFromName(std::string_view name);
 void ShowAtStart(std::optional<ViewKey> key);
 // Adds the object that does it to the scene being built; nothing when no key was asked for.
 void AddStartScreenOpener();
+// Tells the player, once the navigator is up, when the stored preferences could not be read.
+void AddPreferencesNotice();
 
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/JsonDepth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -89,7 +90,15 @@ public:
         _file = file;
         _values = Json::object();
         _dirty = false;
+        _unreadable = false;
+        _unsavedReported = false;
         Load();
+    }
+
+    bool Unreadable()
+    {
+        EnsureOpen();
+        return _unreadable;
     }
 
     void EnsureOpen()
@@ -131,6 +140,10 @@ public:
         EnsureOpen();
         if (!_dirty)
             return true;
+        // A file that exists but could not be read may hold the player's identity:
+        // it is never replaced by what this run knows.
+        if (_unreadable)
+            return false;
         if (!Write())
             return false;
         _dirty = false;
@@ -157,7 +170,15 @@ private:
             return;
         std::string text;
         if (!ReadAll(*_file, text)) {
-            Debug::LogError("Preferences: " + SystemError("cannot read", *_file) + "; starting with none");
+            _unreadable = true;
+            Debug::LogError("Preferences: " + SystemError("cannot read", *_file)
+                + "; this run keeps its values in memory only and leaves the file as it is");
+            return;
+        }
+        if (JsonNestsDeeperThan(text, PlayerPrefs::MaxFileDepth)) {
+            Debug::LogError("Preferences: '" + _file->string() + "' nests deeper than "
+                + std::to_string(PlayerPrefs::MaxFileDepth) + " levels; starting with none (a copy is kept as .corrupt)");
+            KeepCorruptCopy();
             return;
         }
         Json parsed = Json::parse(text, nullptr, false);
@@ -197,6 +218,7 @@ private:
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) {
             Debug::LogError("Preferences: " + SystemError("cannot create", temporary));
+            ReportNothingSaved();
             return false;
         }
         const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -223,9 +245,22 @@ private:
         return true;
     }
 
+    // Said once per run: without a file, the next start has a new device identity.
+    void ReportNothingSaved()
+    {
+        std::error_code error;
+        if (_unsavedReported || fs::exists(*_file, error))
+            return;
+        _unsavedReported = true;
+        Debug::LogError("Preferences: nothing can be saved in '" + _file->parent_path().string()
+            + "'; the device identity and every setting of this run are lost when the client quits");
+    }
+
     std::optional<fs::path> _file;
     Json _values = Json::object();
     bool _dirty { false };
+    bool _unreadable { false };
+    bool _unsavedReported { false };
 };
 
 Store& TheStore()
@@ -298,6 +333,7 @@ bool PlayerPrefs::HasKey(std::string_view key) { return TheStore().Find(key) != 
 void PlayerPrefs::DeleteKey(std::string_view key) { TheStore().Erase(key); }
 void PlayerPrefs::DeleteAll() { TheStore().Clear(); }
 bool PlayerPrefs::Save() { return TheStore().Save(); }
+bool PlayerPrefs::IsFileUnreadable() { return TheStore().Unreadable(); }
 void PlayerPrefs::Open(const std::filesystem::path& file) { TheStore().Open(file); }
 std::filesystem::path PlayerPrefs::FilePath() { return TheStore().File(); }
 

@@ -1,12 +1,12 @@
 #include "protocol/ServerMessage.h"
 
-#include "foundation/JsonDepth.h"
+#include "engine/JsonDepth.h"
 
 namespace qb {
 
 std::optional<nlohmann::json> ParseServerMessage(std::string_view text, size_t maxDepth, std::string& failure)
 {
-    if (JsonNestsDeeperThan(text, maxDepth)) {
+    if (engine::JsonNestsDeeperThan(text, maxDepth)) {
         failure = "the message nests deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }

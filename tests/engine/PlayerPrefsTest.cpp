@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include "engine/Debug.h"
+#include "support/FilePermissions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +167,74 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileStartsEmpty)
     PlayerPrefs::SetInt("a", 1); // cannot replace a directory: logged, the value stays in memory
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
     EXPECT_FALSE(PlayerPrefs::Save());
+}
+
+// A file that cannot be read used to be replaced at once by a new one with a new
+// device identity: the player's account was lost.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    const std::string stored = R"({"device_id": "2f0c", "tutorial_f": 1})";
+    WriteFile(_file, stored);
+    fs::permissions(_file, fs::perms::none);
+    ConsoleCapture console;
+    {
+        qb::test::FilePermissionsApply permissions;
+        ASSERT_TRUE(permissions.Active());
+        PlayerPrefs::Open(_file);
+        EXPECT_TRUE(PlayerPrefs::IsFileUnreadable());
+        EXPECT_TRUE(console.Contains(LogLevel::Error, "leaves the file as it is"));
+        PlayerPrefs::SetString("device_id", "a new identity");
+        EXPECT_EQ(PlayerPrefs::GetString("device_id"), "a new identity"); // kept in memory for this run
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(fs::status(_file).permissions() & fs::perms::all, fs::perms::none);
+    fs::permissions(_file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(_file), stored);
+    EXPECT_FALSE(fs::exists(_directory / "prefs.json.tmp"));
+
+    PlayerPrefs::Open(_file); // readable again at the next start: the identity is still there
+    EXPECT_FALSE(PlayerPrefs::IsFileUnreadable());
+    EXPECT_EQ(PlayerPrefs::GetString("device_id"), "2f0c");
+}
+
+// Such a file used to crash the client at every start.
+TEST_F(PlayerPrefsTest, AFileNestedTooDeeplyIsSetAsideUnparsed)
+{
+    constexpr size_t Levels = 200000;
+    const std::string stored = "{\"a\": " + std::string(Levels, '[') + std::string(Levels, ']') + "}";
+    WriteFile(_file, stored);
+    ConsoleCapture console;
+    PlayerPrefs::Open(_file);
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "nests deeper than 64 levels"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(ReadFile(_directory / "prefs.json.corrupt"), stored);
+
+    const std::string atTheLimit = "{\"a\": " + std::string(63, '[') + std::string(63, ']') + ", \"b\": 2}";
+    WriteFile(_file, atTheLimit);
+    PlayerPrefs::Open(_file);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+// A read-only folder without a file gives a new identity at every start; each start says so.
+TEST_F(PlayerPrefsTest, AFolderThatCannotBeWrittenIsReportedAtEveryStart)
+{
+    fs::permissions(_directory, fs::perms::owner_read | fs::perms::owner_exec);
+    ConsoleCapture console;
+    {
+        qb::test::FilePermissionsApply permissions;
+        ASSERT_TRUE(permissions.Active());
+        for (int start = 1; start <= 2; ++start) {
+            PlayerPrefs::Open(_file);
+            PlayerPrefs::SetString("device_id", "run " + std::to_string(start));
+            PlayerPrefs::SetInt("tutorial_f", 1);
+            size_t reports = 0;
+            for (const auto& entry : console.Entries())
+                reports += entry.message.find("nothing can be saved in") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(reports, size_t(start));
+        }
+    }
+    fs::permissions(_directory, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(_file));
 }
 
 TEST_F(PlayerPrefsTest, AFailureBeforeTheReplaceLeavesTheOldFileWhole)

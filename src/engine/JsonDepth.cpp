@@ -1,6 +1,6 @@
-#include "foundation/JsonDepth.h"
+#include "engine/JsonDepth.h"
 
-namespace qb {
+namespace engine {
 
 bool JsonNestsDeeperThan(std::string_view text, size_t limit)
 {

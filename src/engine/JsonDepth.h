@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace qb {
+namespace engine {
 
 // Whether a JSON text nests arrays and objects more than limit levels deep (the outermost
 // object is level 1). Reads the text once without parsing it, so a text too deep to be
