@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 
 #include <atomic>
+#include <condition_variable>
 
 namespace engine {
 
@@ -12,6 +13,12 @@ std::mutex& QueueMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+std::condition_variable& WorkPosted()
+{
+    static std::condition_variable posted;
+    return posted;
 }
 
 std::vector<std::function<void()>>& Queue()
@@ -30,8 +37,11 @@ std::atomic<std::thread::id>& MainId()
 
 void MainThread::Post(std::function<void()> work)
 {
-    std::lock_guard lock(QueueMutex());
-    Queue().push_back(std::move(work));
+    {
+        std::lock_guard lock(QueueMutex());
+        Queue().push_back(std::move(work));
+    }
+    WorkPosted().notify_all();
 }
 
 size_t MainThread::Drain()
@@ -55,6 +65,12 @@ size_t MainThread::Pending()
 {
     std::lock_guard lock(QueueMutex());
     return Queue().size();
+}
+
+bool MainThread::WaitForWork(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(QueueMutex());
+    return WorkPosted().wait_until(lock, deadline, [] { return !Queue().empty(); });
 }
 
 void MainThread::MarkCurrent() { MainId() = std::this_thread::get_id(); }

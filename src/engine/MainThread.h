@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,9 @@ public:
     // Runs everything posted so far (work posted while draining waits for the next drain).
     static size_t Drain();
     static size_t Pending();
+    // Blocks until some work is waiting or the deadline passes; true when work is waiting.
+    // Tests use it to wait for the network without letting game time pass.
+    static bool WaitForWork(std::chrono::steady_clock::time_point deadline);
 
     // The thread that first drained the queue, or that called MarkCurrent.
     static void MarkCurrent();

@@ -23,6 +23,7 @@ struct DevServer::Client {
     Client(uint64_t id, int fd, size_t maxMessageBytes) : fd(fd), framer(maxMessageBytes) { session.connectionId = id; }
     int fd;
     bool closed { false };
+    size_t framesSent { 0 };
     std::string outgoing;
     qb::MessageFramer framer;
     Session session;
@@ -248,6 +249,10 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         CloseClient(client.session.connectionId);
         return;
     }
+    if (TakeFault(Fault::LoseRequest, code)) {
+        std::cerr << "devserver: lost the request " << code << " on purpose\n";
+        return;
+    }
 
     HandlerContext context(client.session, _state);
     if (auto canned = _canned.find(code); canned != _canned.end()) {
@@ -271,9 +276,8 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
     for (auto& reply : context.replies) {
         if (!reply.contains("_c"))
             reply["_c"] = code;
-        bytes += reply.dump();
-        bytes.push_back('\0');
     }
+    ApplyReplyFaults(code, context, client, bytes);
     auto delay = _delays.find(code);
     if (delay != _delays.end() && delay->second.count() > 0) {
         _scheduled.push_back({ std::chrono::steady_clock::now() + delay->second, client.session.connectionId,
@@ -308,6 +312,41 @@ void DevServer::Record(const nlohmann::json& request, std::string_view text)
     }
 }
 
+bool DevServer::TakeFault(Fault fault, const std::string& code)
+{
+    auto [first, last] = _faults.equal_range(fault);
+    for (auto found = first; found != last; ++found) {
+        if (found->second == code) {
+            _faults.erase(found);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds the bytes of the replies, as the faults planned for this code change them.
+void DevServer::ApplyReplyFaults(const std::string& code, HandlerContext& context, Client& client, std::string& bytes)
+{
+    const auto reply = std::find_if(context.replies.begin(), context.replies.end(),
+        [&](const nlohmann::json& message) { return message.value("_c", "") == code; });
+    if (TakeFault(Fault::LoseReply, code) && reply != context.replies.end()) {
+        std::cerr << "devserver: lost the reply to " << code << " on purpose\n";
+        context.replies.erase(reply);
+    } else if (TakeFault(Fault::RepeatReply, code) && reply != context.replies.end()) {
+        context.replies.push_back(*reply);
+    }
+    for (const auto& message : context.replies) {
+        bytes += message.dump();
+        bytes.push_back('\0');
+    }
+    if (TakeFault(Fault::HoldReply, code)) {
+        _held.push_back({ {}, client.session.connectionId, std::move(bytes), context.dropConnection });
+        bytes.clear();
+        context.replies.clear();
+        context.dropConnection = false;
+    }
+}
+
 void DevServer::WriteAll(Client& client, std::string_view bytes)
 {
     if (client.closed)
@@ -318,6 +357,7 @@ void DevServer::WriteAll(Client& client, std::string_view bytes)
         CloseClient(client.session.connectionId);
         return;
     }
+    client.framesSent += static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
     client.outgoing.append(bytes);
     Flush(client);
 }
@@ -454,7 +494,73 @@ void DevServer::ClearScript()
         _delays.clear();
         _dropOn.clear();
         _dropOnce.clear();
+        _faults.clear();
+        _held.clear();
     });
+}
+
+void DevServer::LoseNextRequest(const std::string& code)
+{
+    RunOnLoop([&] { _faults.emplace(Fault::LoseRequest, code); });
+}
+
+void DevServer::LoseNextReply(const std::string& code)
+{
+    RunOnLoop([&] { _faults.emplace(Fault::LoseReply, code); });
+}
+
+void DevServer::RepeatNextReply(const std::string& code)
+{
+    RunOnLoop([&] { _faults.emplace(Fault::RepeatReply, code); });
+}
+
+void DevServer::HoldNextReply(const std::string& code)
+{
+    RunOnLoop([&] { _faults.emplace(Fault::HoldReply, code); });
+}
+
+void DevServer::ReleaseHeld()
+{
+    RunOnLoop([&] {
+        for (auto& item : std::exchange(_held, {})) {
+            auto found = _clients.find(item.connectionId);
+            if (found == _clients.end() || found->second->closed)
+                continue;
+            WriteAll(*found->second, item.bytes);
+            if (item.dropAfter)
+                CloseClient(item.connectionId);
+        }
+    });
+}
+
+bool DevServer::AnyClientReadable() const
+{
+    for (const auto& [id, client] : _clients) {
+        if (client->closed)
+            continue;
+        pollfd fd { client->fd, POLLIN, 0 };
+        if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)))
+            return true;
+    }
+    return false;
+}
+
+void DevServer::Settle()
+{
+    // A read happens in the loop's turn after the one that saw the bytes, so a turn that
+    // finds nothing readable comes after every earlier read has been handled.
+    for (int turn = 0; turn < 1000; ++turn) {
+        bool readable = true;
+        RunOnLoop([&] { readable = AnyClientReadable(); });
+        if (!readable)
+            return;
+    }
+}
+
+size_t DevServer::SentToNewest() const
+{
+    std::lock_guard lock(_mutex);
+    return _clients.empty() ? 0 : _clients.rbegin()->second->framesSent;
 }
 
 size_t DevServer::ConnectionCount() const

@@ -68,6 +68,17 @@ public:
     void Push(const nlohmann::json& message);
     void ClearScript();
 
+    // Faults in the middle of a game, each for the next request with that code only.
+    // A lost request is read and forgotten; a lost reply is handled and its message of
+    // that code is never sent (the bot's moves that follow it still are); a repeated
+    // reply sends that message again after the rest; a held reply waits, whole, until
+    // ReleaseHeld.
+    void LoseNextRequest(const std::string& code);
+    void LoseNextReply(const std::string& code);
+    void RepeatNextReply(const std::string& code);
+    void HoldNextReply(const std::string& code);
+    void ReleaseHeld();
+
     // Observation, safe from any thread.
     size_t ConnectionCount() const;
     size_t AcceptedCount() const;
@@ -76,6 +87,10 @@ public:
     std::vector<std::string> ReceivedTexts() const;
     size_t CountReceived(std::string_view code) const;
     void ClearReceived();
+    // Messages written to the newest connection.
+    size_t SentToNewest() const;
+    // Returns once the loop has handled every byte that had reached it when called.
+    void Settle();
     // Waits (bounded) until the condition holds; re-checked on every change the loop makes.
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // Runs work under the server's lock, e.g. to read or change the accounts.
@@ -83,6 +98,12 @@ public:
 
 private:
     struct Client;
+    enum class Fault { LoseRequest, LoseReply, RepeatReply, HoldReply };
+
+    bool TakeFault(Fault fault, const std::string& code);
+    void ApplyReplyFaults(const std::string& code, HandlerContext& context, Client& client, std::string& bytes);
+    bool AnyClientReadable() const;
+
     struct Scheduled {
         std::chrono::steady_clock::time_point due;
         uint64_t connectionId;
@@ -137,6 +158,8 @@ private:
     std::map<std::string, nlohmann::json, std::less<>> _canned;
     std::map<std::string, std::chrono::milliseconds, std::less<>> _delays;
     std::map<std::string, bool, std::less<>> _dropOn;
+    std::multimap<Fault, std::string> _faults;
+    std::vector<Scheduled> _held;
     qb::RepeatLimiter _malformedReports;
     std::map<std::string, DropMoment, std::less<>> _dropOnce;
 };

@@ -229,6 +229,38 @@ void ActionDispatcher::SyncAfterUnreadable()
     RequestSync();
 }
 
+bool ActionDispatcher::AdmitMove(const json& message, GameAction action, int32_t pos)
+{
+    auto* game = Game();
+    if (!game)
+        return false;
+    if (!game->FitsTheTurn(action, pos)) {
+        const std::string code = JsonExtensions::GetString(message, "_c");
+        if (std::find(_appliedMoves.begin(), _appliedMoves.end(), message) != _appliedMoves.end()) {
+            engine::Debug::LogWarning(fmt::format("Ignored a repeated \"{}\": the move is applied already", code));
+            return false;
+        }
+        RequestSyncOnce(fmt::format("\"{}\" of seat {} does not fit the turn", code, pos));
+    }
+    _appliedMoves.push_back(message);
+    return true;
+}
+
+void ActionDispatcher::CheckHand()
+{
+    auto* game = Game();
+    if (game && !game->HandMatchesTheServer())
+        RequestSyncOnce("the hand differs from the server's");
+}
+
+void ActionDispatcher::RequestSyncOnce(std::string_view reason)
+{
+    engine::Debug::LogWarning(fmt::format("The table is behind the server: {}", reason));
+    if (std::exchange(_syncAwaited, true))
+        return;
+    RequestSync();
+}
+
 void ActionDispatcher::RequestSync()
 {
     auto* tutorial = TutorialManager::Instance();
@@ -300,7 +332,9 @@ void ActionDispatcher::DispatchGameStart(const json& message)
         WhenPlayersUpdated.Raise(players, true);
         WhenGameIsStarting.Raise();
     });
-    Enqueue("g_1", round == 1 ? FirstRoundStartDelay : 0, true, [=] {
+    Enqueue("g_1", round == 1 ? FirstRoundStartDelay : 0, true, [=, this] {
+        _appliedMoves.clear();
+        _syncAwaited = false;
         WhenGameStarted.Raise(round, openCard, currentPos, hand, modifierId, turnSeconds, stackSize);
     });
 }
@@ -311,9 +345,11 @@ void ActionDispatcher::DispatchGamePass(const json& message)
     const int32_t passer = Seat(message, "cur_pos");
     const json passable = SeatArray(message, "passable");
     const json hand = CardArray(message, "hand");
-    Enqueue("g_3", JsonExtensions::GetDelay(message), true, [=] {
-        if (auto* game = Game())
-            game->PlayerPassed(passer, passable, hand, nextCard);
+    Enqueue("g_3", JsonExtensions::GetDelay(message), true, [=, this] {
+        if (!AdmitMove(message, GameAction::Pass, passer))
+            return;
+        Game()->PlayerPassed(passer, passable, hand, nextCard);
+        CheckHand();
     });
 }
 
@@ -329,9 +365,11 @@ void ActionDispatcher::DispatchGameTakeDiscard(const json& message)
     const int32_t cardId = CardAt(message, "card_id");
     const int32_t pos = Seat(message, "pos");
     const json hand = CardArray(message, "hand");
-    EnqueueCancellable("g_4", delay, "OperationCanceledException at takeDiscard", [=] {
-        if (auto* game = Game())
-            game->PlayerTakeDiscard(cardId, pos, hand);
+    EnqueueCancellable("g_4", delay, "OperationCanceledException at takeDiscard", [=, this] {
+        if (!AdmitMove(message, GameAction::TakeDiscard, pos))
+            return;
+        Game()->PlayerTakeDiscard(cardId, pos, hand);
+        CheckHand();
     });
 }
 
@@ -350,9 +388,15 @@ void ActionDispatcher::DispatchGameTakeStack(const json& message)
     const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
     const int32_t pos = Seat(message, "pos");
     const json hand = CardArray(message, "hand");
-    EnqueueCancellable("g_5", delay, "OperationCancelledException at TakeStack", [=] {
-        if (auto* game = Game())
-            game->PlayerTakeStack(cardId, stockCount, pos, hand);
+    EnqueueCancellable("g_5", delay, "OperationCancelledException at TakeStack", [=, this] {
+        if (!AdmitMove(message, GameAction::TakeDeck, pos))
+            return;
+        auto* game = Game();
+        const int32_t expected = game->CardsInDeck() - 1;
+        game->PlayerTakeStack(cardId, stockCount, pos, hand);
+        if (stockCount != expected)
+            RequestSyncOnce(fmt::format("the stock holds {} cards after a take, not {}", stockCount, expected));
+        CheckHand();
     });
 }
 
@@ -376,9 +420,15 @@ void ActionDispatcher::DispatchGameThrow(const json& message)
     const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
     const json passable = SeatArray(message, "passable");
     const bool ended = JsonExtensions::GetBool(message, "ended", false);
-    EnqueueCancellable("g_6", delay, "OperationCancelledException at bot throw!", [=] {
-        if (auto* game = Game())
-            game->PlayerThrown(cardId, nextCard, pos, nextPos, stockCount, passable, ended, hand);
+    EnqueueCancellable("g_6", delay, "OperationCancelledException at bot throw!", [=, this] {
+        if (!AdmitMove(message, GameAction::Throw, pos))
+            return;
+        auto* game = Game();
+        const int32_t expected = game->CardsInDeck();
+        game->PlayerThrown(cardId, nextCard, pos, nextPos, stockCount, passable, ended, hand);
+        if (stockCount != expected)
+            RequestSyncOnce(fmt::format("the stock holds {} cards after a discard, not {}", stockCount, expected));
+        CheckHand();
     });
 }
 
@@ -457,6 +507,7 @@ void ActionDispatcher::DispatchGameSyncTable(const json& message)
 {
     if (!Helpers::IsSuccess(message) || !message.contains("table"))
         return;
+    _syncAwaited = false;
     if (auto* game = Game())
         game->CancelBotDelayedCall();
     const TableData table = TableData::FromJson(message.at("table"));

@@ -3,6 +3,7 @@
 #include "engine/Cancellation.h"
 #include "engine/Event.h"
 #include "foundation/StaticInstance.h"
+#include "table/model/GameAction.h"
 #include "table/model/Player.h"
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,13 @@ private:
     void RequestSync();
     void SyncAfterUnreadable();
 
+    // A move that does not fit the model's turn and repeats one already applied in this
+    // hand is dropped; any other move that does not fit is applied, as the table has it,
+    // and the table is asked for once.
+    bool AdmitMove(const nlohmann::json& message, GameAction action, int32_t pos);
+    void RequestSyncOnce(std::string_view reason);
+    void CheckHand();
+
     void DispatchGameStart(const nlohmann::json& message);
     void DispatchGamePass(const nlohmann::json& message);
     void DispatchGameTakeDiscard(const nlohmann::json& message);
@@ -97,6 +105,8 @@ private:
     bool GameRequestsWelcome() const;
 
     std::deque<Pending> _pending;
+    std::vector<nlohmann::json> _appliedMoves;
+    bool _syncAwaited { false };
     bool _pumping { false };
     static constexpr double UnreadableSyncInterval = 1.0;
     std::optional<double> _lastUnreadableSync;

@@ -16,6 +16,8 @@ public:
     static constexpr int Joker1 = 52;
     static constexpr int Joker2 = 53;
     static constexpr int JokerSum = 15;
+    static constexpr int DeckWithoutJokers = 52;
+    static constexpr int DeckWithJokers = 54;
 
     CardData() : CardData(0) {}
     explicit CardData(int id) { SetId(id); }

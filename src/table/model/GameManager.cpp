@@ -190,6 +190,35 @@ bool GameManager::InPlayingState() const
     }
 }
 
+bool GameManager::FitsTheTurn(GameAction action, int32_t pos) const
+{
+    if (pos != CurrentPos)
+        return false;
+    switch (action) {
+    case GameAction::Pass:
+        return !_turnTaken && std::find(_passablePositions.begin(), _passablePositions.end(), pos) != _passablePositions.end();
+    case GameAction::TakeDeck:
+    case GameAction::TakeDiscard:
+        return !_turnTaken;
+    case GameAction::Throw:
+    case GameAction::ThrowIdle:
+        return _turnTaken;
+    default:
+        return true;
+    }
+}
+
+bool GameManager::HandMatchesTheServer() const
+{
+    std::vector<int32_t> model;
+    for (const auto& card : _cards)
+        model.push_back(card.Id());
+    auto server = ToIds(_handJArray);
+    std::sort(model.begin(), model.end());
+    std::sort(server.begin(), server.end());
+    return model == server;
+}
+
 bool GameManager::CanTakeFromDiscard() const
 {
     if (!MyTurn() || CardsInHand() != 10 || !IsDiscardEnabled)
@@ -457,6 +486,7 @@ void GameManager::WhenGameStarted(int32_t round, int32_t openCardId, int32_t cur
     OpenCard = CardData(openCardId);
     SetCardsInDeck(stackSize);
     CurrentPos = currentPos;
+    _turnTaken = false;
     TurnController::DefaultTurnSeconds = static_cast<float>(turnSeconds);
     if (!UsePointGapModifier(pointGapModifierId))
         engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", pointGapModifierId));
@@ -509,6 +539,7 @@ void GameManager::PlayerPassed(int32_t passerPos, const json& passable, const js
     if (nextCard != -1)
         NextInStack = nextCard ^ HashXor;
     CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    _turnTaken = false;
     Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
 }
 
@@ -518,6 +549,7 @@ void GameManager::WhenPlayerPassed(int32_t passerPos, const json& passable)
     if (_passablePositions.empty())
         IsDiscardEnabled = false;
     CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    _turnTaken = false;
     Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
 }
 
@@ -544,6 +576,7 @@ void GameManager::PlayerTakeDiscard(int32_t cardId, int32_t pos, const json& han
     else if (_discard.back() == cardId)
         _discard.pop_back();
     IsDiscardEnabled = true;
+    _turnTaken = true;
     if (IsMine(pos)) {
         _cards.emplace_back(cardId);
         OnCardTakeCompleted.Raise(_cards.back());
@@ -559,6 +592,7 @@ void GameManager::PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t po
     WaitingTakeResponse = false;
     SetCardsInDeck(stockCount);
     IsDiscardEnabled = true;
+    _turnTaken = true;
     if (IsMine(pos)) {
         _cards.emplace_back(cardId);
         OnCardTakeCompleted.Raise(_cards.back());
@@ -578,6 +612,11 @@ void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, in
     SetPassable(passable);
     if (nextCard != -1)
         NextInStack = nextCard ^ HashXor;
+    _turnTaken = false;
+    // The player's own discard has left the hand model already, unless the server
+    // played the turn for the player when its time ran out.
+    if (IsMine(pos))
+        RemoveCardFromHand(cardId);
     if (hand)
         SetHandJArray(*hand);
     _discard.push_back(cardId);
@@ -729,6 +768,7 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
         IsGameRunning = true;
         CurrentPos = table.CurrentPos;
         _passablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
+        _turnTaken = SeatToMoveHasTaken(table);
         GameState next = GameState::EnemyTurn;
         if (CurrentPos == MyPosition)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
@@ -761,6 +801,18 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
         engine::Debug::LogError(fmt::format("Exception at SyncTable, not active game. {}", error.what()));
     }
     OnGameFinishedAfterSync.Raise(LastEndingResponse);
+}
+
+// The snapshot lists the player's hand only; the opponent holds every card that is in
+// neither the stock, the pile nor the player's hand.
+bool GameManager::SeatToMoveHasTaken(const TableData& table) const
+{
+    constexpr int32_t HandAfterTaking = 11;
+    if (CurrentPos == MyPosition)
+        return CardsInHand() == HandAfterTaking;
+    const int32_t deck = table.HasJokers ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
+    const auto pile = static_cast<int32_t>(_discard.size());
+    return deck - table.StackSize - pile - CardsInHand() == HandAfterTaking;
 }
 
 void GameManager::GameRestoredAtAuthorize(bool isActive, const EndingRef& response)

@@ -94,6 +94,12 @@ public:
     bool CanPass() const;
     bool HasJokers() const { return CurrentTableData && CurrentTableData->HasJokers; }
     bool HasOpenCard() const { return OpenCard.has_value(); }
+    // Whether a seat's move fits the turn as the model has it: a pass or a take opens the
+    // turn of the seat to move, a discard closes it. A move that does not fit was applied
+    // already or comes while the model is behind the server.
+    bool FitsTheTurn(GameAction action, int32_t pos) const;
+    // The hand model holds the cards of the server's hand, in any order.
+    bool HandMatchesTheServer() const;
     PlayerRef Me() const { return SeatAt(MyPosition); }
     PlayerRef Opponent() const { return SeatAt(OpponentPosition); }
     int32_t CurrentPointGap() const;
@@ -236,6 +242,7 @@ protected:
 private:
     PlayerRef SeatAt(int32_t pos) const;
     void UseTable(const TableData& table);
+    bool SeatToMoveHasTaken(const TableData& table) const;
     void Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras);
     void SetPassable(const nlohmann::json& passable);
     void SetHandCards(const nlohmann::json& hand);
@@ -277,6 +284,8 @@ private:
     nlohmann::json _handJArray = nlohmann::json::array();
     PlayerRef _lastOpponent;
     std::vector<int32_t> _passablePositions;
+    // The seat to move has taken its card and must discard.
+    bool _turnTaken { false };
     SortingHelper _sortingHelper;
     GameState _state { GameState::Unstated };
     GameState _prevState { GameState::Unstated };

@@ -42,6 +42,7 @@ void GameManager::StartTutorial()
     OpenCard = CardData(TutorialOpenCard);
     SetCardsInDeck(TutorialStockCount);
     CurrentPos = TutorialManager::PlayerPosition;
+    _turnTaken = false;
     if (!UsePointGapModifier(TutorialPointGapModifierId))
         engine::Debug::LogError(fmt::format("PointGapModifierID {} not found in map.", TutorialPointGapModifierId));
     TurnController::DefaultTurnSeconds = TutorialTurnSeconds;

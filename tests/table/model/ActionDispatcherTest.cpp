@@ -173,6 +173,68 @@ TEST_F(ActionDispatcherTest, LeavingDropsEveryWaitingMessage)
     EXPECT_TRUE(Console().Contains(LogLevel::Warning, "Dropped 1 table messages still waiting"));
 }
 
+// The same move heard twice is applied once: no card goes twice into the hand or onto
+// the pile, and the stock count stays as the first message left it.
+TEST_F(ActionDispatcherTest, RepeatedMovesAreAppliedOnce)
+{
+    StartHand(2, 0);
+    game->ChangeState(GameState::Taking);
+    json hand = HandOfTen();
+    hand.push_back(40);
+    const json take = { { "_c", "g_4" }, { "result", 0 }, { "card_id", 40 }, { "pos", 0 }, { "hand", hand } };
+    Receive(take);
+    Receive(take);
+    EXPECT_EQ(game->Cards().size(), 11u);
+    game->RemoveCardFromHand(51);
+    game->ChangeState(GameState::Throwing);
+    json thrown = Throw(0, 51);
+    thrown["cards_left"] = 31;
+    thrown["hand"] = json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 40 });
+    Receive(thrown);
+    json botTake = { { "_c", "g_5" }, { "result", 0 }, { "cards_left", 30 }, { "pos", 1 }, { "hand", thrown["hand"] } };
+    Receive(botTake);
+    Receive(thrown);
+    Receive(botTake);
+    EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 51 }));
+    EXPECT_EQ(game->CardsInDeck(), 30);
+    EXPECT_EQ(game->State(), GameState::EnemyThrow);
+    EXPECT_TRUE(Console().Contains(LogLevel::Warning, "Ignored a repeated \"g_6\""));
+    EXPECT_EQ(SentCount("g_12"), 0u) << "a repeat needs no sync";
+}
+
+// When the turn runs out the server plays it for the player: its discard leaves the
+// hand model as it leaves the server's hand.
+TEST_F(ActionDispatcherTest, DiscardThePlayerDidNotMakeLeavesTheHand)
+{
+    StartHand(2, 0);
+    json hand = HandOfTen();
+    hand.push_back(9);
+    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "card_id", 9 }, { "cards_left", 30 }, { "pos", 0 }, { "hand", hand } });
+    json thrown = Throw(0, 9);
+    thrown["hand"] = HandOfTen();
+    Receive(thrown);
+    EXPECT_TRUE(game->HandMatchesTheServer());
+    EXPECT_EQ(game->Cards().size(), 10u);
+    EXPECT_EQ(game->State(), GameState::EnemyTurn);
+    EXPECT_EQ(SentCount("g_12"), 0u);
+}
+
+// A move that shows the table is behind the server (here: the stock shrank by two) is
+// applied and the table is asked for once, however many such moves follow.
+TEST_F(ActionDispatcherTest, TableBehindTheServerIsAskedForOnce)
+{
+    OpponentTook();
+    json thrown = Throw(1, 7);
+    thrown["cards_left"] = 28;
+    Receive(thrown);
+    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "cards_left", 26 }, { "pos", 1 }, { "hand", HandOfTen() } });
+    EXPECT_EQ(game->GetTopDiscard(), 7);
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    Receive(Sync(0, HandOfTen()));
+    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "cards_left", 20 }, { "pos", 1 }, { "hand", HandOfTen() } });
+    EXPECT_EQ(SentCount("g_12"), 2u) << "after the sync a new gap asks again";
+}
+
 struct RefusedCase {
     const char* name;
     json message;

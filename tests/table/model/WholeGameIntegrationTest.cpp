@@ -12,6 +12,7 @@
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
@@ -30,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -58,12 +61,14 @@ struct Scenario {
 
 std::ostream& operator<<(std::ostream& out, const Scenario& scenario) { return out << scenario.name; }
 
-class WholeGameTest : public testing::TestWithParam<Scenario> {
+class WholeGameRig : public testing::Test {
 protected:
+    explicit WholeGameRig(Scenario scenario) : scenario(std::move(scenario)) {}
+
     void SetUp() override
     {
         preferences = std::filesystem::temp_directory_path()
-            / ("qb-game-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().seed) + ".json");
+            / ("qb-game-" + std::to_string(::getpid()) + "-" + std::to_string(scenario.seed) + ".json");
         std::filesystem::remove(preferences);
         ASSERT_TRUE(server.Start());
         engine::Application::ResetForTests();
@@ -145,6 +150,7 @@ protected:
     // player (the lobby dispatcher's part).
     void Heard(const json& message)
     {
+        ++heard;
         const std::string code = message.value("_c", "");
         if (message.contains("result") && message["result"] != 0 && code != "us_0" && code != "re_0")
             refused.push_back(message);
@@ -180,7 +186,7 @@ protected:
         if (waiting)
             return;
         devserver::ScriptedPlayer player;
-        player.knocks = game->CurrentRound >= GetParam().playerKnocksFromHand;
+        player.knocks = game->CurrentRound >= scenario.playerKnocksFromHand;
         switch (game->State()) {
         case GameState::Starting:
             game->CheckGameReady();
@@ -243,7 +249,6 @@ protected:
     void SignInAndSit()
     {
         ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
-        const auto& scenario = GetParam();
         ServerRequest start("dv_1");
         start.Put("seed", scenario.seed);
         start.Put("target_points", scenario.targetPoints);
@@ -267,6 +272,7 @@ protected:
         return *table;
     }
 
+    Scenario scenario;
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     engine::ManualClock clock { 0.05 };
@@ -280,8 +286,14 @@ protected:
     std::vector<std::string> endings;
     std::vector<json> refused;
     json lastServerMessage;
+    size_t heard { 0 };
     int takenFromDiscard { -1 };
     bool waiting { false };
+};
+
+class WholeGameTest : public WholeGameRig, public testing::WithParamInterface<Scenario> {
+protected:
+    WholeGameTest() : WholeGameRig(GetParam()) {}
 };
 
 TEST_P(WholeGameTest, PlaysTheMatchToTheEnd)
@@ -349,6 +361,286 @@ TEST_P(ReconnectTest, DroppedConnectionMidHandResyncsAndPlaysOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededDeals, ReconnectTest, testing::Values(Scenario { "Reconnect", 6, 1, true, 1, {} }));
+
+}
+}
+
+namespace qb::test {
+namespace {
+
+enum class Fault { DroppedConnection, DelayedReply, LostRequest, LostReply, RepeatedTake, RepeatedThrow, TurnRunsOut };
+
+const char* FaultName(Fault fault)
+{
+    static constexpr const char* Names[] { "DroppedConnection", "DelayedReply", "LostRequest", "LostReply", "RepeatedTake",
+        "RepeatedThrow", "TurnRunsOut" };
+    return Names[static_cast<int>(fault)];
+}
+
+struct Campaign {
+    Fault fault;
+    uint32_t seed;
+};
+
+std::string CampaignName(const testing::TestParamInfo<Campaign>& info)
+{
+    return std::string(FaultName(info.param.fault)) + "_" + std::to_string(info.param.seed);
+}
+
+std::vector<Campaign> Campaigns()
+{
+    std::vector<Campaign> campaigns;
+    for (int fault = 0; fault <= static_cast<int>(Fault::TurnRunsOut); ++fault)
+        for (uint32_t seed : { 3u, 7u, 11u, 13u, 17u, 23u, 29u })
+            campaigns.push_back({ static_cast<Fault>(fault), seed });
+    return campaigns;
+}
+
+// A seeded campaign of faults in the middle of whole games: before some of the player's
+// own moves the server (or the connection) misbehaves once. The test never sleeps: it
+// lets game time pass one frame at a time and, between frames, waits for the network
+// without letting any time pass, so each case plays the same way on every run.
+class MidGameFaultTest : public WholeGameRig, public testing::WithParamInterface<Campaign> {
+protected:
+    static constexpr int TargetPoints = 60;
+    static constexpr int FaultsPerGame = 6;
+    static constexpr int FrameBudget = 60000;
+
+    MidGameFaultTest()
+        : WholeGameRig({ "Faults", GetParam().seed, TargetPoints, true, 1, {} })
+        , campaign(GetParam())
+    {
+    }
+
+    void SetUp() override
+    {
+        WholeGameRig::SetUp();
+        faultRandom.seed(campaign.seed);
+        events += GameManager::OnPlayerActed.Subscribe([this](GameAction action, bool isEnemy, std::optional<int32_t> card) {
+            Acted(action, isEnemy, card);
+        });
+        events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
+            if (state == GameState::Starting)
+                actedThisHand.clear();
+        });
+    }
+
+    // Everything the client wrote has been handled and everything the server wrote has
+    // been heard, with no game time passing.
+    void Quiet()
+    {
+        for (int round = 0; round < 100; ++round) {
+            server.Settle();
+            const size_t sent = server.SentToNewest();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (heard < sent && engine::MainThread::WaitForWork(deadline))
+                engine::MainThread::Drain();
+            ASSERT_GE(heard, sent) << "the client did not hear the server";
+            engine::MainThread::Drain();
+            server.Settle();
+            if (server.SentToNewest() <= heard && engine::MainThread::Pending() == 0)
+                return;
+        }
+        FAIL() << "the network never went quiet";
+    }
+
+    // Waits, with no game time passing, until the connection reports the condition.
+    void WaitForConnection(bool connected)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        engine::MainThread::Drain();
+        while (network->IsConnected() != connected && engine::MainThread::WaitForWork(deadline))
+            engine::MainThread::Drain();
+        ASSERT_EQ(network->IsConnected(), connected);
+    }
+
+    void Acted(GameAction action, bool isEnemy, std::optional<int32_t> card)
+    {
+        if (!isEnemy && (action == GameAction::Throw || action == GameAction::Pass))
+            stalling = false;
+        if (action != GameAction::Throw && action != GameAction::TakeDiscard)
+            return;
+        const auto move = std::make_tuple(action, isEnemy, card.value_or(-1));
+        EXPECT_FALSE(std::count(actedThisHand.begin(), actedThisHand.end(), move))
+            << ToString(action) << " of card " << card.value_or(-1) << " applied twice";
+        actedThisHand.push_back(move);
+    }
+
+    void ExpectNoCardTwice()
+    {
+        auto hand = HandIds();
+        std::sort(hand.begin(), hand.end());
+        EXPECT_EQ(std::adjacent_find(hand.begin(), hand.end()), hand.end()) << "a card is twice in the hand";
+        auto pile = game->Discard();
+        std::sort(pile.begin(), pile.end());
+        EXPECT_EQ(std::adjacent_find(pile.begin(), pile.end()), pile.end()) << "a card is twice on the discard pile";
+        for (int card : hand)
+            EXPECT_FALSE(std::binary_search(pile.begin(), pile.end(), card)) << "card " << card << " is in the hand and on the pile";
+    }
+
+    // In the player's turn, with nothing on its way, the client's table is the server's.
+    void ExpectTableAsTheServerHasIt()
+    {
+        auto& table = ServerTable();
+        if (!table.HandActive() || ActivePending())
+            return;
+        auto clientHand = HandIds();
+        auto serverHand = table.Hand(devserver::GinTable::HumanSeat);
+        std::sort(clientHand.begin(), clientHand.end());
+        std::sort(serverHand.begin(), serverHand.end());
+        EXPECT_EQ(clientHand, serverHand) << "hand, in " << ToString(game->State());
+        EXPECT_EQ(game->CardsInHand(), static_cast<int>(serverHand.size()));
+        EXPECT_EQ(game->Discard(), table.DiscardPile()) << "discard pile";
+        EXPECT_EQ(game->CardsInDeck(), static_cast<int>(table.Stock().size())) << "stock";
+        EXPECT_EQ(game->CurrentPos, table.CurrentPos()) << "turn";
+        ++comparisons;
+    }
+
+    bool ActivePending() const { return ActionDispatcher::Instance() && ActionDispatcher::Instance()->PendingCount() > 0; }
+
+    std::string CodeOfNextMove() const
+    {
+        if (game->State() == GameState::MyThrow)
+            return "g_6";
+        const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
+        devserver::ScriptedPlayer player;
+        switch (player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard())) {
+        case devserver::ScriptedPlayer::Take::Pass:
+            return "g_3";
+        case devserver::ScriptedPlayer::Take::Discard:
+            return "g_4";
+        case devserver::ScriptedPlayer::Take::Stock:
+            break;
+        }
+        return "g_5";
+    }
+
+    bool FaultFits(const std::string& code) const
+    {
+        switch (campaign.fault) {
+        case Fault::RepeatedTake:
+            return code == "g_4" || code == "g_5";
+        case Fault::RepeatedThrow:
+            return code == "g_6";
+        default:
+            return true;
+        }
+    }
+
+    void Reconnect()
+    {
+        server.DropConnections();
+        WaitForConnection(false);
+        network->Reconnect();
+        WaitForConnection(true);
+        heard = 0;
+        UserServices::CheckDeviceUser();
+    }
+
+    // Before one of the player's own moves, maybe plans one fault for it.
+    void MaybeFault()
+    {
+        if (faultsLeft == 0 || waiting || stalling || (game->State() != GameState::MyTurn && game->State() != GameState::MyThrow))
+            return;
+        if (std::uniform_int_distribution<int>(0, 2)(faultRandom) != 0)
+            return;
+        const std::string code = CodeOfNextMove();
+        if (!FaultFits(code))
+            return;
+        --faultsLeft;
+        ++faultsMade;
+        switch (campaign.fault) {
+        case Fault::DroppedConnection:
+            Reconnect();
+            return;
+        case Fault::DelayedReply:
+            server.HoldNextReply(code);
+            holdFrames = std::uniform_int_distribution<int>(2, 80)(faultRandom);
+            return;
+        case Fault::LostRequest:
+            server.LoseNextRequest(code);
+            return;
+        case Fault::LostReply:
+            server.LoseNextReply(code);
+            return;
+        case Fault::RepeatedTake:
+        case Fault::RepeatedThrow:
+            server.RepeatNextReply(code);
+            return;
+        case Fault::TurnRunsOut:
+            stalling = true;
+            return;
+        }
+    }
+
+    // Signs in and sits down, stepping frames only between quiet moments of the network.
+    void SignInQuietly()
+    {
+        const auto ready = [&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); };
+        for (int frame = 0; frame < 2000 && !ready(); ++frame) {
+            Quiet();
+            // Once the server has the connection, its notice is on the way.
+            if (!network->IsConnected() && server.AcceptedCount() > 0)
+                engine::MainThread::WaitForWork(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+            clock.Step();
+        }
+        ASSERT_TRUE(ready());
+        ServerRequest start("dv_1");
+        start.Put("seed", scenario.seed);
+        start.Put("target_points", scenario.targetPoints);
+        start.Put("bot_knocks", scenario.botKnocks);
+        network->SendRequest(start);
+        Quiet();
+        ASSERT_TRUE(game->IsGameRunning || !ServerTable().Hand(0).empty());
+    }
+
+    void Frame()
+    {
+        Quiet();
+        if (!waiting && !stalling && (game->State() == GameState::MyTurn || game->State() == GameState::MyThrow))
+            ExpectTableAsTheServerHasIt();
+        MaybeFault();
+        Quiet();
+        if (!stalling)
+            Play();
+        Quiet();
+        if (holdFrames > 0 && --holdFrames == 0)
+            server.ReleaseHeld();
+        clock.Step();
+        ExpectNoCardTwice();
+    }
+
+    Campaign campaign;
+    std::mt19937 faultRandom;
+    std::vector<std::tuple<GameAction, bool, int>> actedThisHand;
+    int faultsLeft { FaultsPerGame };
+    int faultsMade { 0 };
+    int holdFrames { 0 };
+    int comparisons { 0 };
+    bool stalling { false };
+};
+
+// Every case: the hand never holds a card twice, no move is applied twice, a turn that
+// runs out ends as the server played it, the table equals the server's whenever it is
+// the player's move, and the match plays on to its end with the server's scores.
+TEST_P(MidGameFaultTest, TheGamePlaysOnToItsEndAsTheServerHasIt)
+{
+    SignInQuietly();
+    int frames = 0;
+    while (game->State() != GameState::PostGame && frames++ < FrameBudget && !HasFatalFailure() && !HasFailure())
+        Frame();
+    ASSERT_EQ(game->State(), GameState::PostGame) << "stuck in " << ToString(game->State()) << " after " << faultsMade << " faults";
+    RecordProperty("faults", faultsMade);
+    EXPECT_GT(faultsMade, 0);
+    EXPECT_GT(comparisons, 0);
+    auto& table = ServerTable();
+    EXPECT_TRUE(table.MatchOver());
+    ASSERT_TRUE(game->Me() && game->Opponent());
+    EXPECT_EQ(game->Me()->Points, table.Points(devserver::GinTable::HumanSeat));
+    EXPECT_EQ(game->Opponent()->Points, table.Points(devserver::GinTable::BotSeat));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeededFaults, MidGameFaultTest, testing::ValuesIn(Campaigns()), CampaignName);
 
 }
 }
