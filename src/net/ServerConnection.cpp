@@ -198,6 +198,11 @@ size_t ServerConnection::QueuedIncoming() const
     return _loop->incoming.size();
 }
 
+size_t ServerConnection::UnsentBytes() const
+{
+    return _loop ? _loop->backlogBytes.load() : 0;
+}
+
 ServerConnection::SendResult ServerConnection::Send(std::string_view text, std::string& error)
 {
     if (!IsConnected())

@@ -64,6 +64,8 @@ public:
 
     // Received messages waiting for the main thread.
     size_t QueuedIncoming() const;
+    // Bytes of queued messages the I/O thread has not yet handed to the socket.
+    size_t UnsentBytes() const;
 
     void SetMaxMessageBytes(size_t bytes) { _maxMessageBytes = bytes; }
     void SetMaxSendBacklogBytes(size_t bytes) { _maxSendBacklogBytes = bytes; }

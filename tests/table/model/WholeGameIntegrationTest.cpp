@@ -430,6 +430,7 @@ protected:
     void Quiet()
     {
         for (int round = 0; round < 100; ++round) {
+            ASSERT_TRUE(SentEverything());
             server.Settle();
             const size_t sent = server.SentToNewest();
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -437,11 +438,21 @@ protected:
                 engine::MainThread::Drain();
             ASSERT_GE(heard, sent) << "the client did not hear the server";
             engine::MainThread::Drain();
+            ASSERT_TRUE(SentEverything());
             server.Settle();
             if (server.SentToNewest() <= heard && engine::MainThread::Pending() == 0)
                 return;
         }
         FAIL() << "the network never went quiet";
+    }
+
+    // The client's I/O thread has handed every queued request to the socket.
+    bool SentEverything() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (network->UnsentBytes() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return network->UnsentBytes() == 0;
     }
 
     // Waits, with no game time passing, until the connection reports the condition.
