@@ -37,9 +37,10 @@ constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
 
 }
 
-DeadwoodScore DeadwoodScore::Of(uint64_t cards)
+DeadwoodScore DeadwoodScore::Of(uint64_t cards, bool afterDiscard)
 {
     DeadwoodScore score;
+    score.afterDiscard = afterDiscard;
     for (; cards != 0; cards &= cards - 1)
         score.Add(std::countr_zero(cards));
     return score;
@@ -53,10 +54,15 @@ void DeadwoodScore::Add(int id)
     highest = std::max(highest, value);
 }
 
+bool DeadwoodScore::JudgedAfterDiscard(uint64_t hand)
+{
+    return std::popcount(hand) == HandBeforeDiscard;
+}
+
 bool DeadwoodScore::BetterThan(const DeadwoodScore& other) const
 {
-    if (IsGin() != other.IsGin())
-        return IsGin();
+    if (afterDiscard && AfterDiscard() != other.AfterDiscard())
+        return AfterDiscard() < other.AfterDiscard();
     if (sum != other.sum)
         return sum < other.sum;
     return highest > other.highest;
@@ -67,6 +73,7 @@ void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
     _masks = &candidates;
     _chosen.clear();
     _covered = 0;
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
     BuildBuckets();
 
     // First the best score any family reaches, then the first family that reaches it.
@@ -77,7 +84,7 @@ void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 
     int count = static_cast<int>(candidates.size());
     int last = -1;
-    while (_chosen.empty() || !DeadwoodScore::Of(hand & ~_covered).SameAs(_best)) {
+    while (_chosen.empty() || !DeadwoodScore::Of(hand & ~_covered, _afterDiscard).SameAs(_best)) {
         int next = -1;
         for (int j = last + 1; j < count && next < 0; ++j) {
             uint64_t mask = candidates[static_cast<size_t>(j)];
@@ -125,11 +132,12 @@ void MeldPacking::StartWalk(uint64_t remaining, int afterIndex)
 {
     _afterIndex = afterIndex;
     uint64_t coverable = _coverableFrom[static_cast<size_t>(afterIndex + 1)];
-    Walk(remaining & coverable, DeadwoodScore::Of(remaining & ~coverable));
+    Walk(remaining & coverable, DeadwoodScore::Of(remaining & ~coverable, _afterDiscard));
 }
 
-// Deadwood only grows down the search, and on an equal sum it is already final, so the
-// deadwood decided so far bounds every arrangement below.
+// Deadwood only grows down the search, and each card added to it makes both the sum and
+// what is left after the discard no smaller, so the deadwood decided so far bounds every
+// arrangement below.
 void MeldPacking::Walk(uint64_t remaining, DeadwoodScore dead)
 {
     if (_reachMode ? _best.BetterThan(dead) : (_hasBest && !dead.BetterThan(_best)))
@@ -164,7 +172,7 @@ void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodSco
     _bestMelds.clear();
     _found = false;
     _best = bound;
-    Walk(nonJokers, jokerCount, 0, {});
+    Walk(nonJokers, jokerCount, 0, DeadwoodScore::Of(0, bound.afterDiscard));
 }
 
 void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead)

@@ -15,17 +15,24 @@ constexpr int MaxId = 53;
 
 }
 
-// How good the deadwood an arrangement leaves is: an arrangement with fewer than two
-// deadwood cards (gin) beats every other; then the least sum wins; on an equal sum the
-// larger highest card wins, since throwing it leaves the least to knock with.
+// How good the deadwood an arrangement leaves is. A hand of eleven cards must throw one
+// before it can knock or go gin, so it is judged by the deadwood left after throwing the
+// highest deadwood card: the least wins (nothing left is gin), then the least sum. Any
+// other hand is judged by the least sum. On equal terms the larger highest card wins,
+// since throwing it leaves the least to knock with.
 struct DeadwoodScore {
+    static constexpr int HandBeforeDiscard = 11;
+
     int count { 0 };
     int sum { 0 };
     int highest { 0 };
+    bool afterDiscard { false };
 
-    static DeadwoodScore Of(uint64_t cards);
+    static DeadwoodScore Of(uint64_t cards, bool afterDiscard);
+    static bool JudgedAfterDiscard(uint64_t hand);
     void Add(int id);
     bool IsGin() const { return count < 2; }
+    int AfterDiscard() const { return sum - highest; }
     bool BetterThan(const DeadwoodScore& other) const;
     bool SameAs(const DeadwoodScore& other) const { return !BetterThan(other) && !other.BetterThan(*this); }
 };
@@ -59,6 +66,7 @@ private:
     std::vector<int> _chosen;
     uint64_t _covered { 0 };
     DeadwoodScore _best;
+    bool _afterDiscard { false };
     bool _hasBest { false };
     // Feasibility mode: stop as soon as a completion reaches _best.
     bool _reachMode { false };

@@ -449,7 +449,7 @@ void SortingHelper::ChooseGroups()
 // over every valid meld replaces the choice only when it is strictly better.
 void SortingHelper::MendWithEveryMeld()
 {
-    DeadwoodScore chosen = _candidates.empty() ? DeadwoodScore::Of(_handMask) : _packing.Score();
+    DeadwoodScore chosen = _candidates.empty() ? DeadwoodScore::Of(_handMask, DeadwoodScore::JudgedAfterDiscard(_handMask)) : _packing.Score();
     _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), chosen);
     if (!_fullSearch.Found())
         return;

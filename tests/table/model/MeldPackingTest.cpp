@@ -37,7 +37,7 @@ private:
             Explore(j + 1, covered | _candidates[j]);
             _chosen.pop_back();
         }
-        auto evaluated = DeadwoodScore::Of(_hand & ~covered);
+        auto evaluated = DeadwoodScore::Of(_hand & ~covered, DeadwoodScore::JudgedAfterDiscard(_hand));
         if (best.empty() || evaluated.BetterThan(score)) {
             score = evaluated;
             best = _chosen;
@@ -82,21 +82,45 @@ TEST(MeldPackingTest, ChoosesWhatThePlainWalkChooses)
     }
 }
 
-TEST(DeadwoodScoreTest, GinFirstThenSumThenTheLargerHighestCard)
+TEST(DeadwoodScoreTest, SumThenTheLargerHighestCard)
 {
     auto score = [](std::initializer_list<int> ids) {
         uint64_t mask = 0;
         for (int id : ids)
             mask |= qb::CardMask::Bit(id);
-        return DeadwoodScore::Of(mask);
+        return DeadwoodScore::Of(mask, false);
     };
-    EXPECT_TRUE(score({ 12 }).BetterThan(score({ 0, 1 })));
+    EXPECT_TRUE(score({ 0, 1 }).BetterThan(score({ 12 }))) << "ten cards: a lone king is not better than an ace and a two";
     EXPECT_TRUE(score({}).BetterThan(score({ 0 })));
     EXPECT_TRUE(score({ 0, 1 }).BetterThan(score({ 0, 2 })));
     EXPECT_TRUE(score({ 1, 6 }).BetterThan(score({ 3, 4 })));
     EXPECT_TRUE(score({ 52 }).IsGin());
     EXPECT_EQ(score({ 52, 12 }).sum, 25);
     EXPECT_TRUE(score({ 3, 4 }).SameAs(score({ 16, 17 })));
+}
+
+}
+
+namespace {
+
+// Eleven cards are judged by what is left after the best discard: a lone king leaves
+// nothing (gin), an ace and a two leave one; then the least sum.
+TEST(DeadwoodScoreTest, ElevenCardsByWhatIsLeftAfterTheDiscard)
+{
+    auto score = [](std::initializer_list<int> ids) {
+        uint64_t mask = 0;
+        for (int id : ids)
+            mask |= qb::CardMask::Bit(id);
+        return DeadwoodScore::Of(mask, true);
+    };
+    EXPECT_TRUE(score({ 12 }).BetterThan(score({ 0, 1 })));
+    EXPECT_TRUE(score({}).BetterThan(score({ 12 }))) << "equal after the discard: the least sum";
+    EXPECT_TRUE(score({ 2, 44, 50 }).BetterThan(score({ 2, 3, 16, 44 }))) << "9 left after throwing the queen beats 11";
+    uint64_t eleven = 0;
+    for (int id = 0; id < 11; ++id)
+        eleven |= qb::CardMask::Bit(id);
+    EXPECT_TRUE(DeadwoodScore::JudgedAfterDiscard(eleven));
+    EXPECT_FALSE(DeadwoodScore::JudgedAfterDiscard(eleven & ~qb::CardMask::Bit(0)));
 }
 
 }

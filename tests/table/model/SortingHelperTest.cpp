@@ -92,6 +92,30 @@ INSTANTIATE_TEST_SUITE_P(FindGroups, SearchCaseTest,
         SearchCase { "FiveCardSetWithJoker", true, { 6, 19, 52, 32, 45 }, { { 6, 19, 52, 32, 45 } }, {}, 0 },
         SearchCase { "RunThenDeadwoodInDeadwoodOrder", true, { 51, 4, 5, 6, 13 }, { { 4, 5, 6 } }, { 13, 51 }, 11 }));
 
+// Eleven cards with two jokers: the least sum would leave 3, 4 and 4 of hearts and spades
+// and the six of clubs (knock value 11); the melds {4h 4s joker} {7h-10h joker} leave 3h,
+// 6c and Qc, and throwing the queen knocks with 9.
+TEST(SortingHelperTest, ElevenCardsKeepTheArrangementThatKnocksWithTheLeast)
+{
+    SortingHelper helper;
+    std::optional<std::pair<int, int>> reported;
+    auto subscription = SortingHelper::DeadwoodUpdated.Subscribe([&](int sum, int highest) { reported = { sum, highest }; });
+    helper.Sort(Hand({ 3, 52, 8, 9, 44, 16, 7, 53, 2, 50, 6 }), true);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->first - reported->second, 9);
+    EXPECT_EQ(IdsOf(helper.DeadwoodCards()), (Ids { 2, 44, 50 }));
+}
+
+// Ten cards show the least deadwood: with two jokers this hand can leave one ten (10),
+// which is no gin with ten cards, or two cards worth 7 in all.
+TEST(SortingHelperTest, TenCardsShowTheLeastDeadwood)
+{
+    SortingHelper helper;
+    helper.Sort(Hand({ 10, 14, 7, 46, 33, 16, 20, 52, 13, 53 }), false);
+    EXPECT_EQ(helper.Deadwood(), 7);
+    EXPECT_GE(helper.DeadwoodCount(), 2);
+}
+
 TEST(SortingHelperTest, JokerSetTheCandidateStagesMissIsFound)
 {
     SortingHelper helper;

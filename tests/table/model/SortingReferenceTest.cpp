@@ -47,12 +47,6 @@ bool IsValidMeld(const std::vector<int>& cards)
     return gaps <= jokers;
 }
 
-// Least deadwood sum of the best gin arrangement (fewer than two cards left) and of the
-// best arrangement of any kind.
-struct Reference {
-    bool gin { false };
-    int sum { 0 };
-};
 
 // Validity of one subset of the hand, without building lists: the reference must stay
 // cheap enough to run on many hands under the sanitizers.
@@ -88,7 +82,9 @@ bool IsValidSubset(const std::vector<int>& hand, int subset)
     return oneSuit && size <= 13 && high - low + 1 - (size - jokers) <= jokers;
 }
 
-Reference Solve(const std::vector<int>& hand)
+// The least deadwood sum of any arrangement whose deadwood cards are each worth at most
+// the cap; Unreachable when none is.
+int LeastSum(const std::vector<int>& hand, int cap = 15)
 {
     int n = static_cast<int>(hand.size());
     int full = (1 << n) - 1;
@@ -96,26 +92,35 @@ Reference Solve(const std::vector<int>& hand)
     for (int subset = 1; subset <= full; ++subset)
         if (IsValidSubset(hand, subset))
             meldsByLowest[static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(subset)))].push_back(subset);
-    // For every set of cards still to place: least sum leaving no card, exactly one card, any number.
-    std::vector<std::array<int, 3>> best(static_cast<size_t>(full) + 1);
-    best[0] = { 0, Unreachable, 0 };
+    // For every set of cards still to place: the least sum it leaves.
+    std::vector<int> best(static_cast<size_t>(full) + 1, Unreachable);
+    best[0] = 0;
     for (int remaining = 1; remaining <= full; ++remaining) {
         int low = __builtin_ctz(static_cast<unsigned>(remaining));
-        const auto& rest = best[static_cast<size_t>(remaining & ~(1 << low))];
         int value = Value(hand[static_cast<size_t>(low)]);
-        std::array<int, 3> here { Unreachable, std::min(rest[0] + value, Unreachable), rest[2] + value };
-        for (int meld : meldsByLowest[static_cast<size_t>(low)]) {
-            if ((meld & remaining) != meld)
-                continue;
-            const auto& after = best[static_cast<size_t>(remaining & ~meld)];
-            for (size_t i = 0; i < 3; ++i)
-                here[i] = std::min(here[i], after[i]);
-        }
+        int here = value <= cap ? std::min(best[static_cast<size_t>(remaining & ~(1 << low))] + value, Unreachable) : Unreachable;
+        for (int meld : meldsByLowest[static_cast<size_t>(low)])
+            if ((meld & remaining) == meld)
+                here = std::min(here, best[static_cast<size_t>(remaining & ~meld)]);
         best[static_cast<size_t>(remaining)] = here;
     }
-    const auto& all = best[static_cast<size_t>(full)];
-    int gin = std::min(all[0], all[1]);
-    return gin < Unreachable ? Reference { true, gin } : Reference { false, all[2] };
+    return best[static_cast<size_t>(full)];
+}
+
+// The least deadwood an eleven-card hand keeps after throwing its highest deadwood card:
+// nothing when every card melds; else, over each card as the one thrown, the least sum of
+// the other ten with no deadwood card worth more than it.
+int LeastAfterDiscard(const std::vector<int>& hand)
+{
+    if (LeastSum(hand, 0) == 0)
+        return 0;
+    int least = Unreachable;
+    for (size_t thrown = 0; thrown < hand.size(); ++thrown) {
+        auto rest = hand;
+        rest.erase(rest.begin() + static_cast<long>(thrown));
+        least = std::min(least, LeastSum(rest, Value(hand[thrown])));
+    }
+    return least;
 }
 
 // Random hands, half of them drawn from a few neighbouring ranks so that melds overlap a lot.
@@ -155,9 +160,16 @@ TEST_P(SortingReferenceTest, MatchesTheExhaustiveSearch)
         auto hand = DrawHand(random, round % 2 == 0 ? 10 : 11, jokers);
         std::vector<CardData> cards(hand.begin(), hand.end());
         auto result = helper.Sort(cards, false);
-        auto expected = Solve(hand);
-        ASSERT_EQ(result.deadwood, expected.sum) << testing::PrintToString(hand);
-        ASSERT_EQ(helper.GinFound(), expected.gin) << testing::PrintToString(hand);
+        if (hand.size() == 11) {
+            int highest = 0;
+            for (const auto& card : result.deadwoodCards)
+                highest = std::max(highest, card.Sum());
+            const int expected = LeastAfterDiscard(hand);
+            ASSERT_EQ(result.deadwood - highest, expected) << testing::PrintToString(hand);
+            ASSERT_EQ(helper.GinFound(), expected == 0) << testing::PrintToString(hand);
+        } else {
+            ASSERT_EQ(result.deadwood, LeastSum(hand)) << testing::PrintToString(hand);
+        }
 
         // What the solver reports is a real arrangement of this very hand.
         std::vector<int> placed;

@@ -232,11 +232,8 @@ private:
             leftSum += card.Sum();
             leftHighest = std::max(leftHighest, card.Sum());
         }
-        bool better = leftSum < sum || (leftSum == sum && leftHighest > highest);
-        bool accept = left.size() < 2 ? (!_ginFound || better) : (!_ginFound && better);
-        if (!accept)
+        if (!Better(leftSum, leftHighest))
             return;
-        _ginFound = _ginFound || left.size() < 2;
         sum = leftSum;
         highest = leftHighest;
         best = chosen;
@@ -244,12 +241,20 @@ private:
         deadwood = left;
     }
 
+    // Eleven cards by what is left after throwing the highest deadwood card, then the sum;
+    // any other hand by the sum; then the larger highest card. The first evaluated wins ties.
+    bool Better(int leftSum, int leftHighest) const
+    {
+        if (_all.size() == 11 && leftSum - leftHighest != sum - highest)
+            return leftSum - leftHighest < sum - highest;
+        return leftSum < sum || (leftSum == sum && leftHighest > highest);
+    }
+
     Cards _cards;
     Cards _all;
     Cards _jokers;
     std::vector<SortedGroup> _candidates;
     std::map<std::string, int> _byHash;
-    bool _ginFound { false };
 };
 
 std::vector<int> IdsOf(const Cards& cards)
@@ -300,10 +305,11 @@ TEST_P(SortingTranscriptionTest, GivesThePlainSearchsChoiceUnlessItFindsBetter)
             }
             ASSERT_EQ(IdsOf(result.deadwoodCards), IdsOf(plain.deadwood)) << testing::PrintToString(IdsOf(hand));
         } else {
-            bool plainGin = plain.deadwood.size() < 2;
-            bool gin = result.deadwoodCards.size() < 2;
-            EXPECT_TRUE((gin && !plainGin) || (gin == plainGin && result.deadwood < plain.sum)
-                || (gin == plainGin && result.deadwood == plain.sum && highest > plain.highest))
+            const bool afterDiscard = hand.size() == 11;
+            const int left = result.deadwood - highest;
+            const int plainLeft = plain.sum - plain.highest;
+            const bool bySum = result.deadwood < plain.sum || (result.deadwood == plain.sum && highest > plain.highest);
+            EXPECT_TRUE(afterDiscard ? (left < plainLeft || (left == plainLeft && bySum)) : bySum)
                 << testing::PrintToString(IdsOf(hand));
         }
     }
