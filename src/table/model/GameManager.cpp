@@ -1,5 +1,6 @@
 #include "table/model/GameManager.h"
 
+#include "engine/DelayedCall.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "table/model/ActionDispatcher.h"
@@ -50,28 +51,9 @@ void GameManager::Awake()
 void GameManager::OnDestroy()
 {
     _subscriptions.Reset();
-    _timedSteps.clear();
+    _sortAfterDeal.Kill();
+    _notEnoughChipsOffer.Kill();
     MonoSingleton::OnDestroy();
-}
-
-void GameManager::Update()
-{
-    if (_timedSteps.empty())
-        return;
-    auto due = std::stable_partition(_timedSteps.begin(), _timedSteps.end(), [](const TimedStep& timed) {
-        const double now = timed.realTime ? engine::Time::RealTime() : engine::Time::GameTime();
-        return now < timed.due;
-    });
-    std::vector<TimedStep> ready(std::make_move_iterator(due), std::make_move_iterator(_timedSteps.end()));
-    _timedSteps.erase(due, _timedSteps.end());
-    for (auto& timed : ready)
-        timed.step();
-}
-
-void GameManager::After(double seconds, bool realTime, std::function<void()> step)
-{
-    const double now = realTime ? engine::Time::RealTime() : engine::Time::GameTime();
-    _timedSteps.push_back({ now + seconds, realTime, std::move(step) });
 }
 
 // ---------------------------------------------------------------- state machine
@@ -440,6 +422,8 @@ bool GameManager::UsePointGapModifier(int32_t id)
 void GameManager::Reset()
 {
     IsGameRunning = false;
+    // The player left the table: the turn that the deal's sort step would start is gone.
+    _sortAfterDeal.Kill();
     ChangeState(GameState::Unstated);
     StopTurnController();
     ResetWins();
@@ -522,11 +506,12 @@ void GameManager::OnDeckReady()
 void GameManager::OnDealingCompleted()
 {
     ChangeState(GameState::DealingFinished);
-    After(0.25, true, [this] {
+    _sortAfterDeal.Kill();
+    _sortAfterDeal = engine::DelayedCall(SortDelayAfterDeal, [this] {
         PlayAutoSortSound();
         SortHand();
         ChangeState(MyTurn() ? GameState::MyTurn : GameState::EnemyTurn);
-    });
+    }, true);
 }
 
 // ---------------------------------------------------------------- moves

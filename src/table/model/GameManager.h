@@ -2,6 +2,7 @@
 
 #include "engine/Cancellation.h"
 #include "engine/Event.h"
+#include "engine/Tween.h"
 #include "foundation/MonoSingleton.h"
 #include "table/model/CardData.h"
 #include "protocol/DeckHash.h"
@@ -236,7 +237,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -249,7 +249,6 @@ private:
     bool IsMine(int32_t pos) const { return pos == MyPosition; }
     bool UsePointGapModifier(int32_t id);
     std::map<int32_t, PlayerRef> CopyOfSeats() const { return Players; }
-    void After(double seconds, bool realTime, std::function<void()> step);
 
     // Neighbours of the table model: screens, sounds, analytics and the friends list.
     void ShowTableScreen();
@@ -268,11 +267,6 @@ private:
     bool IsSelf(int32_t playerId) const;
     int64_t PlayerChips() const;
 
-    struct TimedStep {
-        double due { 0 };
-        bool realTime { true };
-        std::function<void()> step;
-    };
 
     TurnController* _turnController { nullptr };
     std::map<int32_t, PointGapModifier> _pointGapModifierMap;
@@ -289,7 +283,11 @@ private:
     SortingHelper _sortingHelper;
     GameState _state { GameState::Unstated };
     GameState _prevState { GameState::Unstated };
-    std::vector<TimedStep> _timedSteps;
+    // Delayed steps on the engine's scheduler: the sort 250 ms of real time after the deal,
+    // and the offer of chips 1 s of game time after leaving a table for lack of them.
+    static constexpr float SortDelayAfterDeal = 0.25f;
+    engine::Tween _sortAfterDeal;
+    engine::Tween _notEnoughChipsOffer;
     engine::SubscriptionSet _subscriptions;
 };
 

@@ -2,6 +2,7 @@
 #include "table/model/GameManager.h"
 
 #include "engine/Debug.h"
+#include "engine/DelayedCall.h"
 #include "table/model/TutorialManager.h"
 
 #include <fmt/format.h>
@@ -127,7 +128,7 @@ void GameManager::OnPostGameAnimationComplete()
         engine::Debug::Log("Left table chips finished!");
         ReturnToLobby();
         const int64_t cost = GameCost;
-        After(1.0, false, [this, cost] { OfferNotEnoughChips(cost); });
+        _notEnoughChipsOffer = engine::DelayedCall(1.0f, [this, cost] { OfferNotEnoughChips(cost); });
         return;
     }
     if (!InTutorialMode())

@@ -162,6 +162,21 @@ TEST_F(ActionDispatcherTest, ThrowWithoutHandKeepsTheHandAndNoNextCardKeepsTheSt
     EXPECT_EQ(game->HandJArray(), HandOfTen());
 }
 
+// Leaving within the 250 ms between the end of the deal and the sort: the sort's step is
+// dropped, so the lobby never enters the player's turn and no idle goes out later.
+TEST_F(ActionDispatcherTest, LeavingRightAfterTheDealStartsNoTurn)
+{
+    StartHand(2, 0);
+    game->ChangeState(GameState::DealingCards);
+    game->OnDealingCompleted();
+    Run(0.1);
+    game->ReturnToLobby();
+    Run(30);
+    EXPECT_EQ(game->State(), GameState::Unstated);
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_EQ(SentCount("g_7"), 0u);
+}
+
 TEST_F(ActionDispatcherTest, LeavingDropsEveryWaitingMessage)
 {
     StartHand(2, 0);
