@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Debug.h"
+#include "engine/Input.h"
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/Scheduler.h"
@@ -41,6 +42,8 @@ void Application::Step(double realSeconds)
     Time::Advance(realSeconds);
     MainThread::Drain();
     world.StartPending();
+    for (int steps = 0; Time::TakeFixedStep(steps); ++steps)
+        world.FixedUpdateAll();
     world.UpdateAll();
     Scheduler::Tick();
     TweenManager::Tick();
@@ -118,6 +121,7 @@ void Application::ResetForTests()
     World::Get().ActiveScene().name = "Untitled";
     Resources::Clear();
     Time::Reset();
+    Input::Reset();
     RenderHook() = nullptr;
     _quitting = false;
     _focused = true;

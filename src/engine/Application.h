@@ -6,7 +6,8 @@
 namespace engine {
 
 // The frame loop and the application's notices. One frame (Step):
-//   Time::Advance, MainThread::Drain, Start of pending components, Update,
+//   Time::Advance, MainThread::Drain, Start of pending components, FixedUpdate at each
+//   fixed step due, Update,
 //   Scheduler::Tick, TweenManager::Tick, LateUpdate, end-of-frame destruction, render hook,
 //   then a pending quit request.
 class Application final {

@@ -15,6 +15,8 @@ class World;
 //   Awake        once, when its object is first active in the hierarchy (even if disabled)
 //   OnEnable     each time it becomes active and enabled
 //   Start        once, before its first Update; postponed while it is disabled
+//   FixedUpdate  at each fixed step of game time (Time::FixedDeltaTime) while active and
+//                enabled, after Start; zero or more times a frame, before Update
 //   Update, LateUpdate   every frame while active and enabled, after Start
 //   OnDisable    each time it stops being active and enabled, also before destruction
 //   OnDestroy    at the end of the frame it was destroyed in, if it was ever awoken
@@ -50,6 +52,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}

@@ -203,4 +203,34 @@ void DontDestroyOnLoad(GameObject* object)
     world.AddRoot(world.Detach(root), world.Survivors());
 }
 
+namespace {
+
+void CollectTagged(GameObject* object, std::string_view tag, std::vector<GameObject*>& found, bool firstOnly)
+{
+    if (!object->ActiveSelf() || (firstOnly && !found.empty()))
+        return;
+    if (object->CompareTag(tag))
+        found.push_back(object);
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        CollectTagged(object->Child(i), tag, found, firstOnly);
+}
+
+std::vector<GameObject*> Tagged(std::string_view tag, bool firstOnly)
+{
+    std::vector<GameObject*> found;
+    for (GameObject* root : World::Get().Roots())
+        CollectTagged(root, tag, found, firstOnly);
+    return found;
+}
+
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag)
+{
+    auto found = Tagged(tag, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) { return Tagged(tag, false); }
+
 }

@@ -49,6 +49,11 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // The first active object with the tag in the loaded scene, then among the survivors
+    // of scene loads (depth first), or null; and every such object.
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
     // "name" searches every descendant depth first; "a/b/c" follows direct children.
     // Inactive objects are found too.
     GameObject* Find(std::string_view path) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,27 @@ public:
     static double GameTime() { return _gameTime; }
     static double RealTime() { return _realTime; }
     static int64_t FrameCount() { return _frameCount; }
+
+    // The fixed step of game time at which FixedUpdate runs (default 0.02 s).
+    static double FixedDeltaTime() { return _fixedDeltaTime; }
+    static void SetFixedDeltaTime(double seconds) { _fixedDeltaTime = seconds > 1e-4 ? seconds : 1e-4; }
+    // Game time up to the last fixed step taken.
+    static double FixedTime() { return _fixedTime; }
+    // Takes the next fixed step when game time has reached it. A frame takes at most
+    // MaxFixedStepsPerFrame steps; the time it leaves behind is dropped, so a long stall
+    // never makes later frames catch up.
+    static bool TakeFixedStep(int stepsTakenThisFrame)
+    {
+        if (_gameTime - _fixedTime + 1e-9 < _fixedDeltaTime)
+            return false;
+        if (stepsTakenThisFrame >= MaxFixedStepsPerFrame) {
+            _fixedTime = _gameTime - std::fmod(_gameTime - _fixedTime, _fixedDeltaTime);
+            return false;
+        }
+        _fixedTime += _fixedDeltaTime;
+        return true;
+    }
+    static constexpr int MaxFixedStepsPerFrame = 16;
 
     // Called once per frame by the frame loop with the real seconds since the last frame.
     static void Advance(double realSeconds)
@@ -34,6 +56,8 @@ public:
         _timeScale = 1;
         _deltaTime = _unscaledDeltaTime = _gameTime = _realTime = 0;
         _frameCount = 0;
+        _fixedDeltaTime = 0.02;
+        _fixedTime = 0;
     }
 
 private:
@@ -43,6 +67,8 @@ private:
     static inline double _gameTime { 0 };
     static inline double _realTime { 0 };
     static inline int64_t _frameCount { 0 };
+    static inline double _fixedDeltaTime { 0.02 };
+    static inline double _fixedTime { 0 };
 };
 
 }

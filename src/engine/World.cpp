@@ -252,6 +252,15 @@ void World::StartPending()
     }
 }
 
+void World::FixedUpdateAll()
+{
+    for (size_t i = 0, count = _live.size(); i < count; ++i) {
+        Component* component = _live[i];
+        if (component && component->_started)
+            Deliver(component, "FixedUpdate", &Component::FixedUpdate);
+    }
+}
+
 void World::UpdateAll()
 {
     // Components enabled during the walk wait for their Start next frame.

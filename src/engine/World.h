@@ -42,6 +42,7 @@ public:
     void EndOfFrame();
 
     void StartPending();
+    void FixedUpdateAll();
     void UpdateAll();
     void LateUpdateAll();
     void BroadcastFocus(bool focused);

@@ -4,6 +4,7 @@
 #include "engine/Sequence.h"
 #include "engine/Task.h"
 #include "engine/Tween.h"
+#include "engine/TransformProperties.h"
 #include "engine/ui/RectProperties.h"
 #include "support/EngineFixture.h"
 
@@ -248,6 +249,32 @@ TEST_F(LinkedTweenTest, DestroyingTheObjectKillsItsTweensAndTheirAwaitersGoOn)
     EXPECT_TRUE(resumed);
     Step(120);
     EXPECT_FLOAT_EQ(alpha, halfway);
+}
+
+}
+
+namespace {
+
+class WorldTweenTest : public qb::test::EngineTest {};
+
+TEST_F(WorldTweenTest, AWorldCardJumpsShakesTurnsAndStopsWithItsObject)
+{
+    auto* card = engine::Transform::CreateObject("Card");
+    card->SetLocalEulerAngles({ 0, 0, 90 });
+    Tweens::Jump(engine::TransformProperties::LocalPosition(card), { 4, 0, 0 }, 2, 1, 0.5f).SetEase(Ease::Linear);
+    Tweens::Rotate(engine::TransformProperties::LocalEulerAngles(card), { 0, 0, 1080 }, 0.5f, engine::RotateMode::Beyond360)
+        .SetEase(Ease::Linear);
+    Step(15);
+    ExpectNear(card->LocalPosition(), { 2, 2, 0 }, 1e-3f);
+    EXPECT_NEAR(card->LocalEulerAngles().z, 585, 1e-2);
+    Step(15);
+    ExpectNear(card->LocalPosition(), { 4, 0, 0 }, 0);
+
+    Tween shake = Tweens::Shake(engine::TransformProperties::LocalScale(card), { 0.2f, 0.2f, 0 }, 1);
+    Step(10);
+    engine::Destroy(card->Owner());
+    Step();
+    EXPECT_FALSE(shake.IsActive());
 }
 
 }

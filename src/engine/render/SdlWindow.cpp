@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
@@ -12,6 +13,36 @@
 
 namespace engine {
 namespace {
+
+KeyCode KeyFromSdl(SDL_Keycode sym)
+{
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    switch (sym) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+    }
+}
 
 // Pixels of screen travel per wheel step.
 constexpr float WheelStep = 40;
@@ -102,7 +133,13 @@ void SdlWindow::Handle(const SDL_Event& event)
         if (auto* field = InputField::Focused())
             field->Type(event.text.text);
         break;
+    case SDL_KEYUP:
+        if (KeyCode key = KeyFromSdl(event.key.keysym.sym); key != KeyCode::None)
+            Input::ReleaseKey(key);
+        break;
     case SDL_KEYDOWN:
+        if (KeyCode key = KeyFromSdl(event.key.keysym.sym); key != KeyCode::None && !event.key.repeat)
+            Input::PressKey(key);
         if (auto* field = InputField::Focused()) {
             if (event.key.keysym.sym == SDLK_BACKSPACE)
                 field->Backspace();
