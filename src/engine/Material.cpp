@@ -1,5 +1,7 @@
 #include "engine/Material.h"
 
+#include "engine/ui/UiDrawList.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -56,6 +58,21 @@ Color Material::GetColor(std::string_view name) const
         if (key == id)
             return stored;
     return Color::White();
+}
+
+void Material::ApplyTo(UiDrawCommand& command) const
+{
+    static const int Glow = PropertyToID("_Glow");
+    static const int ShineGlow = PropertyToID("_ShineGlow");
+    static const int ShineLocation = PropertyToID("_ShineLocation");
+    static const int ShineRotate = PropertyToID("_ShineRotate");
+    command.glow = std::clamp(std::max(GetFloat(Glow), GetFloat(ShineGlow)), 0.0f, 1.0f);
+    if (command.glow > 0)
+        command.glowColor = GetColor("_GlowColor");
+    if (HasFloat("_ShineLocation")) {
+        command.shineLocation = GetFloat(ShineLocation);
+        command.shineRotate = GetFloat(ShineRotate);
+    }
 }
 
 }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct UiDrawCommand;
+
 // The named parameters of a renderer's or an image's look, read by the renderer when it
 // draws: "_Glow" (halo strength 0..1, "_ShineGlow" is read alike), "_GlowColor",
 // "_ShineLocation" (a light band's place across the picture, 0..1; drawn only inside
@@ -27,6 +29,9 @@ public:
 
     void SetColor(std::string_view name, const Color& color);
     Color GetColor(std::string_view name) const;
+
+    // Hands the glow and shine to a draw command, as the renderer draws them.
+    void ApplyTo(UiDrawCommand& command) const;
 
     bool operator==(const Material&) const = default;
 

@@ -1,12 +1,15 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/Debug.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -14,9 +17,23 @@
 #include <vector>
 
 namespace engine {
+
+// An image's corners on the surface (y downwards): lower-left, upper-left, upper-right, lower-right.
+struct SdlRenderer::Quad {
+    std::array<SDL_FPoint, 4> p;
+    // The point at fractions (u across, v up) of the picture.
+    SDL_FPoint At(float u, float v) const
+    {
+        return { p[0].x + (p[3].x - p[0].x) * u + (p[1].x - p[0].x) * v, p[0].y + (p[3].y - p[0].y) * u + (p[1].y - p[0].y) * v };
+    }
+    float Width() const { return std::hypot(p[3].x - p[0].x, p[3].y - p[0].y); }
+    float Height() const { return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y); }
+};
+
 namespace {
 
 constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float Turn = 2 * std::numbers::pi_v<float>;
 
 Uint8 Channel(float value) { return Uint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -38,6 +55,23 @@ bool InitialiseLibraries()
         return true;
     }();
     return ready;
+}
+
+// The polygon of the unit square that lies on the kept side (dot(n, p) <= limit) of a line.
+std::vector<SDL_FPoint> ClipHalfPlane(const std::vector<SDL_FPoint>& polygon, SDL_FPoint n, float limit)
+{
+    std::vector<SDL_FPoint> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        SDL_FPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        float da = n.x * a.x + n.y * a.y - limit, db = n.x * b.x + n.y * b.y - limit;
+        if (da <= 0)
+            out.push_back(a);
+        if ((da < 0) != (db < 0) && da != db) {
+            float t = da / (da - db);
+            out.push_back({ a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t });
+        }
+    }
+    return out;
 }
 
 }
@@ -67,9 +101,8 @@ SdlRenderer::SdlRenderer(std::filesystem::path assetRoot)
 
 SdlRenderer::~SdlRenderer()
 {
-    for (auto& [file, texture] : _textures)
-        if (texture)
-            SDL_DestroyTexture(texture);
+    _texts.reset();
+    _textures.reset();
     for (auto& [size, font] : _fonts)
         TTF_CloseFont(font);
     if (_renderer)
@@ -78,19 +111,20 @@ SdlRenderer::~SdlRenderer()
         SDL_FreeSurface(_surface);
 }
 
+size_t SdlRenderer::CachedTexts() const { return _texts ? _texts->Size() : 0; }
+
 void SdlRenderer::Resize(int width, int height)
 {
     if (_surface && width == _width && height == _height)
         return;
-    for (auto& [file, texture] : _textures)
-        if (texture)
-            SDL_DestroyTexture(texture);
-    _textures.clear();
+    _texts.reset();
+    _textures.reset();
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
     if (_surface)
         SDL_FreeSurface(_surface);
     _renderer = nullptr;
+    _drawn = false;
     _width = width;
     _height = height;
     _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -104,20 +138,23 @@ void SdlRenderer::Resize(int width, int height)
         return;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _textures = std::make_unique<TextureCache>(_renderer, _assetRoot);
+    _texts = std::make_unique<TextCache>(_renderer);
 }
 
-void SdlRenderer::Draw(const UiDrawList& list)
+bool SdlRenderer::Draw(const UiDrawList& list)
 {
     if (!_ready || list.width <= 0 || list.height <= 0)
-        return;
+        return false;
     Resize(list.width, list.height);
-    if (!_renderer)
-        return;
+    if (!_renderer || (_drawn && list == _last))
+        return false;
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_Color background = ToSdl(list.background);
+    SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
     SDL_RenderClear(_renderer);
     for (const auto& command : list.commands) {
-        if (command.color.a <= 0)
+        if (command.color.a <= 0 && command.glow <= 0)
             continue;
         SetClip(command.clip);
         if (command.kind == UiDrawCommand::Kind::Text)
@@ -126,6 +163,10 @@ void SdlRenderer::Draw(const UiDrawList& list)
             DrawImage(command);
     }
     SDL_RenderPresent(_renderer);
+    _texts->EndFrame();
+    _last = list;
+    _drawn = true;
+    return true;
 }
 
 void SdlRenderer::SetClip(const Rect& clip)
@@ -135,137 +176,215 @@ void SdlRenderer::SetClip(const Rect& clip)
     SDL_RenderSetClipRect(_renderer, &area);
 }
 
-SDL_Texture* SdlRenderer::Texture(const std::string& spriteFile)
+SdlRenderer::Quad SdlRenderer::QuadOf(const UiDrawCommand& command) const
 {
-    if (auto found = _textures.find(spriteFile); found != _textures.end())
-        return found->second;
-    // A sprite's path names its file under the asset folder, with or without ".png".
-    // Most sprites ship no art: those are drawn as placeholders without a word.
-    SDL_Texture* texture = nullptr;
-    std::error_code error;
-    for (std::filesystem::path candidate : { std::filesystem::path(spriteFile), std::filesystem::path(spriteFile + ".png") }) {
-        if (candidate.is_relative())
-            candidate = _assetRoot / candidate;
-        if (!std::filesystem::is_regular_file(candidate, error))
-            continue;
-        texture = IMG_LoadTexture(_renderer, candidate.string().c_str());
-        if (!texture)
-            Debug::LogWarning("Sprite file could not be loaded, drawing a placeholder: " + candidate.string() + ": " + IMG_GetError());
-        break;
-    }
-    _textures[spriteFile] = texture;
-    return texture;
+    Quad quad;
+    std::array<Vector2, 4> corners = command.quad ? command.corners
+                                                  : std::array<Vector2, 4> { command.rect.Min(), Vector2 { command.rect.XMin(), command.rect.YMax() },
+                                                        command.rect.Max(), Vector2 { command.rect.XMax(), command.rect.YMin() } };
+    for (size_t i = 0; i < 4; ++i)
+        quad.p[i] = { corners[i].x, FlipY(corners[i].y) };
+    return quad;
 }
 
 void SdlRenderer::DrawImage(const UiDrawCommand& command)
 {
     float fill = std::clamp(command.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0 || command.rect.width <= 0 || command.rect.height <= 0)
+    Quad quad = QuadOf(command);
+    if (fill <= 0 || quad.Width() <= 0.01f || quad.Height() <= 0.01f)
         return;
-    SDL_Texture* texture = command.spriteFile.empty() ? nullptr : Texture(command.spriteFile);
+    if (command.glow > 0)
+        DrawGlow(command, quad);
+    if (command.color.a <= 0)
+        return;
+    SDL_Texture* texture = _textures->For(command);
     SDL_Color color = ToSdl(command.color);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (!command.quad && command.hole.width > 0 && command.hole.height > 0)
+        DrawRing(texture, color, command);
+    else if (!command.quad && command.fillMethod == FillMethod::Radial360 && fill < 1)
+        DrawRadial(texture, color, command, fill);
+    else if (command.sliced && texture)
+        DrawSliced(texture, color, command, quad);
+    else
+        DrawPicture(texture, color, command, quad);
+    if (command.shineLocation >= 0 && command.shineLocation <= 1)
+        DrawShine(command, quad);
+}
+
+void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
+{
+    Rect part { 0, 0, 1, 1 };
+    Rect uv = command.uv;
+    float fill = std::clamp(command.fillAmount, 0.0f, 1.0f);
+    if (fill < 1 && command.fillMethod == FillMethod::Horizontal) {
+        part = command.fillOrigin == 1 ? Rect { 1 - fill, 0, fill, 1 } : Rect { 0, 0, fill, 1 };
+        uv = { uv.x + part.x * uv.width, uv.y, uv.width * fill, uv.height };
+    } else if (fill < 1 && command.fillMethod == FillMethod::Vertical) {
+        // Origin 0 fills from the bottom upwards.
+        part = command.fillOrigin == 1 ? Rect { 0, 1 - fill, 1, fill } : Rect { 0, 0, 1, fill };
+        uv = { uv.x, uv.y + part.y * uv.height, uv.width, uv.height * fill };
+    }
+    if (!texture || (uv.XMin() >= 0 && uv.XMax() <= 1 && uv.YMin() >= 0 && uv.YMax() <= 1)) {
+        DrawPatch(texture, color, quad, part, uv);
+        return;
+    }
+    // A range past the picture repeats it: one patch per whole repeat it crosses.
+    for (float u0 = uv.XMin(); u0 < uv.XMax() - 1e-4f;) {
+        float u1 = std::min(uv.XMax(), std::floor(u0) + 1);
+        for (float v0 = uv.YMin(); v0 < uv.YMax() - 1e-4f;) {
+            float v1 = std::min(uv.YMax(), std::floor(v0) + 1);
+            Rect piece { part.x + (u0 - uv.x) / uv.width * part.width, part.y + (v0 - uv.y) / uv.height * part.height,
+                (u1 - u0) / uv.width * part.width, (v1 - v0) / uv.height * part.height };
+            DrawPatch(texture, color, quad, piece, { u0 - std::floor(u0), v0 - std::floor(v0), u1 - u0, v1 - v0 });
+            v0 = v1;
+        }
+        u0 = u1;
+    }
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
+{
+    int textureWidth = 1, textureHeight = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    auto [left, bottom, right, top] = command.slice;
+    float width = quad.Width(), height = quad.Height();
+    // Edges keep their size, shrunk together when the image is smaller than both of them.
+    float shrinkX = std::min(1.0f, width / std::max(1e-3f, (left + right) * command.sliceScale));
+    float shrinkY = std::min(1.0f, height / std::max(1e-3f, (bottom + top) * command.sliceScale));
+    std::array<float, 4> xs { 0, left * command.sliceScale * shrinkX / width, 1 - right * command.sliceScale * shrinkX / width, 1 };
+    std::array<float, 4> ys { 0, bottom * command.sliceScale * shrinkY / height, 1 - top * command.sliceScale * shrinkY / height, 1 };
+    std::array<float, 4> us { 0, left / float(textureWidth), 1 - right / float(textureWidth), 1 };
+    std::array<float, 4> vs { 0, bottom / float(textureHeight), 1 - top / float(textureHeight), 1 };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                DrawPatch(texture, color, quad, { xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j] },
+                    { us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j] });
+}
+
+void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv)
+{
+    // uv fractions count from the picture's bottom; the texture's rows from its top.
+    auto vertex = [&](float u, float v, float tu, float tv) { return SDL_Vertex { quad.At(u, v), color, { tu, 1 - tv } }; };
+    std::array<SDL_Vertex, 4> corners { vertex(part.XMin(), part.YMin(), uv.XMin(), uv.YMin()),
+        vertex(part.XMin(), part.YMax(), uv.XMin(), uv.YMax()), vertex(part.XMax(), part.YMax(), uv.XMax(), uv.YMax()),
+        vertex(part.XMax(), part.YMin(), uv.XMax(), uv.YMin()) };
+    static constexpr int Indices[] = { 0, 1, 2, 0, 2, 3 };
+    SDL_RenderGeometry(_renderer, texture, corners.data(), 4, Indices, 6);
+}
+
+void SdlRenderer::DrawGlow(const UiDrawCommand& command, const Quad& quad)
+{
+    SDL_Texture* halo = _textures->Halo();
+    if (!halo)
+        return;
+    // The halo reaches a fifth of the picture's smaller side beyond its edge.
+    float reach = 0.2f * std::min(quad.Width(), quad.Height());
+    float ux = reach / quad.Width(), vy = reach / quad.Height();
+    Quad grown { { quad.At(-ux, -vy), quad.At(-ux, 1 + vy), quad.At(1 + ux, 1 + vy), quad.At(1 + ux, -vy) } };
+    UiDrawCommand frame;
+    frame.slice = { float(TextureCache::HaloBorder), float(TextureCache::HaloBorder), float(TextureCache::HaloBorder),
+        float(TextureCache::HaloBorder) };
+    frame.sliceScale = 2 * reach / float(TextureCache::HaloBorder);
+    Color glow = command.glowColor;
+    SDL_Color color = ToSdl({ glow.r, glow.g, glow.b, glow.a * command.glow });
+    SDL_SetTextureColorMod(halo, 255, 255, 255);
+    DrawSliced(halo, color, frame, grown);
+}
+
+void SdlRenderer::DrawShine(const UiDrawCommand& command, const Quad& quad)
+{
+    // A band a fifth of the picture wide, slanted, swept from beyond the left edge (0)
+    // to beyond the right edge (1).
+    constexpr float HalfWidth = 0.1f, BaseSlant = 20;
+    float angle = (BaseSlant + command.shineRotate) * Turn / 360;
+    SDL_FPoint normal { std::cos(angle), std::sin(angle) };
+    float centre = -0.35f + 1.7f * command.shineLocation;
+    float offset = normal.x * centre + normal.y * 0.5f;
+    std::vector<SDL_FPoint> band { { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 0 } };
+    band = ClipHalfPlane(band, normal, offset + HalfWidth);
+    band = ClipHalfPlane(band, { -normal.x, -normal.y }, -(offset - HalfWidth));
+    if (band.size() < 3)
+        return;
+    SDL_Color color = ToSdl({ 1, 1, 0.95f, 0.55f * command.color.a });
+    std::vector<SDL_Vertex> fan;
+    for (size_t i = 1; i + 1 < band.size(); ++i)
+        for (SDL_FPoint p : { band[0], band[i], band[i + 1] })
+            fan.push_back({ quad.At(p.x, p.y), color, { 0, 0 } });
+    SDL_RenderGeometry(_renderer, nullptr, fan.data(), int(fan.size()), nullptr, 0);
+}
+
+void SdlRenderer::DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command)
+{
     SDL_FRect target { command.rect.x, FlipY(command.rect.YMax()), command.rect.width, command.rect.height };
     auto vertex = [&](SDL_FPoint p) {
         return SDL_Vertex { p, color, { (p.x - target.x) / target.w, (p.y - target.y) / target.h } };
     };
+    // A ring from the hole's ellipse out to the image's edge, one quad per angle step,
+    // plus the corner triangles that fall between two steps.
+    constexpr int Steps = 96;
+    SDL_FPoint centre { command.hole.Center().x, FlipY(command.hole.Center().y) };
+    float rx = command.hole.width / 2, ry = command.hole.height / 2;
+    auto distanceToEdge = [&](float dx, float dy) {
+        float tx = dx > 0 ? (target.x + target.w - centre.x) / dx : dx < 0 ? (target.x - centre.x) / dx : 1e9f;
+        float ty = dy > 0 ? (target.y + target.h - centre.y) / dy : dy < 0 ? (target.y - centre.y) / dy : 1e9f;
+        return std::max(0.0f, std::min(tx, ty));
+    };
+    auto points = [&](float angle) {
+        float dx = std::cos(angle), dy = std::sin(angle);
+        float edge = distanceToEdge(dx, dy);
+        float radius = 1 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
+        float inner = std::min(radius, edge);
+        return std::pair { SDL_FPoint { centre.x + dx * inner, centre.y + dy * inner }, SDL_FPoint { centre.x + dx * edge, centre.y + dy * edge } };
+    };
+    std::vector<std::pair<float, SDL_FPoint>> corners;
+    for (SDL_FPoint corner : { SDL_FPoint { target.x, target.y }, SDL_FPoint { target.x + target.w, target.y },
+             SDL_FPoint { target.x + target.w, target.y + target.h }, SDL_FPoint { target.x, target.y + target.h } }) {
+        float angle = std::atan2(corner.y - centre.y, corner.x - centre.x);
+        corners.push_back({ angle < 0 ? angle + Turn : angle, corner });
+    }
+    std::vector<SDL_Vertex> ring;
+    for (int i = 0; i < Steps; ++i) {
+        float a0 = Turn * float(i) / Steps, a1 = Turn * float(i + 1) / Steps;
+        auto [in0, out0] = points(a0);
+        auto [in1, out1] = points(a1);
+        for (SDL_FPoint p : { in0, out0, out1, in0, out1, in1 })
+            ring.push_back(vertex(p));
+        for (const auto& [angle, corner] : corners)
+            if (angle >= a0 && angle < a1)
+                for (SDL_FPoint p : { out0, corner, out1 })
+                    ring.push_back(vertex(p));
+    }
+    SDL_RenderGeometry(_renderer, texture, ring.data(), int(ring.size()), nullptr, 0);
+}
 
-    if (command.hole.width > 0 && command.hole.height > 0) {
-        // A ring from the hole's ellipse out to the image's edge, one quad per angle step,
-        // plus the corner triangles that fall between two steps.
-        constexpr int Steps = 96;
-        constexpr float Turn = 2 * std::numbers::pi_v<float>;
-        SDL_FPoint centre { command.hole.Center().x, FlipY(command.hole.Center().y) };
-        float rx = command.hole.width / 2, ry = command.hole.height / 2;
-        auto distanceToEdge = [&](float dx, float dy) {
-            float tx = dx > 0 ? (target.x + target.w - centre.x) / dx : dx < 0 ? (target.x - centre.x) / dx : 1e9f;
-            float ty = dy > 0 ? (target.y + target.h - centre.y) / dy : dy < 0 ? (target.y - centre.y) / dy : 1e9f;
-            return std::max(0.0f, std::min(tx, ty));
+void SdlRenderer::DrawRadial(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, float fill)
+{
+    // A pie from twelve o'clock, clockwise, as a fan of triangles.
+    constexpr int Steps = 48;
+    SDL_FRect target { command.rect.x, FlipY(command.rect.YMax()), command.rect.width, command.rect.height };
+    SDL_FPoint centre { target.x + target.w / 2, target.y + target.h / 2 };
+    std::vector<SDL_Vertex> vertices;
+    int steps = std::max(1, int(std::ceil(Steps * fill)));
+    for (int i = 0; i < steps; ++i) {
+        float a0 = Turn * fill * float(i) / float(steps);
+        float a1 = Turn * fill * float(i + 1) / float(steps);
+        auto rim = [&](float angle) {
+            float dx = std::sin(angle), dy = -std::cos(angle);
+            float scale = 1 / std::max(std::abs(dx), std::abs(dy));
+            SDL_FPoint p { centre.x + dx * scale * target.w / 2, centre.y + dy * scale * target.h / 2 };
+            SDL_FPoint uv { (p.x - target.x) / target.w, (p.y - target.y) / target.h };
+            return SDL_Vertex { p, color, uv };
         };
-        auto points = [&](float angle) {
-            float dx = std::cos(angle), dy = std::sin(angle);
-            float edge = distanceToEdge(dx, dy);
-            float radius = 1 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
-            float inner = std::min(radius, edge);
-            return std::pair { SDL_FPoint { centre.x + dx * inner, centre.y + dy * inner }, SDL_FPoint { centre.x + dx * edge, centre.y + dy * edge } };
-        };
-        std::vector<std::pair<float, SDL_FPoint>> corners;
-        for (SDL_FPoint corner : { SDL_FPoint { target.x, target.y }, SDL_FPoint { target.x + target.w, target.y },
-                 SDL_FPoint { target.x + target.w, target.y + target.h }, SDL_FPoint { target.x, target.y + target.h } }) {
-            float angle = std::atan2(corner.y - centre.y, corner.x - centre.x);
-            corners.push_back({ angle < 0 ? angle + Turn : angle, corner });
-        }
-        std::vector<SDL_Vertex> ring;
-        for (int i = 0; i < Steps; ++i) {
-            float a0 = Turn * float(i) / Steps, a1 = Turn * float(i + 1) / Steps;
-            auto [in0, out0] = points(a0);
-            auto [in1, out1] = points(a1);
-            for (SDL_FPoint p : { in0, out0, out1, in0, out1, in1 })
-                ring.push_back(vertex(p));
-            for (const auto& [angle, corner] : corners)
-                if (angle >= a0 && angle < a1)
-                    for (SDL_FPoint p : { out0, corner, out1 })
-                        ring.push_back(vertex(p));
-        }
-        SDL_RenderGeometry(_renderer, texture, ring.data(), int(ring.size()), nullptr, 0);
-        return;
+        vertices.push_back({ centre, color, { 0.5f, 0.5f } });
+        vertices.push_back(rim(a0));
+        vertices.push_back(rim(a1));
     }
-
-    if (command.fillMethod == FillMethod::Radial360 && fill < 1) {
-        // A pie from twelve o'clock, clockwise, as a fan of triangles.
-        constexpr int Steps = 48;
-        SDL_FPoint centre { target.x + target.w / 2, target.y + target.h / 2 };
-        std::vector<SDL_Vertex> vertices;
-        int steps = std::max(1, int(std::ceil(Steps * fill)));
-        for (int i = 0; i < steps; ++i) {
-            float a0 = 2 * std::numbers::pi_v<float> * fill * float(i) / float(steps);
-            float a1 = 2 * std::numbers::pi_v<float> * fill * float(i + 1) / float(steps);
-            auto rim = [&](float angle) {
-                float dx = std::sin(angle), dy = -std::cos(angle);
-                float scale = 1 / std::max(std::abs(dx), std::abs(dy));
-                SDL_FPoint p { centre.x + dx * scale * target.w / 2, centre.y + dy * scale * target.h / 2 };
-                SDL_FPoint uv { (p.x - target.x) / target.w, (p.y - target.y) / target.h };
-                return SDL_Vertex { p, color, uv };
-            };
-            vertices.push_back({ centre, color, { 0.5f, 0.5f } });
-            vertices.push_back(rim(a0));
-            vertices.push_back(rim(a1));
-        }
-        SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
-        return;
-    }
-
-    SDL_Rect source { 0, 0, 0, 0 };
-    if (texture)
-        SDL_QueryTexture(texture, nullptr, nullptr, &source.w, &source.h);
-    if (fill < 1 && command.fillMethod == FillMethod::Horizontal) {
-        float cut = target.w * fill;
-        if (command.fillOrigin == 1)
-            target.x += target.w - cut;
-        target.w = cut;
-        int width = int(std::lround(float(source.w) * fill));
-        if (command.fillOrigin == 1)
-            source.x = source.w - width;
-        source.w = width;
-    } else if (fill < 1 && command.fillMethod == FillMethod::Vertical) {
-        // Origin 0 fills from the bottom upwards.
-        float cut = target.h * fill;
-        if (command.fillOrigin == 0)
-            target.y += target.h - cut;
-        target.h = cut;
-        int height = int(std::lround(float(source.h) * fill));
-        if (command.fillOrigin == 0)
-            source.y = source.h - height;
-        source.h = height;
-    }
-    if (!texture) {
-        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(_renderer, &target);
-        return;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyF(_renderer, texture, &source, &target);
+    SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
 }
 
 TTF_Font* SdlRenderer::Font(int pixelSize)
@@ -286,29 +405,29 @@ void SdlRenderer::DrawText(const UiDrawCommand& command)
 {
     if (command.text.empty())
         return;
-    TTF_Font* font = Font(int(std::lround(command.fontSize)));
+    int size = std::clamp(int(std::lround(command.fontSize)), 4, 512);
+    TTF_Font* font = Font(size);
     if (!font)
         return;
     Vector2 align = AnchorFractions(command.alignment);
-    TTF_SetFontWrappedAlign(font, align.x == 0 ? TTF_WRAPPED_ALIGN_LEFT
-            : align.x == 1                     ? TTF_WRAPPED_ALIGN_RIGHT
-                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Color color = ToSdl(command.color);
-    Uint32 wrapWidth = command.wrap ? Uint32(std::max(1.0f, command.rect.width)) : 0;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, command.text.c_str(), { color.r, color.g, color.b, 255 }, wrapWidth);
-    if (!rendered)
+    int wrapAlign = align.x == 0 ? TTF_WRAPPED_ALIGN_LEFT : align.x == 1 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
+    int wrapWidth = command.wrap ? int(std::max(1.0f, command.rect.width)) : 0;
+    TextCache::Entry text = _texts->Get(font, size, command.text, wrapWidth, wrapAlign);
+    if (!text.texture)
         return;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, rendered);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        float top = FlipY(command.rect.YMax());
-        SDL_FRect target { command.rect.x + (command.rect.width - float(rendered->w)) * align.x,
-            top + (command.rect.height - float(rendered->h)) * align.y, float(rendered->w), float(rendered->h) };
-        SDL_RenderCopyF(_renderer, texture, nullptr, &target);
-        SDL_DestroyTexture(texture);
+    SDL_Color color = ToSdl(command.color);
+    SDL_SetTextureColorMod(text.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(text.texture, color.a);
+    float top = FlipY(command.rect.YMax());
+    SDL_FRect target { command.rect.x + (command.rect.width - float(text.width)) * align.x,
+        top + (command.rect.height - float(text.height)) * align.y, float(text.width), float(text.height) };
+    if (command.angle == 0) {
+        SDL_RenderCopyF(_renderer, text.texture, nullptr, &target);
+        return;
     }
-    SDL_FreeSurface(rendered);
+    // Turned about the rectangle's centre; SDL turns clockwise on a surface that grows downwards.
+    SDL_FPoint pivot { command.rect.x + command.rect.width / 2 - target.x, top + command.rect.height / 2 - target.y };
+    SDL_RenderCopyExF(_renderer, text.texture, nullptr, &target, -command.angle, &pivot, SDL_FLIP_NONE);
 }
 
 bool SdlRenderer::SavePng(const std::filesystem::path& file) const

@@ -10,13 +10,19 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Rasterises a canvas draw list with SDL's software renderer into an offscreen surface,
-// which can be written as PNG or shown in a window. Sprites load from their files under
-// the asset folder; a sprite without a file is a flat rectangle of its colour.
+class TextCache;
+class TextureCache;
+
+// Rasterises a frame's draw list (the world, then the canvases) with SDL's software
+// renderer into an offscreen surface of the list's size, which can be written as PNG or
+// shown in a window. A list equal to the last one drawn is not drawn again. Sprites load
+// from their files under the asset folder or from their own pixels; a sprite without
+// either is a flat rectangle of its colour. Rendered texts are kept until they change.
 class SdlRenderer final {
 public:
     // `assetRoot` holds fonts/ and the sprite files; empty means the QB_ASSETS variable or ./assets.
@@ -28,32 +34,47 @@ public:
     // False when SDL or the font could not be set up; Draw then draws nothing.
     bool Ready() const { return _ready; }
 
-    void Draw(const UiDrawList& list);
+    // True when the surface changed: the list differs from the last one drawn.
+    bool Draw(const UiDrawList& list);
+    // The next Draw draws even an unchanged list.
+    void Invalidate() { _drawn = false; }
     // Writes the last drawn frame; false (and a logged error) when nothing was drawn or writing failed.
     bool SavePng(const std::filesystem::path& file) const;
     SDL_Surface* Surface() const { return _surface; }
+    size_t CachedTexts() const;
 
     static std::filesystem::path DefaultAssetRoot();
 
 private:
+    struct Quad;
     void Resize(int width, int height);
     void DrawImage(const UiDrawCommand& command);
+    void DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
+    void DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
+    void DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv);
+    void DrawGlow(const UiDrawCommand& command, const Quad& quad);
+    void DrawShine(const UiDrawCommand& command, const Quad& quad);
+    void DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command);
+    void DrawRadial(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, float fill);
     void DrawText(const UiDrawCommand& command);
     void SetClip(const Rect& clip);
-    SDL_Texture* Texture(const std::string& spriteFile);
     TTF_Font* Font(int pixelSize);
+    Quad QuadOf(const UiDrawCommand& command) const;
     // Canvas y grows upwards, the surface's downwards.
     float FlipY(float y) const { return float(_height) - y; }
 
     std::filesystem::path _assetRoot;
     std::filesystem::path _fontFile;
     bool _ready { false };
+    bool _drawn { false };
     int _width { 0 };
     int _height { 0 };
     SDL_Surface* _surface { nullptr };
     SDL_Renderer* _renderer { nullptr };
-    std::map<std::string, SDL_Texture*> _textures;   // null entries remember files that failed
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<TextCache> _texts;
     std::map<int, TTF_Font*> _fonts;
+    UiDrawList _last;
 };
 
 }

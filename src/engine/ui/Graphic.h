@@ -5,6 +5,8 @@
 #include "engine/ui/LayoutMath.h"
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 
 struct UiDrawCommand;
@@ -31,6 +33,9 @@ public:
     // Fills in the kind-specific fields of a draw command whose rectangle, clip and
     // colour the canvas has already set.
     virtual void Describe(UiDrawCommand& command) const = 0;
+    // A graphic that draws many pictures (particles) appends them here, copies of `base`,
+    // and answers true; Describe is then not asked.
+    virtual bool AppendCommands(const UiDrawCommand& /*base*/, std::vector<UiDrawCommand>& /*out*/) const { return false; }
     // What this graphic asks of a layout group that controls its size.
     virtual LayoutSizes LayoutSizesFor(Axis axis) const;
 

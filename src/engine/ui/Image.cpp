@@ -24,6 +24,13 @@ void Image::Describe(UiDrawCommand& command) const
 {
     command.kind = UiDrawCommand::Kind::Image;
     command.spriteFile = _sprite ? _sprite->path : std::string {};
+    if (_sprite && _sprite->pixels)
+        command.sprite = _sprite;
+    if (_type == Type::Sliced && _sprite) {
+        command.sliced = true;
+        command.slice = _sprite->border;
+    }
+    _material.ApplyTo(command);
     command.fillAmount = _type == Type::Filled ? _fillAmount : 1.0f;
     command.fillMethod = _fillMethod;
     command.fillOrigin = _fillOrigin;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/Handle.h"
+#include "engine/Material.h"
 #include "engine/Sprite.h"
 
 #include <memory>
@@ -12,10 +13,11 @@ namespace engine {
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 // A sprite (or, without one, a flat rectangle) tinted by the colour. A filled image
-// draws only FillAmount of itself, from its fill origin.
+// draws only FillAmount of itself, from its fill origin; a sliced one keeps its sprite's
+// borders at their size and stretches the middle. Its material's glow and shine are drawn.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
 
     const SpritePtr& GetSprite() const { return _sprite; }
     void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
@@ -36,6 +38,9 @@ public:
     RectTransform* CutoutShape() const { return _cutout.Get(); }
     void SetCutoutShape(RectTransform* shape) { _cutout = shape; }
 
+    Material& GetMaterial() { return _material; }
+    const Material& GetMaterial() const { return _material; }
+
     // Sizes the rectangle to the sprite's own size.
     void SetNativeSize();
 
@@ -49,6 +54,7 @@ private:
     engine::FillMethod _fillMethod { engine::FillMethod::Horizontal };
     int _fillOrigin { 0 };
     Handle<RectTransform> _cutout;
+    Material _material;
 };
 
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Screen.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 namespace {
@@ -29,6 +30,24 @@ Rect NarrowByMask(const GameObject* object, Rect clip)
         if (auto* rect = object->GetComponent<RectTransform>())
             clip = clip.Intersect(rect->WorldRect());
     return clip;
+}
+
+// Turned or mirrored: an axis-aligned rectangle no longer describes where it is drawn.
+bool Turned(const Affine2D& map) { return std::abs(map.b) > 1e-6f || std::abs(map.c) > 1e-6f || map.a < 0 || map.d < 0; }
+
+void DrawTurned(const RectTransform& rect, const Affine2D& map, UiDrawCommand& command)
+{
+    if (command.kind == UiDrawCommand::Kind::Image) {
+        command.quad = true;
+        command.corners = map.Corners(rect.GetRect());
+        return;
+    }
+    // A text keeps its own box, turned about its centre.
+    Rect local = rect.GetRect();
+    Vector2 centre = map.Apply(local.Center());
+    float width = local.width * std::hypot(map.a, map.b), height = local.height * std::hypot(map.c, map.d);
+    command.rect = { centre.x - width / 2, centre.y - height / 2, width, height };
+    command.angle = std::atan2(map.b, map.a) * 180 / std::numbers::pi_v<float>;
 }
 
 struct WalkState {
@@ -112,9 +131,17 @@ UiDrawList UiTree::BuildDrawList()
         const Color& color = graphic.GetColor();
         const Color& tint = graphic.Tint();
         command.color = { color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * entry.groupAlpha };
+        if (graphic.AppendCommands(command, list.commands))
+            continue;
         graphic.Describe(command);
+        Affine2D map = rect->LocalToWorld();
+        float scale = std::sqrt(std::abs(map.Determinant()));
         if (command.kind == UiDrawCommand::Kind::Text)
-            command.fontSize *= std::sqrt(std::abs(rect->LocalToWorld().Determinant()));
+            command.fontSize *= scale;
+        if (command.sliced)
+            command.sliceScale *= scale;
+        if (Turned(map))
+            DrawTurned(*rect, map, command);
         list.commands.push_back(std::move(command));
     }
     return list;
