@@ -8,7 +8,7 @@
 #ifdef QB_HAVE_RENDERER
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlWindow.h"
-#include "engine/ui/UiTree.h"
+#include "engine/WorldScene.h"
 #endif
 
 namespace qb {
@@ -47,10 +47,12 @@ Display::Display(std::optional<std::string> screenshotFile) : _state(std::make_u
     if (!_state->window.Open("Quillbrook"))
         return;
     State* state = _state.get();
+    // A frame where nothing changed draws nothing and shows nothing new.
     engine::Application::SetRenderHook([state] {
-        state->renderer.Draw(engine::UiTree::BuildDrawList());
-        state->window.Present(state->renderer.Surface());
         state->window.PumpEvents();
+        bool repaint = state->window.TakeRepaint();
+        if (state->renderer.Draw(engine::WorldScene::BuildFrame()) || repaint)
+            state->window.Present(state->renderer.Surface());
     });
     _state->ownsRenderHook = true;
 #endif
@@ -69,7 +71,7 @@ bool Display::Finish()
 #ifdef QB_HAVE_RENDERER
     if (!_state->renderer.Ready())
         return false;
-    _state->renderer.Draw(engine::UiTree::BuildDrawList());
+    _state->renderer.Draw(engine::WorldScene::BuildFrame());
     if (!_state->renderer.SavePng(*_state->screenshotFile))
         return false;
     engine::Debug::Log("Screenshot written to " + *_state->screenshotFile);

@@ -3,6 +3,7 @@
 #include "foundation/Helpers.h"
 
 #include "engine/PropertyTween.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,6 +16,12 @@ engine::Tween FadeAlpha(engine::CanvasGroup* group, float alpha, float duration)
     return engine::TweenProperty(group, alpha, duration, [](engine::CanvasGroup& g) { return g.Alpha(); },
         [](engine::CanvasGroup& g, float value) { g.SetAlpha(value); })
         .SetEase(engine::Ease::OutSine);
+}
+
+engine::Tween TintSprite(engine::SpriteRenderer* renderer, engine::Color end, float duration)
+{
+    return engine::TweenProperty(renderer, end, duration, [](engine::SpriteRenderer& r) { return r.GetColor(); },
+        [](engine::SpriteRenderer& r, engine::Color value) { r.SetColor(value); });
 }
 
 engine::Tween ScaleRect(engine::RectTransform* rect, engine::Vector3 end, float duration, engine::Ease ease)
@@ -38,6 +45,21 @@ engine::Tween AnimationHelpers::Disappear(engine::CanvasGroup* group, float alph
 {
     engine::Tweens::KillTarget(group);
     return FadeAlpha(group, alpha, duration).SetDelay(delay);
+}
+
+engine::Tween AnimationHelpers::Appear(engine::SpriteRenderer* renderer, float, float duration)
+{
+    engine::Tweens::KillTarget(renderer);
+    engine::Color noted = renderer->GetColor();
+    renderer->SetColor(HiddenColor);
+    Helpers::SetActive(renderer, true);
+    return TintSprite(renderer, noted, duration).SetEase(engine::Ease::OutExpo);
+}
+
+engine::Tween AnimationHelpers::Disappear(engine::SpriteRenderer* renderer, float alpha, float duration, float delay)
+{
+    engine::Tweens::KillTarget(renderer);
+    return TintSprite(renderer, renderer->GetColor().WithAlpha(alpha), duration).SetEase(engine::Ease::OutSine).SetDelay(delay);
 }
 
 engine::Tween AnimationHelpers::Scale(engine::RectTransform* rect, engine::Vector3 start, engine::Vector3 end, float duration)

@@ -7,6 +7,7 @@
 namespace engine {
 class CanvasGroup;
 class RectTransform;
+class SpriteRenderer;
 }
 
 namespace qb {
@@ -22,6 +23,11 @@ public:
     static engine::Tween Appear(engine::CanvasGroup* group, float alpha, float duration);
     // The alpha eased (out-sine) to the target after the delay; the object stays active.
     static engine::Tween Disappear(engine::CanvasGroup* group, float alpha, float duration, float delay = 0);
+    // The colour noted, set to HiddenColor at once, the object shown, then the colour
+    // eased (out-expo) back to the noted one; the alpha argument does not enter.
+    static engine::Tween Appear(engine::SpriteRenderer* renderer, float alpha, float duration);
+    // The colour's alpha eased (out-sine) to the target after the delay; the object stays active.
+    static engine::Tween Disappear(engine::SpriteRenderer* renderer, float alpha, float duration, float delay = 0);
     // The scale jumps to start and is eased (out-expo) to end.
     static engine::Tween Scale(engine::RectTransform* rect, engine::Vector3 start, engine::Vector3 end, float duration);
     static engine::Tween ScaleTo(engine::RectTransform* rect, engine::Vector3 end, float duration, engine::Ease ease);

@@ -3,7 +3,11 @@
 #include "foundation/JsonExtensions.h"
 #include "foundation/Results.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <cmath>
@@ -206,6 +210,41 @@ std::string Helpers::ToCurrencyWithM(int64_t amount)
     if (amount < 1'000'000'000)
         return Shortened(amount, 6, "M");
     return Shortened(amount, 9, "B");
+}
+
+namespace {
+
+engine::Camera& RequireCamera()
+{
+    engine::Camera* camera = Helpers::Camera();
+    if (!camera)
+        throw std::runtime_error("No main camera in the scene");
+    return *camera;
+}
+
+}
+
+engine::Camera* Helpers::Camera()
+{
+    static engine::Handle<engine::Camera> cached;
+    if (!cached)
+        cached = engine::Camera::Main();
+    return cached.Get();
+}
+
+engine::Vector2 Helpers::GetScreenPosFromWorld(const engine::Transform* transform)
+{
+    return RequireCamera().WorldToScreenPoint(transform->Position()).XY();
+}
+
+engine::Vector3 Helpers::ScreenToWorldPoint(engine::Vector3 screenPoint)
+{
+    return RequireCamera().ScreenToWorldPoint(screenPoint);
+}
+
+engine::Vector2 Helpers::GetWorldPositionOfCanvasElement(const engine::RectTransform* rect)
+{
+    return RequireCamera().ScreenToWorldPoint(rect->Position().XY()).XY();
 }
 
 }

@@ -12,8 +12,11 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Component;
 class GameObject;
+class RectTransform;
+class Transform;
 }
 
 namespace qb {
@@ -27,6 +30,16 @@ public:
     // Destroys every direct child with its own children; memory goes at the end of the frame.
     static void DestroyChildren(engine::GameObject* parent);
     static void DestroyChildren(const engine::Component* parent);
+
+    // The scene's main camera, looked up on first use and again once it is destroyed.
+    // The conversions below throw (a missing-object error) when the scene has none.
+    static engine::Camera* Camera();
+    static engine::Vector2 GetScreenPosFromWorld(const engine::Transform* transform);
+    static engine::Vector2 GetScreenPosition(const engine::Transform* transform) { return GetScreenPosFromWorld(transform); }
+    // z of the screen point is the distance from the camera.
+    static engine::Vector3 ScreenToWorldPoint(engine::Vector3 screenPoint);
+    // The world point under the rectangle's own screen position, on the world's plane.
+    static engine::Vector2 GetWorldPositionOfCanvasElement(const engine::RectTransform* rect);
 
     static engine::Vector3 AppendX(engine::Vector3 vector, float x) { return { vector.x + x, vector.y, vector.z }; }
 

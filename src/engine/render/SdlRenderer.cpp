@@ -268,6 +268,26 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDraw
 
 void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv)
 {
+    // Upright and unmirrored: a plain copy, which the software renderer does exactly
+    // (its triangles misread large textures) and fastest.
+    if (quad.p[0].x == quad.p[1].x && quad.p[0].y == quad.p[3].y && quad.p[3].x > quad.p[0].x && quad.p[1].y < quad.p[0].y) {
+        SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
+        SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
+        if (!texture) {
+            SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(_renderer, &target);
+            return;
+        }
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        SDL_FRect source { uv.XMin() * float(width), (1 - uv.YMax()) * float(height), uv.width * float(width), uv.height * float(height) };
+        SDL_Rect whole { int(std::lround(source.x)), int(std::lround(source.y)), std::max(1, int(std::lround(source.w))),
+            std::max(1, int(std::lround(source.h))) };
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyF(_renderer, texture, &whole, &target);
+        return;
+    }
     // uv fractions count from the picture's bottom; the texture's rows from its top.
     auto vertex = [&](float u, float v, float tu, float tv) { return SDL_Vertex { quad.At(u, v), color, { tu, 1 - tv } }; };
     std::array<SDL_Vertex, 4> corners { vertex(part.XMin(), part.YMin(), uv.XMin(), uv.YMin()),

@@ -59,42 +59,65 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::Open(const std::string& title)
 {
+    // The window's surface, not an OpenGL texture behind it: on a desktop without a
+    // graphics card SDL would otherwise probe and start a software OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogWarning(std::string("No window: ") + SDL_GetError());
         return false;
     }
+    float scale = 1;
     SDL_Rect usable { 0, 0, Screen::Width(), Screen::Height() };
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        _scale = std::min({ 1.0f, float(usable.w) * 0.9f / float(Screen::Width()), float(usable.h) * 0.9f / float(Screen::Height()) });
-    int width = std::max(1, int(float(Screen::Width()) * _scale));
-    int height = std::max(1, int(float(Screen::Height()) * _scale));
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+        scale = std::min({ 1.0f, float(usable.w) * 0.9f / float(Screen::Width()), float(usable.h) * 0.9f / float(Screen::Height()) });
+    int width = std::max(1, int(float(Screen::Width()) * scale));
+    int height = std::max(1, int(float(Screen::Height()) * scale));
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (!_window) {
         Debug::LogWarning(std::string("No window: ") + SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(_window, 320, 180);
+    FollowSize();
     SDL_StartTextInput();
     return true;
 }
+
+void SdlWindow::FollowSize()
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    if (width > 0 && height > 0 && (width != Screen::Width() || height != Screen::Height()))
+        Screen::SetSize(width, height);
+    _repaint = true;
+}
+
+void SdlWindow::ToggleFullScreen()
+{
+    if (!_window)
+        return;
+    bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FollowSize();
+}
+
+bool SdlWindow::TakeRepaint() { return std::exchange(_repaint, false); }
 
 void SdlWindow::Present(SDL_Surface* frame)
 {
     SDL_Surface* target = _window ? SDL_GetWindowSurface(_window) : nullptr;
     if (!target || !frame)
         return;
-    SDL_BlitScaled(frame, nullptr, target, nullptr);
+    if (frame->w == target->w && frame->h == target->h)
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+    else
+        SDL_BlitScaled(frame, nullptr, target, nullptr);   // the frame of the size before a resize
     SDL_UpdateWindowSurface(_window);
 }
 
-float SdlWindow::ScreenX(int windowX) const
-{
-    return float(windowX) / _scale;
-}
+float SdlWindow::ScreenX(int windowX) const { return float(windowX); }
 
-float SdlWindow::ScreenY(int windowY) const
-{
-    return float(Screen::Height()) - float(windowY) / _scale;
-}
+float SdlWindow::ScreenY(int windowY) const { return float(Screen::Height() - windowY); }
 
 void SdlWindow::PumpEvents()
 {
@@ -137,21 +160,33 @@ void SdlWindow::Handle(const SDL_Event& event)
         if (KeyCode key = KeyFromSdl(event.key.keysym.sym); key != KeyCode::None)
             Input::ReleaseKey(key);
         break;
-    case SDL_KEYDOWN:
-        if (KeyCode key = KeyFromSdl(event.key.keysym.sym); key != KeyCode::None && !event.key.repeat)
+    case SDL_KEYDOWN: {
+        SDL_Keycode sym = event.key.keysym.sym;
+        bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+            if (!event.key.repeat)
+                ToggleFullScreen();
+            break;
+        }
+        if (KeyCode key = KeyFromSdl(sym); key != KeyCode::None && !event.key.repeat)
             Input::PressKey(key);
         if (auto* field = InputField::Focused()) {
-            if (event.key.keysym.sym == SDLK_BACKSPACE)
+            if (sym == SDLK_BACKSPACE)
                 field->Backspace();
-            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
                 field->Submit();
         }
         break;
+    }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             Application::SetFocus(true);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             Application::SetFocus(false);
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            FollowSize();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            _repaint = true;
         break;
     default:
         break;

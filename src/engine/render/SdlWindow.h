@@ -9,9 +9,12 @@ union SDL_Event;
 namespace engine {
 
 // A desktop window that shows the rendered frames and feeds the mouse and keyboard to
-// the UI: left-button presses, moves and releases to the event system, the wheel to
-// scrolling, typed text, backspace and return to the focused input field. Closing the
-// window asks the application to quit. The frame is scaled down to fit the desktop.
+// the UI: left-button presses, moves and releases to the event system (moves without a
+// press as hover), the wheel to scrolling, typed text, backspace and return to the
+// focused input field. The frame is drawn at the window's own size: the screen takes
+// the window's size, and a resize (or F11 / Alt+Return for full screen) lays the
+// screens out again. Frames reach the window through its own surface, so no OpenGL
+// renderer is started. Closing the window asks the application to quit.
 class SdlWindow final {
 public:
     SdlWindow() = default;
@@ -25,14 +28,18 @@ public:
 
     void Present(SDL_Surface* frame);
     void PumpEvents();
+    // True once after the window was resized or uncovered: the last frame must be shown again.
+    bool TakeRepaint();
+    void ToggleFullScreen();
 
 private:
     void Handle(const SDL_Event& event);
+    void FollowSize();
     float ScreenX(int windowX) const;
     float ScreenY(int windowY) const;
 
     SDL_Window* _window { nullptr };
-    float _scale { 1 };
+    bool _repaint { true };
 };
 
 }

@@ -1,0 +1,175 @@
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/WorldScene.h"
+#include "engine/WorldText.h"
+#include "engine/art/Art.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+namespace {
+
+Color PixelAt(SDL_Surface* surface, Vector2 screen)
+{
+    int x = int(screen.x), y = surface->h - 1 - int(screen.y);
+    Uint8 r, g, b, a;
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    SDL_GetRGBA(*reinterpret_cast<Uint32*>(row + x * 4), surface->format, &r, &g, &b, &a);
+    return { r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f };
+}
+
+float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
+
+// A small table as a player sees it: the felt, the player's fan of cards, the stock,
+// the discard pile's top card glowing, a burst of sparks and a dialog on the canvas.
+class TableSceneRenderTest : public qb::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Screen::SetSize(1280, 720);
+        auto* eye = Transform::CreateObject("Main Camera");
+        eye->SetPosition({ 0, 0, -10 });
+        eye->Owner()->SetTag("MainCamera");
+        camera = eye->Owner()->AddComponent<Camera>();
+        camera->SetOrthographicSize(5);
+        camera->SetBackgroundColor({ 0.05f, 0.1f, 0.05f, 1 });
+
+        auto* felt = Sprite("Felt", Art::Felt(1280, 720), {}, -100);
+        felt->SetSize({ 16 * 10 / 9.0f, 10 });
+
+        for (int i = 0; i < 10; ++i) {
+            float t = float(i) / 9 - 0.5f;
+            auto* card = Card("Hand " + std::to_string(i), Art::Card(i * 5 % 52), { t * 7, -3.2f - 0.6f * t * t, 0 }, 10 + i);
+            Transform::Of(card->Owner())->SetLocalEulerAngles({ 0, 0, -24 * t });
+        }
+        for (int i = 0; i < 6; ++i)
+            Card("Stock " + std::to_string(i), Art::CardBack(), { -5.5f + 0.03f * float(i), 1.2f + 0.03f * float(i), 0 }, i);
+        auto* count = Transform::CreateObject("Count", stockTop)->Owner()->AddComponent<WorldText>();
+        count->SetText("31");
+        count->SetFontSize(0.6f);
+        count->SetSortingOrder(100);
+
+        discard = Card("Discard", Art::Card(52), { 0, 1.2f, 0 }, 0);
+        discard->GetMaterial().SetFloat("_Glow", 1);
+        discard->GetMaterial().SetColor("_GlowColor", { 1, 0.85f, 0.2f, 1 });
+        discard->GetMaterial().SetFloat("_ShineLocation", 0.5f);
+
+        auto* sparks = Transform::CreateObject("Sparks");
+        sparks->SetPosition({ 4.5f, 2, 0 });
+        emitter = sparks->Owner()->AddComponent<ParticleEmitter>();
+        emitter->SetBurst(40);
+        emitter->SetLifetime(2);
+        emitter->SetSpeed(3);
+        emitter->SetSize(0.35f, 0.1f);
+        emitter->SetColor({ 1, 0.6f, 0.1f, 1 }, { 1, 0.9f, 0.3f, 0 });
+        emitter->SetSortingOrder(200);
+        emitter->Play();
+
+        auto* canvas = RectTransform::CreateObject("Canvas");
+        canvas->Owner()->AddComponent<Canvas>();
+        auto* dialog = RectTransform::CreateObject("Dialog", canvas);
+        dialog->Place({ 0.5f, 1 }, { 0, -70 }, { 460, 100 });
+        dialog->Owner()->AddComponent<Image>()->SetColor({ 0.12f, 0.16f, 0.3f, 0.95f });
+        auto* label = RectTransform::CreateObject("Label", dialog);
+        label->Stretch();
+        auto* text = label->Owner()->AddComponent<Text>();
+        text->SetText("Your turn: take a card");
+        text->SetFontSize(34);
+        text->SetColor(Color::White());
+        text->SetAlignment(TextAnchor::MiddleCenter);
+    }
+
+    SpriteRenderer* Sprite(std::string name, engine::Sprite art, Vector3 position, int order, GameObject* parent = nullptr)
+    {
+        auto* transform = Transform::CreateObject(std::move(name), parent);
+        transform->SetLocalPosition(position);
+        auto* renderer = transform->Owner()->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(std::make_shared<const engine::Sprite>(std::move(art)));
+        renderer->SetSortingOrder(order);
+        return renderer;
+    }
+
+    // A card as the table builds one: a sorting group with a collider and its face.
+    SpriteRenderer* Card(std::string name, engine::Sprite art, Vector3 position, int order)
+    {
+        auto* root = Transform::CreateObject(std::move(name));
+        root->SetPosition(position);
+        root->SetLocalScale({ 0.8f, 0.8f, 0.8f });
+        root->Owner()->AddComponent<SortingGroup>()->SetSortingOrder(order);
+        root->Owner()->AddComponent<BoxCollider2D>()->SetSize({ 2.4f, 3.36f });
+        stockTop = root->Owner();
+        return Sprite("Face", std::move(art), {}, 1, root->Owner());
+    }
+
+    Vector2 ScreenOf(Vector3 world) const { return camera->WorldToScreenPoint(world).XY(); }
+
+    Camera* camera { nullptr };
+    SpriteRenderer* discard { nullptr };
+    ParticleEmitter* emitter { nullptr };
+    GameObject* stockTop { nullptr };
+};
+
+TEST_F(TableSceneRenderTest, FeltCardsStockGlowSparksAndTheDialogAreWhereTheyShouldBe)
+{
+    Step(12);   // the sparks spread a little
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Ready());
+    ASSERT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
+    SDL_Surface* surface = renderer.Surface();
+    auto file = std::filesystem::temp_directory_path() / "qb_table_scene.png";
+    ASSERT_TRUE(renderer.SavePng(file));
+
+    Color felt = PixelAt(surface, { 1200, 360 });
+    EXPECT_GT(felt.g, felt.r);
+    EXPECT_GT(felt.g, felt.b);
+
+    // The middle of the fan shows a card face, lighter than the felt.
+    Color face = PixelAt(surface, ScreenOf({ 0.39f, -3.2f + 1.0f, 0 }));
+    EXPECT_GT(Brightness(face), Brightness(felt) + 0.3f);
+
+    // The stock shows the back, which differs from the felt.
+    Color back = PixelAt(surface, ScreenOf({ -5.35f, 1.1f, 0 }));
+    EXPECT_GT(std::abs(back.r - felt.r) + std::abs(back.g - felt.g) + std::abs(back.b - felt.b), 0.2f);
+
+    // Just outside the glowing card the halo warms the felt; beside the plain stock it does not.
+    Color halo = PixelAt(surface, ScreenOf({ 0, 1.2f + 1.34f + 0.12f, 0 }));
+    Color plain = PixelAt(surface, ScreenOf({ -5.5f, 1.2f + 1.34f + 0.2f, 0 }));
+    EXPECT_GT(halo.r, plain.r + 0.15f) << halo.r << " " << halo.g << " " << halo.b << " / " << plain.r << " " << plain.g << " " << plain.b;
+
+    // Sparks near their emitter.
+    int orange = 0;
+    Vector2 centre = ScreenOf({ 4.5f, 2, 0 });
+    for (int dy = -30; dy <= 30; dy += 3)
+        for (int dx = -30; dx <= 30; dx += 3) {
+            Color c = PixelAt(surface, { centre.x + float(dx), centre.y + float(dy) });
+            orange += c.r > 0.7f && c.b < 0.4f;
+        }
+    EXPECT_GT(orange, 10);
+
+    // The dialog on the canvas covers the world at the top of the screen.
+    Color dialog = PixelAt(surface, { 640 - 200, 720 - 70 + 40 });
+    EXPECT_NEAR(dialog.b, 0.3f, 0.06f);
+    EXPECT_LT(dialog.g, 0.25f);
+
+    // Nothing moved: the next frame is not drawn again; a moving spark is.
+    EXPECT_FALSE(renderer.Draw(WorldScene::BuildFrame()));
+    Step();
+    EXPECT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
+}
+
+}
+}
