@@ -7,6 +7,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterSignInHandlers(registry);
     RegisterSystemHandlers(registry);
     RegisterGameHandlers(registry);
+    RegisterLobbyHandlers(registry);
 }
 
 }

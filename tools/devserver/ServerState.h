@@ -38,10 +38,14 @@ struct Session {
     uint64_t connectionId { 0 };
     int profileId { 0 };
     bool authorized { false };
+    // Lobby: the saloon joined and the game template queued for (0: none).
+    int saloonId { 0 };
+    int matchMakingTemplateId { 0 };
 };
 
 // Everything the handlers share, guarded by the server's lock.
 class GinTable;
+class Lobby;
 
 struct ServerState {
     std::string proofKey;
@@ -49,6 +53,10 @@ struct ServerState {
     // The game table of each signed-in profile (game/GameHandlers.cpp).
     std::map<int, std::shared_ptr<GinTable>> tables;
     int nextTableId { 1 };
+    // The saloons, their templates and the other players' tables (handlers/LobbyHandlers.cpp).
+    std::shared_ptr<Lobby> lobby;
+    // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).
+    int botDelay { 5 };
 };
 
 // Random lowercase hexadecimal text for keys and channel ids.

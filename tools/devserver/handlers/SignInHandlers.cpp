@@ -51,7 +51,7 @@ void Authorize(HandlerContext& context, const nlohmann::json& request)
     context.session.profileId = account->id;
     context.session.authorized = true;
     context.EndOtherSessions();
-    context.Reply(AuthorizeReply(*account));
+    context.Reply(AuthorizeReply(*account, context.state));
 }
 
 // "sy_4": resume the session of the last authorization on a new connection.
@@ -80,14 +80,14 @@ void Reconnect(HandlerContext& context, const nlohmann::json& request)
 
 }
 
-nlohmann::json AuthorizeReply(const Account& account)
+nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
 {
     using nlohmann::json;
     return {
         { "result", 0 }, { "app_v", json::object() }, { "auth_type", 1 },
         { "chips", account.chips }, { "gems", account.gems }, { "xp", 0 }, { "vip_points", 0 },
         { "reward_tokens", 0 }, { "ch_id", account.channelId }, { "tag", "#" + std::to_string(account.id) },
-        { "prefs", 63 }, { "saloons", json::array() }, { "levels", json::object() },
+        { "prefs", 63 }, { "saloons", LobbySections(state) }, { "b_d", state.botDelay }, { "levels", json::object() },
         { "vip_levels", json::array() }, { "chests", json::object() }, { "vaults", json::array() },
         { "announcements", json::array() }, { "inbox", json::array() }, { "gift_list", json::array() },
         { "friends", json::object() }, { "pending_freq", json::array() }, { "leagues", json::object() },
