@@ -1,5 +1,6 @@
 #include "FirstScene.h"
 
+#include "LobbyStartup.h"
 #include "SignInStartup.h"
 #include "StandardScreens.h"
 #include "engine/GameObject.h"
@@ -26,6 +27,7 @@ void BuildFirstScene()
     auto* pages = MakeCanvas("Page Canvas", 0);
     auto* popups = MakeCanvas("Popup Canvas", 1);
     AddSignInScreens(*navigator, *pages);
+    AddLobbyScreen(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();

@@ -1,6 +1,5 @@
 #include "SignInStartup.h"
 
-#include "LobbyStandIn.h"
 #include "account/LoginView.h"
 #include "foundation/SystemsTemplate.h"
 #include "net/UserActionDispatcher.h"
@@ -16,7 +15,6 @@ void AddSignInToSystems()
 void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas)
 {
     navigator.AddView(LoginView::Create(&pageCanvas));
-    navigator.AddView(LobbyStandIn::Create(&pageCanvas));
     navigator.SetStartingViewKey(ViewKey::Login);
 }
 

@@ -10,7 +10,7 @@ class ViewManager;
 void AddSignInToSystems();
 
 
-// The login screen, first of every run, and the lobby's stand-in under the page canvas.
+// The login screen, first of every run, under the page canvas.
 void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas);
 
 }

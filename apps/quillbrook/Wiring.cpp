@@ -2,6 +2,7 @@
 
 #include "ConnectionStartup.h"
 #include "DeviceServices.h"
+#include "LobbyStartup.h"
 #include "SignInStartup.h"
 #include "SoundStartup.h"
 #include "StandardScreens.h"
@@ -19,6 +20,7 @@ void WireClient()
     AddConnectionToSystems();
     AddSignInToSystems();
     AddTableToSystems();
+    AddLobbyToSystems();
     AddSoundToSystems();
     RegisterSystemsTemplate();
 
@@ -40,6 +42,9 @@ void WireClient()
 
     // The navigator opens the connection's screens.
     ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
+
+    // The features above the lobby answer it.
+    InstallLobbyNeighbours();
 }
 
 }

@@ -7,9 +7,8 @@
 #include "foundation/Helpers.h"
 #include "net/UserServices.h"
 #include "ui/FacebookImageLoader.h"
+#include "ui/StreakIcon.h"
 #include "ui/ViewManager.h"
-
-#include <algorithm>
 
 namespace qb {
 
@@ -85,14 +84,8 @@ void LobbyHeader::UpdateUserInfo()
         textName->SetText(name);
     if (textInitial)
         textInitial->SetText(name.empty() ? "?" : name.substr(0, 1));
-    SetStreak(user->WinStreak());
-}
-
-void LobbyHeader::SetStreak(int streak)
-{
-    Helpers::SetActive(streakIcon.Get(), streak >= StreakShownFrom);
-    if (textStreak)
-        textStreak->SetText(std::to_string(std::min(streak, StreakCap)));
+    if (streakIcon)
+        streakIcon->SetCount(user->WinStreak());
 }
 
 void LobbyFeatureButton::OnEnable()

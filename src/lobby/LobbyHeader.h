@@ -16,6 +16,7 @@ class Text;
 namespace qb {
 
 class FacebookImageLoader;
+class StreakIcon;
 
 // The lobby's top bar: the player's picture, name and win streak, the chip and gem
 // balances, and the shortcuts to the profile, experience, settings, inbox and shop.
@@ -29,8 +30,7 @@ public:
     engine::Handle<engine::Text> textName;
     engine::Handle<engine::Text> textChips;
     engine::Handle<engine::Text> textGems;
-    engine::Handle<engine::GameObject> streakIcon;
-    engine::Handle<engine::Text> textStreak;
+    engine::Handle<StreakIcon> streakIcon;
     engine::Handle<engine::Button> buttonProfile;
     engine::Handle<engine::Button> xpButton;
     engine::Handle<engine::Button> buttonSettings;
@@ -40,8 +40,6 @@ public:
 
     static constexpr int ShopChips = 1;
     static constexpr int ShopGems = 2;
-    static constexpr int StreakShownFrom = 2;
-    static constexpr int StreakCap = 99;
 
 protected:
     void Start() override;
@@ -49,8 +47,6 @@ protected:
     void OnDisable() override { _subscriptions.Reset(); }
 
 private:
-    void SetStreak(int streak);
-
     bool _started { false };
     engine::SubscriptionSet _subscriptions;
 };

@@ -30,21 +30,17 @@ void LobbyManager::Awake()
         if (key == _lastViewOpenedInFirstLaunchQueue)
             ProcessFirstLaunchQueue();
     });
-    auto& receivers = UserActionDispatcher::Receivers;
-    receivers.Saloons = [this](const json& saloons, int botDelay) {
+    _subscriptions += UserActionDispatcher::WhenSaloonsReceived.Subscribe([this](const json& saloons, int botDelay) {
         UpdateSaloons(&saloons);
         MatchWithBotDelay = botDelay;
-    };
-    receivers.RestoredInSaloon = [this](int saloonId) { RestoredInSaloon(saloonId); };
+    });
+    _subscriptions += UserActionDispatcher::WhenRestoredInSaloon.Subscribe([this](int saloonId) { RestoredInSaloon(saloonId); });
 }
 
 void LobbyManager::OnDestroy()
 {
     _subscriptions.Reset();
     _firstLaunchDelay.Kill();
-    auto& receivers = UserActionDispatcher::Receivers;
-    receivers.Saloons = nullptr;
-    receivers.RestoredInSaloon = nullptr;
     MonoSingleton::OnDestroy();
 }
 
@@ -217,14 +213,10 @@ void LobbyManager::InitFirstLaunchQueue()
     _firstLaunchQueue.emplace();
     if (IsDailyBonusReady())
         _firstLaunchQueue->push_back(ViewKey::DailyBonus);
-    if (auto* neighbours = LobbyNeighbours::Current()) {
-        if (neighbours->TakeLeagueWelcome())
-            _firstLaunchQueue->push_back(ViewKey::WelcomeToLeagues);
-        if (neighbours->HasPreviousLeagueResult())
-            _firstLaunchQueue->push_back(ViewKey::LeagueResult);
-    } else {
-        Debug::LogError("The lobby's neighbours are not installed: no league popups queued");
-    }
+    if (LobbyNeighboursSeam->TakeLeagueWelcome())
+        _firstLaunchQueue->push_back(ViewKey::WelcomeToLeagues);
+    if (LobbyNeighboursSeam->HasPreviousLeagueResult())
+        _firstLaunchQueue->push_back(ViewKey::LeagueResult);
     _firstLaunchDelay = engine::DelayedCall(static_cast<float>(FirstLaunchQueueDelay), [this] { ProcessFirstLaunchQueue(); });
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "engine/Seam.h"
 
 namespace qb {
 
-// What the lobby asks of the features built above it (leagues, the earn-chips offers).
-// The client installs its answers once at start-up; until then Current() is null and a
-// caller logs that it went unanswered.
+// What the lobby asks of the features built above it: the league popups of the first
+// visit and the chip-earning screens it may suggest to a player low on chips.
 class LobbyNeighbours {
 public:
     virtual ~LobbyNeighbours() = default;
@@ -15,14 +14,22 @@ public:
     virtual bool TakeLeagueWelcome() = 0;
     virtual bool HasPreviousLeagueResult() const = 0;
 
-    // The chip-earning screens the lobby may suggest to a player low on chips.
     virtual bool IsWatchWinCompleted() const = 0;
     virtual bool IsFreeLuckyWheelAvailable() const = 0;
     virtual bool CanUnlockPiggyBank() const = 0;
-
-    static LobbyNeighbours* Current();
-    // Null uninstalls.
-    static void Install(std::unique_ptr<LobbyNeighbours> neighbours);
 };
+
+namespace detail {
+// Nobody knows: no popup is queued and nothing is suggested.
+struct LobbyNeighboursUnknown final : LobbyNeighbours {
+    bool TakeLeagueWelcome() override { return false; }
+    bool HasPreviousLeagueResult() const override { return false; }
+    bool IsWatchWinCompleted() const override { return true; }
+    bool IsFreeLuckyWheelAvailable() const override { return false; }
+    bool CanUnlockPiggyBank() const override { return false; }
+};
+}
+
+inline engine::Seam<LobbyNeighbours> LobbyNeighboursSeam { "LobbyNeighbours", std::make_shared<detail::LobbyNeighboursUnknown>() };
 
 }

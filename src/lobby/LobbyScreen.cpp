@@ -19,6 +19,8 @@
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaloonTabs.h"
 #include "ui/FacebookImageLoader.h"
+#include "ui/StreakIcon.h"
+#include "ui/WidgetKit.h"
 
 namespace qb {
 
@@ -63,9 +65,7 @@ LobbyHeader* BuildHeader(GameObject* root)
     header->imageAvatar = picture->Owner()->AddComponent<FacebookImageLoader>();
     header->textName = W::Label("Name", bar->Owner(), { 0, 0.5f }, { 270, 14 }, { 290, 44 }, "", 32, P::Cream,
         engine::TextAnchor::MiddleLeft);
-    auto* streak = W::FramedPanel("Streak", bar->Owner(), { 0, 0.5f }, { 150, -26 }, { 64, 30 }, P::Red, P::Gold, 2);
-    header->streakIcon = streak->Owner();
-    header->textStreak = W::Label("Count", streak->Owner(), Centre, { 0, 0 }, { 64, 30 }, "", 20);
+    header->streakIcon = WidgetKit::Streak("Streak", bar->Owner(), { 0, 0.5f }, { 140, -28 }, 40, "Games won in a row");
     header->xpButton = W::Button("Level", bar->Owner(), { 0, 0.5f }, { 280, -26 }, { 110, 30 }, "LEVEL", P::FeltLight, 18);
 
     auto* chips = W::FramedPanel("Chips", bar->Owner(), Top, { -130, -55 }, { 300, 60 }, P::FeltDark, P::Gold, 2);
@@ -265,8 +265,8 @@ LobbyTableScrollerPopup* BuildTableList(GameObject* root)
     list->Stretch();
     list->Owner()->AddComponent<engine::Image>()->SetColor({ 0, 0, 0, 0.01f });
     list->Owner()->AddComponent<engine::RectMask2D>();
+    list->Owner()->AddComponent<engine::ScrollRect>()->SetHorizontal(false);
     auto* listScroller = list->Owner()->AddComponent<engine::ListScroller>();
-    listScroller->GetScrollRect()->SetHorizontal(false);
     auto* controller = list->Owner()->AddComponent<LobbyTableListScrollerController>();
     controller->scroller = listScroller;
     scroller->tableListScrollerController = controller;

@@ -162,17 +162,13 @@ void LobbyView::ShowEarnChipsSuggestions()
     auto* lobby = LobbyManager::Instance();
     if (!user || !lobby || user->Chips() >= lobby->MinTableCost * 10)
         return;
-    auto* neighbours = LobbyNeighbours::Current();
-    if (!neighbours) {
-        Debug::LogError("The lobby's neighbours are not installed: no chip-earning suggestion");
-        return;
-    }
+    auto& neighbours = LobbyNeighboursSeam.Get();
     auto fresh = [this](EarnChipsSuggestion suggestion) { return !_shownEarnChipsSuggestions.contains(suggestion); };
-    if (fresh(EarnChipsSuggestion::WatchWin) && !neighbours->IsWatchWinCompleted())
+    if (fresh(EarnChipsSuggestion::WatchWin) && !neighbours.IsWatchWinCompleted())
         Suggest(EarnChipsSuggestion::WatchWin, ViewKey::WatchAndEarn);
-    else if (fresh(EarnChipsSuggestion::FreeLuckyWheel) && neighbours->IsFreeLuckyWheelAvailable())
+    else if (fresh(EarnChipsSuggestion::FreeLuckyWheel) && neighbours.IsFreeLuckyWheelAvailable())
         Suggest(EarnChipsSuggestion::FreeLuckyWheel, ViewKey::LuckyWheel);
-    else if (fresh(EarnChipsSuggestion::PiggyBank) && neighbours->CanUnlockPiggyBank())
+    else if (fresh(EarnChipsSuggestion::PiggyBank) && neighbours.CanUnlockPiggyBank())
         Suggest(EarnChipsSuggestion::PiggyBank, ViewKey::PiggyBank);
 }
 

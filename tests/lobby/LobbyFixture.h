@@ -53,9 +53,9 @@ public:
     {
         EngineTest::SetUp();
         SessionHooks::Install(std::make_unique<AuthorizedSession>());
-        auto neighbours = std::make_unique<ScriptedLobbyNeighbours>();
+        auto neighbours = std::make_shared<ScriptedLobbyNeighbours>();
         lobbyNeighbours = neighbours.get();
-        LobbyNeighbours::Install(std::move(neighbours));
+        LobbyNeighboursSeam.Install(neighbours);
         auto* user = UserManager::Instance();
         user->ProfileId = MeId;
         user->Username = "Tester";
@@ -80,7 +80,6 @@ public:
         ViewManager::ChipsProvider = nullptr;
         ViewManager::IsAdminProvider = nullptr;
         EngineTest::TearDown();
-        LobbyNeighbours::Install(nullptr);
         SessionHooks::Install(nullptr);
     }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine { class GameObject; }
+
+namespace qb {
+
+class ViewManager;
+
+// Puts the lobby dispatcher on the "Systems" object and brings the lobby model up so
+// that it hears the authorize reply's saloons.
+void AddLobbyToSystems();
+
+// What the features above the lobby answer it.
+void InstallLobbyNeighbours();
+
+// The lobby page under the page canvas.
+void AddLobbyScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
+
+}
