@@ -111,7 +111,9 @@ void LobbyMatchMakingAvatar::SetPlayer(const std::string& name, int32_t playerId
         if (auto* loader = profileImage->Owner()->GetComponent<FacebookImageLoader>())
             loader->Load(fbUid.value_or(""), avatarId);
         profileImage->SetColor({ 1, 1, 1, 0 });
-        UiTweens::Colour(profileImage.Get(), { 1, 1, 1, 1 }, 0.5f);
+        // Without a picture the initial stays in view.
+        if (profileImage->GetSprite())
+            UiTweens::Colour(profileImage.Get(), { 1, 1, 1, 1 }, 0.5f);
     }
     Helpers::SetActive(iconReady.Get(), false);
     _isInterrupted = true;

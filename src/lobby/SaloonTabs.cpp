@@ -82,9 +82,9 @@ TargetScoreItem* TargetScoreItem::Create(engine::GameObject* parent)
     auto* item = frame->Owner()->AddComponent<TargetScoreItem>();
     item->button = frame->Owner()->AddComponent<engine::Button>();
     item->image = frame->Owner()->Find("Inner")->GetComponent<engine::Image>();
-    item->textScore = LobbyWidgets::Label("Score", frame->Owner(), { 0.5f, 0.5f }, { -16, 0 }, { 70, 40 }, "", 28,
+    item->textScore = LobbyWidgets::Label("Score", frame->Owner(), { 0.5f, 0.5f }, { -20, 0 }, { 60, 40 }, "", 28,
         LobbyPalette::Cream, engine::TextAnchor::MiddleRight);
-    item->textPts = LobbyWidgets::Label("Pts", frame->Owner(), { 0.5f, 0.5f }, { 32, -2 }, { 44, 30 }, "pts", 18,
+    item->textPts = LobbyWidgets::Label("Pts", frame->Owner(), { 0.5f, 0.5f }, { 36, -2 }, { 44, 30 }, "pts", 18,
         LobbyPalette::Cream, engine::TextAnchor::MiddleLeft);
     return item;
 }

@@ -57,7 +57,7 @@ protected:
         rig.navigator->SetStartingViewKey(qb::ViewKey::Lobby);
         folder = std::filesystem::temp_directory_path() / "quillbrook-lobby";
         std::filesystem::create_directories(folder);
-        Step();
+        Step(2);
         Deliver({ { "_c", "lo_2" }, { "result", 0 }, { "saloon_id", 3 } });
         Deliver({ { "_c", "lo_6" }, { "tables", Tables() } });
         Settle();

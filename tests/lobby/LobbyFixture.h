@@ -6,7 +6,7 @@
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyNeighbours.h"
 #include "net/NetworkManager.h"
-#include "net/SessionHooks.h"
+#include "net/AccountSession.h"
 #include "support/EngineFixture.h"
 #include "support/NavigatorRig.h"
 #include "ui/ViewManager.h"
@@ -52,7 +52,7 @@ public:
     void SetUp() override
     {
         EngineTest::SetUp();
-        SessionHooks::Install(std::make_unique<AuthorizedSession>());
+        AccountSessionSeam.Install(std::make_shared<AuthorizedSession>());
         auto neighbours = std::make_shared<ScriptedLobbyNeighbours>();
         lobbyNeighbours = neighbours.get();
         LobbyNeighboursSeam.Install(neighbours);
@@ -80,11 +80,22 @@ public:
         ViewManager::ChipsProvider = nullptr;
         ViewManager::IsAdminProvider = nullptr;
         EngineTest::TearDown();
-        SessionHooks::Install(nullptr);
     }
 
-    struct AuthorizedSession final : SessionHooks {
+    // Signed in as a guest with no outside sessions.
+    struct AuthorizedSession final : AccountSession {
         bool IsAuthorized() const override { return true; }
+        std::optional<std::string> DeviceId() const override { return "device-1"; }
+        int PlatformId() const override { return 2; }
+        std::string AuthorizedChannelId() const override { return {}; }
+        std::optional<nlohmann::ordered_json> FacebookSession() const override { return std::nullopt; }
+        std::optional<nlohmann::ordered_json> FirebaseSession() const override { return std::nullopt; }
+        bool SignedInWithFacebook() const override { return false; }
+        bool SignedInWithFirebase() const override { return false; }
+        std::optional<std::string> FirebaseToken() const override { return std::nullopt; }
+        std::optional<std::string> PushToken() const override { return std::nullopt; }
+        void Logout(bool) override {}
+        void SetSwitchedAccount() override {}
     };
 
     void AddScreen(ViewKey key, engine::GameObject* canvas)

@@ -2,7 +2,8 @@
 // the lobby, picks a saloon and a target score and queues for a template; the server's
 // bot is found after the delay, the countdown ends and the table opens. The lobby is
 // driven by taps, as a player would.
-#include "account/AccountHooks.h"
+#include "account/AccountAnswers.h"
+#include "net/ConnectionScreens.h"
 #include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
@@ -66,7 +67,8 @@ protected:
         platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
         platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
         platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        SessionHooks::Install(std::make_unique<AccountSessionHooks>());
+        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
+        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
         LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
         AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
         TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
@@ -102,7 +104,6 @@ protected:
     {
         engine::Application::ResetForTests();
         engine::MainThread::Drain();
-        SessionHooks::Install(nullptr);
         platform::SocialNetwork::Install(nullptr);
         platform::IdentityService::Install(nullptr);
         platform::AppleSignIn::Install(nullptr);
