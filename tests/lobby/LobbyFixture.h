@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountAnswers.h"
 #include "account/UserManager.h"
 #include "engine/GameObject.h"
 #include "lobby/LobbyActionDispatcher.h"
@@ -9,6 +10,7 @@
 #include "net/AccountSession.h"
 #include "support/EngineFixture.h"
 #include "support/NavigatorRig.h"
+#include "ui/NavigatorQuestions.h"
 #include "ui/ViewManager.h"
 
 #include <nlohmann/json.hpp>
@@ -70,15 +72,12 @@ public:
         for (ViewKey key : { ViewKey::Toast, ViewKey::Alert, ViewKey::NotEnoughChips, ViewKey::DailyBonus,
                  ViewKey::WelcomeToLeagues, ViewKey::LeagueResult })
             AddScreen(key, rig.popups);
-        ViewManager::ChipsProvider = [] { return UserManager::Instance()->Chips(); };
-        ViewManager::IsAdminProvider = [] { return UserManager::Instance()->IsAdmin; };
+        NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
         Step();
     }
 
     void TearDown() override
     {
-        ViewManager::ChipsProvider = nullptr;
-        ViewManager::IsAdminProvider = nullptr;
         EngineTest::TearDown();
     }
 
