@@ -65,7 +65,7 @@ void LobbyMatchMakingAvatar::SetWaiting()
     if (profileImage)
         profileImage->SetColor({ 1, 1, 1, 0 });
     if (textInitial)
-        textInitial->SetText("?");
+        textInitial->SetText("");
     Helpers::SetActive(textChips.Get(), false);
     Helpers::SetActive(iconReady.Get(), false);
     Helpers::SetActive(strip1.Get(), true);

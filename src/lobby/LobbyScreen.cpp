@@ -189,11 +189,11 @@ LobbyMatchMaking* BuildMatchMaking(GameObject* root)
     auto* panel = W::FramedPanel("Panel", overlay->Owner(), Centre, { 0, 0 }, { 940, 680 }, P::Felt, P::Gold, 5);
     auto* match = overlay->Owner()->AddComponent<LobbyMatchMaking>();
     Caption(panel->Owner(), "FINDING AN OPPONENT", Top, { 0, -50 }, { 800, 50 }, 38, P::Gold);
-    match->textCost = W::Label("Cost", panel->Owner(), Top, { -150, -104 }, { 220, 40 }, "", 30, P::Gold, engine::TextAnchor::MiddleRight);
-    Caption(panel->Owner(), "chips, to", Top, { 2, -106 }, { 80, 36 }, 22, P::Muted);
-    match->textTargetPoints = W::Label("Target", panel->Owner(), Top, { 90, -104 }, { 70, 40 }, "", 30, P::Cream,
+    match->textCost = W::Label("Cost", panel->Owner(), Top, { -120, -104 }, { 200, 40 }, "", 30, P::Gold, engine::TextAnchor::MiddleRight);
+    Caption(panel->Owner(), "chips to", Top, { 40, -106 }, { 110, 36 }, 22, P::Muted)->SetWrap(false);
+    match->textTargetPoints = W::Label("Target", panel->Owner(), Top, { 140, -104 }, { 60, 40 }, "", 30, P::Cream,
         engine::TextAnchor::MiddleRight);
-    Caption(panel->Owner(), "points", Top, { 164, -106 }, { 70, 36 }, 22, P::Muted);
+    Caption(panel->Owner(), "points", Top, { 212, -106 }, { 80, 36 }, 22, P::Muted)->SetWrap(false);
     match->avatarSelf = BuildMatchAvatar("You", panel->Owner(), -250);
     match->avatarOpponent = BuildMatchAvatar("Opponent", panel->Owner(), 250);
     auto* versus = W::FramedPanel("Versus", panel->Owner(), Centre, { 0, 40 }, { 120, 120 }, P::Red, P::Gold, 5);

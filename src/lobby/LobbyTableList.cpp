@@ -469,7 +469,9 @@ void LobbyTableScrollerPopup::WhenEnabled()
 void LobbyTableScrollerPopup::WhenAddedToScene()
 {
     SetIsChangingSaloon(true);
+    // A closing still under way must not close the popup that opens again.
     UiTweens::Stop(canvasGroup.Get());
+    UiTweens::Stop(header.Get());
     canvasGroup->SetAlpha(0);
     header->SetLocalScale({ 0, 0, 0 });
     UiTweens::Fade(canvasGroup.Get(), 1, 0.5f).SetEase(engine::Ease::OutQuart);
