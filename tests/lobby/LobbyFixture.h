@@ -95,6 +95,7 @@ public:
         std::optional<std::string> PushToken() const override { return std::nullopt; }
         void Logout(bool) override {}
         void SetSwitchedAccount() override {}
+        void RestartSignIn() override {}
     };
 
     void AddScreen(ViewKey key, engine::GameObject* canvas)
