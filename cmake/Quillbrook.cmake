@@ -1,12 +1,15 @@
 # Shared build settings and the helpers every folder uses.
 
 set(QB_WARNINGS -Wall -Wextra -Wpedantic)
-set(QB_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# float-cast-overflow is named on its own: GCC's "undefined" leaves it out, so a double
+# too large for an integer would pass unseen.
+set(QB_SANITIZERS address,undefined,float-cast-overflow)
+set(QB_SANITIZER_FLAGS -fsanitize=${QB_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
 
 add_compile_options(${QB_WARNINGS})
 if(QB_SANITIZE)
   add_compile_options(${QB_SANITIZER_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=${QB_SANITIZERS})
 endif()
 
 # Every .cpp below the calling folder, except those of subfolders that build themselves.

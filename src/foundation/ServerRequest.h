@@ -42,7 +42,8 @@ private:
 
 // Compact JSON text in which every character outside printable ASCII is written as
 // \uXXXX (uppercase hex, UTF-16 code units, so characters beyond the BMP become a
-// surrogate pair). Bytes that are not valid UTF-8 are written as U+FFFD.
+// surrogate pair). Each malformed UTF-8 sequence is written as one U+FFFD, as the
+// receiving side decodes it.
 std::string ToAsciiJson(const nlohmann::ordered_json& value);
 std::string ToAsciiJson(const nlohmann::json& value);
 

@@ -76,4 +76,21 @@ std::string DecodeUtf8(std::string_view bytes)
     return text;
 }
 
+char32_t NextCodePoint(std::string_view bytes, size_t& i)
+{
+    constexpr char32_t ReplacementCharacter = 0xFFFD;
+    const long length = SequenceAt(bytes.substr(i));
+    if (length <= 0) {
+        i += length == 0 ? 1 : static_cast<size_t>(-length);
+        return ReplacementCharacter;
+    }
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    static constexpr uint8_t LeadMask[] { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    char32_t codePoint = lead & LeadMask[length];
+    for (long k = 1; k < length; ++k)
+        codePoint = (codePoint << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
+    i += static_cast<size_t>(length);
+    return codePoint;
+}
+
 }

@@ -49,19 +49,13 @@ std::string SecondsText(double seconds)
 
 NetworkManager::NetworkManager() = default;
 
-NetworkManager::~NetworkManager()
-{
-    if (_instance == this)
-        _instance = nullptr;
-}
+NetworkManager::~NetworkManager() = default;
 
 void NetworkManager::Awake()
 {
-    if (_instance && _instance != this) {
-        engine::Destroy(Owner());
+    Singleton<NetworkManager>::Awake();
+    if (Instance() != this)
         return;
-    }
-    _instance = this;
     _registered = true;
     _checkRoutine = engine::Routines::Start(
         [this](engine::CancellationToken token) { return CheckSocketConnectionStatus(token); }, "CheckSocketConnectionStatus");
@@ -83,8 +77,6 @@ void NetworkManager::OnDestroy()
     engine::Routines::Stop(_refusedRetryRoutine);
     engine::Routines::Stop(_replyTimerRoutine);
     _connection.Close();
-    if (_instance == this)
-        _instance = nullptr;
 }
 
 void NetworkManager::OnApplicationFocus(bool focused)

@@ -2,6 +2,7 @@
 
 #include "engine/Cancellation.h"
 #include "engine/Component.h"
+#include "foundation/StaticInstance.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
@@ -23,16 +24,15 @@ class ServerRequest;
 // received message to OnReadMessage on the main thread, writes requests, keeps the
 // connection state the rest of the client sees, pings, watches the connection,
 // reconnects, shuts down with a reason and restarts the session. A component of the
-// "Systems" object; it never creates itself.
-class NetworkManager final : public engine::Component, private ServerConnection::Listener {
+// "Systems" object; it never creates itself. It listens to its connection through a
+// public base, so the receive path can also be driven without a socket (the fuzzer).
+class NetworkManager final : public Singleton<NetworkManager>, public ServerConnection::Listener {
 public:
     static constexpr int DefaultPort = 13425;
     static constexpr double PingInterval = 30;
     static constexpr double CheckInterval = 30;
     static constexpr double RefusedRetryDelay = 3;
     static constexpr int MaxReconnectAttempts = 20;
-
-    static NetworkManager* Instance() { return _instance; }
 
     static inline engine::Event<const nlohmann::json&> OnReadMessage;
     static inline engine::Event<> OnConnected;
@@ -128,8 +128,6 @@ private:
     void StopAwaitingReply();
     engine::Task<> ReplyTimer(std::string code, engine::CancellationToken token);
     void ReplyTimedOut(const std::string& code);
-
-    static inline NetworkManager* _instance { nullptr };
 
     HostEnvironment _hostEnvironment { HostEnvironment::Staging };
     int _port { DefaultPort };

@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ServerRequestEscapeTest,
         EscapeCase { "\xF0\x9F\x98\x80", R"("\uD83D\uDE00")" }, // emoji beyond the BMP: a surrogate pair
         EscapeCase { "a\xFF" "b", R"("a\uFFFDb")" }, // not UTF-8
         EscapeCase { "\xC3", R"("\uFFFD")" }, // cut short
+        EscapeCase { "\xE2\x82" "a", R"("\uFFFDa")" }, // a cut sequence is one character, as DecodeUtf8 reads it
         EscapeCase { "\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")" }, // an encoded surrogate is not a character
         EscapeCase { std::string("\0", 1), R"("\u0000")" }));
 
