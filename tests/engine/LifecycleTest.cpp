@@ -237,7 +237,7 @@ TEST_F(LifecycleTest, BuildScopeAwakesWhenTheTreeIsComplete)
         engine::BuildScope scope;
         auto* root = engine::GameObject::Create("root");
         first = root->AddComponent<Recorder>("r");
-        first->onAwake = [&] { found = root->Find("child"); };
+        first->onAwake = [&found, root] { found = root->Find("child"); };
         engine::GameObject::Create("child", root)->AddComponent<Recorder>("c");
         EXPECT_THAT(journal, IsEmpty());
     }
