@@ -1,5 +1,6 @@
 #include "ui/AlertView.h"
 
+#include "engine/BuildScope.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -101,6 +102,7 @@ void AlertView::OnClickClose() { Close(); }
 AlertView* BuildAlertView(engine::GameObject* canvas)
 {
     using engine::Vector2;
+    engine::BuildScope scope; // the alert wakes once its button references are in place
     auto* root = WidgetFactory::ScreenRoot("Alert", canvas)->Owner();
     auto* backdrop = WidgetFactory::Backdrop(root);
     auto* panel = WidgetFactory::Panel("Panel", root, { 0.5f, 0.5f }, { 0, 0 }, { 960, 560 });

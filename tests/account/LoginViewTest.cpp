@@ -3,6 +3,7 @@
 #include "account/LoginView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "foundation/BuildFlavor.h"
 #include "foundation/LocaleManager.h"
 #include "net/NetworkManager.h"
 #include "support/UiInput.h"
@@ -148,11 +149,44 @@ TEST_F(LoginViewTest, HostEnvironmentLabelCyclesOnTap)
     EXPECT_EQ(view->textHostEnvironment->GetText(), "");
 }
 
-TEST_F(LoginViewTest, TestButtonShowsTheTestUserPrompt)
+TEST_F(LoginViewTest, TheTestUserPanelOpensAndCloses)
 {
     Run(2.1);
     ASSERT_TRUE(qb::test::Tap("TestLogin"));
     EXPECT_TRUE(view->testUserPrompt->ActiveSelf());
+    ASSERT_TRUE(qb::test::Tap("Close"));
+    EXPECT_FALSE(view->testUserPrompt->ActiveSelf());
+}
+
+// The guest button used to do nothing.
+TEST_F(LoginViewTest, TheGuestButtonSignsInAsAGuestAtOnce)
+{
+    Run(1.6); // the intro has shown the buttons; the automatic path waits until 2 s
+    ASSERT_EQ(PathStarts(), 0u);
+    ASSERT_TRUE(qb::test::Tap("Guest"));
+    EXPECT_TRUE(console.ContainsText("⚡ TryGuestAuth"));
+    EXPECT_EQ(PathStarts(), 1u);
+    EXPECT_TRUE(qb::UserManager::Instance()->IsGuest);
+    Run(1.0); // the automatic path finds the sign-in under way
+    EXPECT_EQ(PathStarts(), 1u);
+}
+
+// No Apple or e-mail sign-in exists here, and the server switch and test users are for
+// development builds only: what cannot work is not shown.
+TEST_F(LoginViewTest, OnlyButtonsThatWorkHereAreBuilt)
+{
+    EXPECT_FALSE(view->btnAppleLogin);
+    EXPECT_FALSE(view->btnEmailLogin);
+    ASSERT_TRUE(qb::BuildFlavor::IsDevelopment());
+    EXPECT_TRUE(view->btnTestLogin && view->textHostEnvironment && view->testUserPrompt);
+
+    qb::BuildFlavor::SetDevelopmentForTests(false);
+    auto* release = LoginView::Create(pages);
+    qb::BuildFlavor::SetDevelopmentForTests(true);
+    EXPECT_TRUE(release->btnGuest && release->btnFacebookLogin);
+    EXPECT_FALSE(release->btnTestLogin);
+    EXPECT_FALSE(release->textHostEnvironment);
+    EXPECT_FALSE(release->testUserPrompt);
 }
 
 }

@@ -1,5 +1,8 @@
 #include "SignInFixture.h"
 
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiTree.h"
 #include "protocol/AuthorizationProof.h"
 #include "support/ScriptedPeer.h"
 #include "support/UiInput.h"
@@ -43,6 +46,17 @@ protected:
         return count;
     }
 
+    // Writes what the player sees to a PNG in the temporary folder, for a person to look at.
+    static void SaveScreen(const std::string& name)
+    {
+        engine::Screen::SetSize(1920, 1080);
+        engine::SdlRenderer renderer;
+        if (!renderer.Ready())
+            return;
+        renderer.Draw(engine::UiTree::BuildDrawList());
+        EXPECT_TRUE(renderer.SavePng(std::filesystem::temp_directory_path() / ("qb-" + name + ".png")));
+    }
+
     // Taps the alert's button once it has finished appearing.
     bool PressRetry()
     {
@@ -66,6 +80,8 @@ TEST_P(HostilePeerTest, AttemptsAreCountedUntilTheDisconnectedScreen)
     RestartAgainst(peer.Port());
 
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Disconnected); }));
+    if (GetParam() == ScriptedPeer::Script::CloseAtOnce)
+        SaveScreen("reconnect-failed");
     EXPECT_TRUE(network->IsShutdown());
     EXPECT_EQ(network->LastShutdownReason(), qb::ShutdownReason::ReconnectFailed);
     EXPECT_EQ(LoggedCount("Reconnect attempt 1"), 1u);
@@ -101,6 +117,11 @@ TEST_P(SilentPeerTest, TheDeviceCheckTimesOutIntoAnAlertWithARetry)
 
     ASSERT_TRUE(StepUntil([&] { return AlertShows("No answer from the server"); }));
     EXPECT_TRUE(console.ContainsText("No reply to re_0 within 8 s"));
+    clock.Advance(1);
+    SaveScreen("no-answer-alert");
+    auto* accept = qb::test::FindObject("Accept");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_EQ(accept->GetComponentInChildren<engine::Text>(true)->GetText(), "Retry");
     EXPECT_EQ(peer.Accepted(), 1u);
     clock.Step();
     EXPECT_FALSE(network->IsConnected());
@@ -246,6 +267,8 @@ TEST_F(SignInFaultsTest, ASecondSignInOfTheSameDeviceEndsTheFirstWithTheOtherDev
     auto* disconnected = navigator->Find<qb::DisconnectedView>(ViewKey::Disconnected);
     ASSERT_NE(disconnected, nullptr);
     EXPECT_EQ(disconnected->textMessage->GetText(), qb::DisconnectedView::OtherDeviceText);
+    clock.Advance(1);
+    SaveScreen("duplicate-session");
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Reconnect));
     clock.Advance(30);
     EXPECT_EQ(server.CountReceived("sy_4"), 0u); // the older client does not take the session back
