@@ -39,6 +39,8 @@ int Client::Run()
     engine::Application::Shutdown();
     StopSoundOutput();
     engine::Debug::Log("Quillbrook stopped");
+    if (StartScreenRefused())
+        return 2;
     return shown ? 0 : 1;
 }
 
@@ -46,6 +48,8 @@ void Client::StartUp()
 {
     WireClient();
     ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
+    if (_options.ListScreens())
+        ListScreensAtStart();
     try {
         Bootstrapper::Execute();
     } catch (const std::exception& error) {

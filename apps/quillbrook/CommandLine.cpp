@@ -46,11 +46,19 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
             }
             _screenshot = arguments[++i];
         } else if (argument == "--show") {
-            if (i + 1 == arguments.size() || !ViewKeyFromName(arguments[i + 1])) {
-                _error = "--show needs a screen key, such as Alert, Toast, Reconnect or Disconnected";
+            if (i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
+                _listScreens = true;
+                continue;
+            }
+            if (!ViewKeyFromName(arguments[i + 1])) {
+                _error = "--show: '" + arguments[i + 1] + "' is no screen key; --show alone lists them";
                 return;
             }
             _show = arguments[++i];
+        } else if (argument == "--help") {
+            _help = true;
+        } else if (argument == "--version") {
+            _version = true;
         } else {
             _error = "unknown argument '" + argument + "'";
             return;
@@ -58,6 +66,15 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
     }
 }
 
-std::string CommandLine::Usage() { return "usage: quillbrook [--frames N] [--screenshot FILE] [--show KEY]"; }
+std::string CommandLine::Usage()
+{
+    return "usage: quillbrook [--frames N] [--screenshot FILE] [--show [KEY]] [--help] [--version]\n"
+           "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
+           "  --screenshot FILE  write the last frame as PNG (after 60 frames unless --frames says otherwise)\n"
+           "  --show KEY         open that screen at start; --show alone lists the keys that have a screen\n"
+           "  --help, --version  print this text or the version, then quit\n"
+           "Settings come from the environment (QB_LOG_LEVEL, QB_DATA_DIR, QB_ASSETS, QB_HEADLESS,\n"
+           "QB_SERVER_HOST, QB_SERVER_PORT, ...); the README lists them.";
+}
 
 }

@@ -1,5 +1,6 @@
 #include "StandardScreens.h"
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -12,6 +13,9 @@
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
 
+#include <iostream>
+#include <string>
+
 namespace qb {
 
 namespace {
@@ -20,6 +24,27 @@ std::optional<ViewKey>& StartKey()
 {
     static std::optional<ViewKey> key;
     return key;
+}
+
+bool& ListingScreens()
+{
+    static bool listing = false;
+    return listing;
+}
+
+bool& Refused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+std::string ScreensOf(const ViewManager& navigator)
+{
+    std::string names;
+    for (int value = 1; value < ViewKeyCount; ++value)
+        if (navigator.Find(static_cast<ViewKey>(value)))
+            names += std::string(names.empty() ? "" : " ") + std::string(ViewKeyName(static_cast<ViewKey>(value)));
+    return names;
 }
 
 void OpenWithSample(ViewManager& navigator, ViewKey key)
@@ -41,9 +66,19 @@ protected:
     void Update() override
     {
         auto* navigator = ViewManager::Instance();
-        if (!navigator || !navigator->IsInitialized() || !StartKey())
+        if (!navigator || !navigator->IsInitialized())
             return;
-        OpenWithSample(*navigator, *StartKey());
+        if (ListingScreens()) {
+            std::cout << ScreensOf(*navigator) << std::endl;
+            engine::Application::RequestQuit();
+        } else if (StartKey() && !navigator->Find(*StartKey())) {
+            std::cerr << "--show: this client has no " << ViewKeyName(*StartKey()) << " screen; it has: " << ScreensOf(*navigator)
+                      << std::endl;
+            Refused() = true;
+            engine::Application::RequestQuit();
+        } else if (StartKey()) {
+            OpenWithSample(*navigator, *StartKey());
+        }
         engine::Destroy(Owner());
     }
 };
@@ -87,6 +122,8 @@ std::optional<ViewKey> ViewKeyFromName(std::string_view name)
 }
 
 void ShowAtStart(std::optional<ViewKey> key) { StartKey() = key; }
+void ListScreensAtStart() { ListingScreens() = true; }
+bool StartScreenRefused() { return Refused(); }
 
 void AddPreferencesNotice()
 {
@@ -96,7 +133,7 @@ void AddPreferencesNotice()
 
 void AddStartScreenOpener()
 {
-    if (StartKey())
+    if (StartKey() || ListingScreens())
         engine::GameObject::Create("Start Screen Opener")->AddComponent<StartScreenOpener>();
 }
 

@@ -23,6 +23,10 @@ std::optional<ViewKey> ViewKeyFromName(std::string_view name);
 // Opens a screen once the navigator has registered its screens (the client's --show):
 // the alert, toast and loader with a sample text, any other screen without an argument.
 void ShowAtStart(std::optional<ViewKey> key);
+// Prints the keys that have a screen once the navigator has registered them, then quits.
+void ListScreensAtStart();
+// The key asked for at start names no screen this client has: it said so and quit.
+bool StartScreenRefused();
 // Adds the object that does it to the scene being built; nothing when no key was asked for.
 void AddStartScreenOpener();
 // Tells the player, once the navigator is up, when the stored preferences could not be read.

@@ -41,14 +41,31 @@ private:
     std::shared_ptr<ConsoleCapture::Store> _store;
 };
 
+// QB_LOG_LEVEL names the least level written; a name spdlog does not know is no level
+// (its own reading would turn logging off).
+std::optional<spdlog::level::level_enum> LevelFromSetting()
+{
+    const char* text = std::getenv("QB_LOG_LEVEL");
+    if (!text || !*text)
+        return std::nullopt;
+    const std::string name(text);
+    for (int level = spdlog::level::trace; level < spdlog::level::n_levels; ++level) {
+        const auto value = static_cast<spdlog::level::level_enum>(level);
+        if (name == spdlog::level::to_string_view(value) || (name == "warning" && value == spdlog::level::warn)
+            || (name == "error" && value == spdlog::level::err))
+            return value;
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<spdlog::logger> MakeLogger()
 {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     auto logger = std::make_shared<spdlog::logger>("quillbrook", sink);
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(spdlog::level::trace);
-    if (const char* level = std::getenv("QB_LOG_LEVEL"))
-        logger->set_level(spdlog::level::from_str(level));
+    if (auto level = LevelFromSetting())
+        logger->set_level(*level);
     return logger;
 }
 
@@ -58,6 +75,14 @@ std::shared_ptr<spdlog::logger> Debug::Logger()
 {
     static std::shared_ptr<spdlog::logger> logger = MakeLogger();
     return logger;
+}
+
+std::optional<std::string> Debug::SettingProblem()
+{
+    const char* text = std::getenv("QB_LOG_LEVEL");
+    if (!text || !*text || LevelFromSetting())
+        return std::nullopt;
+    return "QB_LOG_LEVEL: '" + std::string(text) + "' is no level; use trace, debug, info, warning, error, critical or off";
 }
 
 void Debug::Log(std::string_view message) { Logger()->info("{}", message); }

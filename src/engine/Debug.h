@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     static void LogException(const std::exception& error, std::string_view context = {});
 
     static std::shared_ptr<spdlog::logger> Logger();
+    // What is wrong with the QB_LOG_LEVEL setting, if anything.
+    static std::optional<std::string> SettingProblem();
 };
 
 struct LogEntry {

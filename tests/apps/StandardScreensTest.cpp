@@ -28,8 +28,20 @@ TEST(ShowOptionTest, TakesAScreenKeyByName)
     EXPECT_EQ(qb::ViewKeyFromName("Disconnected"), qb::ViewKey::Disconnected);
     EXPECT_FALSE(Parse({ "--show", "Unassigned" }).Valid());
     EXPECT_FALSE(Parse({ "--show", "alert" }).Valid());
-    EXPECT_FALSE(Parse({ "--show" }).Valid());
     EXPECT_EQ(Parse({}).ShowAtStart(), std::nullopt);
+}
+
+// --show alone lists the keys that have a screen; --help and --version answer and quit.
+TEST(ShowOptionTest, AloneListsTheScreensAndHelpAndVersionAreOptions)
+{
+    auto listing = Parse({ "--show" });
+    EXPECT_TRUE(listing.Valid());
+    EXPECT_TRUE(listing.ListScreens());
+    EXPECT_TRUE(Parse({ "--show", "--frames", "5" }).ListScreens());
+    EXPECT_FALSE(Parse({ "--show", "Alert" }).ListScreens());
+    EXPECT_TRUE(Parse({ "--help" }).Help());
+    EXPECT_TRUE(Parse({ "--version" }).Version());
+    EXPECT_NE(qb::CommandLine::Usage().find("--show"), std::string::npos);
 }
 
 class ScreenProvidersTest : public qb::test::EngineTest {};

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 
@@ -195,6 +197,7 @@ void DevServer::AcceptClients()
     const uint64_t id = _nextConnectionId++;
     _clients.emplace(id, std::make_unique<Client>(id, fd, _options.maxMessageBytes));
     ++_accepted;
+    Note(id, "connected");
 }
 
 void DevServer::ReadClient(Client& client)
@@ -254,6 +257,7 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         return;
     }
 
+    const bool signedIn = client.session.authorized;
     HandlerContext context(client.session, _state);
     if (auto canned = _canned.find(code); canned != _canned.end()) {
         context.Reply(canned->second);
@@ -269,6 +273,8 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
     }
     if (dropOnce == DropMoment::AfterReply)
         context.DropConnection();
+    if (!signedIn && client.session.authorized)
+        NoteSignIn(client.session);
     if (context.endOtherSessions)
         EndOtherSessions(client);
 
@@ -394,11 +400,34 @@ void DevServer::EndOtherSessions(const Client& holder)
     }
 }
 
+// One line of the server's log: the time, the connection's number and what happened.
+void DevServer::Note(uint64_t connectionId, std::string_view what) const
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto time = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm parts {};
+    ::gmtime_r(&time, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%H:%M:%S", &parts);
+    std::cerr << "devserver: " << stamp << "." << std::setw(3) << std::setfill('0') << millis << std::setfill(' ')
+              << " connection " << connectionId << ": " << what << "\n";
+}
+
+// By the account's name and id only: the proof and the keys stay out of the log.
+void DevServer::NoteSignIn(const Session& session)
+{
+    const Account* account = _state.accounts.Find(session.profileId);
+    const std::string name = account ? account->username : std::string("an unknown account");
+    Note(session.connectionId, "signed in as " + name + " (account " + std::to_string(session.profileId) + ")");
+}
+
 void DevServer::CloseClient(uint64_t connectionId)
 {
     auto found = _clients.find(connectionId);
     if (found == _clients.end() || found->second->closed)
         return;
+    Note(connectionId, "disconnected");
     found->second->closed = true;
     ::shutdown(found->second->fd, SHUT_RDWR);
     ::close(found->second->fd);

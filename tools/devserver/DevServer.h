@@ -103,6 +103,8 @@ private:
     bool TakeFault(Fault fault, const std::string& code);
     void ApplyReplyFaults(const std::string& code, HandlerContext& context, Client& client, std::string& bytes);
     bool AnyClientReadable() const;
+    void Note(uint64_t connectionId, std::string_view what) const;
+    void NoteSignIn(const Session& session);
 
     struct Scheduled {
         std::chrono::steady_clock::time_point due;

@@ -2,18 +2,28 @@
 
 #include "protocol/NetworkSettings.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
-void Usage()
+constexpr const char* UsageText = "usage: quillbrook-devserver [--port N] [--verbose] [--help] [--version]\n"
+                                  "Listens on 127.0.0.1 (default port 13425; 0 picks a free one). The proof key\n"
+                                  "comes from QB_PROOF_KEY. Logs connections and sign-ins to standard error.\n";
+
+// A whole decimal port number, nothing else.
+std::optional<uint16_t> ParsePort(std::string_view text)
 {
-    std::cerr << "usage: quillbrook-devserver [--port N] [--verbose]\n"
-                 "Listens on 127.0.0.1 (default port 13425). The proof key comes from QB_PROOF_KEY.\n";
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size() || value > 65535)
+        return std::nullopt;
+    return static_cast<uint16_t>(value);
 }
 
 }
@@ -24,17 +34,25 @@ int main(int argc, char** argv)
     options.port = 13425;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--port" && i + 1 < argc) {
-            const long port = std::strtol(argv[++i], nullptr, 10);
-            if (port < 0 || port > 65535) {
-                Usage();
+        if (argument == "--help") {
+            std::cout << UsageText;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "quillbrook-devserver " << QB_VERSION << "\n";
+            return 0;
+        }
+        if (argument == "--port") {
+            const auto port = i + 1 < argc ? ParsePort(argv[++i]) : std::nullopt;
+            if (!port) {
+                std::cerr << "quillbrook-devserver: --port needs a port number from 0 to 65535\n" << UsageText;
                 return 2;
             }
-            options.port = static_cast<uint16_t>(port);
+            options.port = *port;
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else {
-            Usage();
+            std::cerr << "quillbrook-devserver: unknown argument '" << argument << "'\n" << UsageText;
             return 2;
         }
     }
