@@ -10,6 +10,7 @@
 #include "net/ReconnectView.h"
 #include "ui/AlertView.h"
 #include "ui/LoaderView.h"
+#include "ui/RateUsView.h"
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
 
@@ -108,6 +109,7 @@ void AddStandardScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildAlertView(&popupCanvas));
     navigator.AddView(BuildToastView(&popupCanvas));
     navigator.AddView(BuildLoaderView(&popupCanvas));
+    navigator.AddView(BuildRateUsView(&popupCanvas));
     navigator.AddView(BuildReconnectView(&popupCanvas));
     navigator.AddView(BuildDisconnectedView(&popupCanvas));
     BuildNetworkStatusView(&popupCanvas);
