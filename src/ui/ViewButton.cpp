@@ -2,9 +2,22 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "foundation/SoundManager.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
+
+void SoundButton::Awake() { _button = GetComponent<engine::Button>(); }
+
+void SoundButton::OnEnable()
+{
+    if (!_button)
+        return;
+    _click = _button->OnClick.Subscribe([this] {
+        if (auto* sound = SoundManager::Instance())
+            sound->PlaySound(_soundToPlay, 1);
+    });
+}
 
 void ViewButton::WhenAwake() { _button = GetComponent<engine::Button>(); }
 

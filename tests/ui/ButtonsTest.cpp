@@ -4,6 +4,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/AudioBackend.h"
+#include "foundation/AccountSettings.h"
+#include "foundation/SoundClips.h"
+#include "foundation/SoundManager.h"
 #include "ui/LabeledButton.h"
 #include "ui/TabGroup.h"
 #include "ui/ToggleButton.h"
@@ -246,6 +250,55 @@ TEST_F(ViewButtonTest, ATapOpensItsScreenAndAnUnassignedOneNothing)
     EXPECT_FALSE(Navigator().IsOpen(qb::ViewKey::Shop));
     ASSERT_TRUE(qb::test::Tap("Help"));
     EXPECT_TRUE(Navigator().IsOpen(qb::ViewKey::Shop));
+}
+
+}
+
+namespace {
+
+class SwitchedSettings final : public qb::AccountSettings {
+public:
+    Switches Current() const override { return { soundFx, true, true }; }
+    engine::Subscription OnSettingsUpdated(std::function<void()> listener) override { return updated.Subscribe(std::move(listener)); }
+    bool soundFx { true };
+    engine::Event<> updated;
+};
+
+class SoundButtonTest : public qb::test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        qb::AccountSettingsSeam.Install(settings);
+        qb::SoundClips::RegisterAll();
+        engine::BuildScope scope;
+        auto* systems = engine::GameObject::Create("Systems");
+        sound = systems->AddComponent<qb::SoundManager>();
+        qb::SoundClips::FillSlots(*sound);
+    }
+
+    std::shared_ptr<SwitchedSettings> settings { std::make_shared<SwitchedSettings>() };
+    qb::SoundManager* sound { nullptr };
+};
+
+TEST_F(SoundButtonTest, ATapPlaysItsSoundOnlyWhileSoundEffectsAreOn)
+{
+    Build([](GameObject* board) {
+        auto* button = qb::WidgetFactory::LabelledButton("Spin", board, Centre, { 0, 0 }, { 300, 90 }, "Spin",
+            qb::WidgetFactory::Palette::Accept);
+        auto* sounding = button->Owner()->AddComponent<qb::SoundButton>();
+        sounding->_soundToPlay = qb::SoundKey::SpinWheelTick;
+        return sounding;
+    });
+    settings->updated.Raise();
+    ASSERT_TRUE(qb::test::Tap("Spin"));
+    Step();
+    EXPECT_THAT(engine::Audio::Recording()->OneShots(), ElementsAre(qb::SoundClips::Path(qb::SoundKey::SpinWheelTick)));
+    settings->soundFx = false;
+    settings->updated.Raise();
+    ASSERT_TRUE(qb::test::Tap("Spin"));
+    Step();
+    EXPECT_EQ(engine::Audio::Recording()->OneShots().size(), 1u);
 }
 
 }
