@@ -30,10 +30,23 @@ std::string FontFile(bool bold)
     return RegularFont;
 }
 
-// Fonts by face and size, opened once and kept for the process.
+// Fonts by face and size, opened once and closed when the process ends.
+struct FontCache {
+    std::map<std::pair<bool, int>, TTF_Font*> fonts;
+    ~FontCache()
+    {
+        if (TTF_WasInit() == 0)
+            return;
+        for (auto& [key, font] : fonts)
+            if (font)
+                TTF_CloseFont(font);
+    }
+};
+
 TTF_Font* OpenFont(bool bold, int size)
 {
-    static std::map<std::pair<bool, int>, TTF_Font*> fonts;
+    static FontCache cache;
+    auto& fonts = cache.fonts;
     if (auto found = fonts.find({ bold, size }); found != fonts.end())
         return found->second;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
