@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "platform/Answer.h"
+#include "platform/InstalledService.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,20 +16,6 @@
 namespace platform {
 
 namespace {
-
-template <class Service, class Local>
-std::shared_ptr<Service>& Installed()
-{
-    static std::shared_ptr<Service> service;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        engine::Application::AddResetHook([] { service.reset(); });
-    }
-    if (!service)
-        service = std::make_shared<Local>();
-    return service;
-}
 
 std::string Lower(std::string text)
 {

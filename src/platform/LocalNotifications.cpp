@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/Answer.h"
+#include "platform/InstalledService.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,20 +14,6 @@
 namespace platform {
 
 namespace {
-
-template <class Service, class Local>
-std::shared_ptr<Service>& Installed()
-{
-    static std::shared_ptr<Service> service;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        engine::Application::AddResetHook([] { service.reset(); });
-    }
-    if (!service)
-        service = std::make_shared<Local>();
-    return service;
-}
 
 int64_t UnixSecondsNow()
 {
