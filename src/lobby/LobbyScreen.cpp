@@ -230,11 +230,10 @@ PopupFrame BuildPopupFrame(GameObject* root, const std::string& name, Vector2 si
     return { overlay, panel, header };
 }
 
-LobbyTableScrollerPopup* BuildTableList(GameObject* root)
+// The saloon header both saloon popups share: name, stakes, previous, next and close.
+template <class Popup>
+void BuildSaloonHeader(Popup* popup, const PopupFrame& frame)
 {
-    const Vector2 size { 1060, 880 };
-    auto frame = BuildPopupFrame(root, "TableList", size);
-    auto* popup = frame.overlay->Owner()->AddComponent<LobbyTableScrollerPopup>();
     popup->canvasGroup = frame.overlay->Owner()->GetComponent<engine::CanvasGroup>();
     popup->header = frame.header;
     popup->headerGroup = frame.header->Owner()->GetComponent<engine::CanvasGroup>();
@@ -243,6 +242,14 @@ LobbyTableScrollerPopup* BuildTableList(GameObject* root)
     popup->buttonPrev = W::Button("Prev", frame.header->Owner(), { 0, 0.5f }, { 60, 0 }, { 70, 64 }, "<", P::FeltLight, 40);
     popup->buttonNext = W::Button("Next", frame.header->Owner(), { 1, 0.5f }, { -150, 0 }, { 70, 64 }, ">", P::FeltLight, 40);
     popup->buttonClose = W::Button("Close", frame.header->Owner(), { 1, 0.5f }, { -60, 0 }, { 64, 64 }, "X", P::Red, 34);
+}
+
+LobbyTableScrollerPopup* BuildTableList(GameObject* root)
+{
+    const Vector2 size { 1060, 880 };
+    auto frame = BuildPopupFrame(root, "TableList", size);
+    auto* popup = frame.overlay->Owner()->AddComponent<LobbyTableScrollerPopup>();
+    BuildSaloonHeader(popup, frame);
     auto* glow = W::Rect("Glow", frame.panel->Owner(), Top, { 0, -98 }, { size.x - 10, 6 });
     popup->scrollerGlow = W::Fill(glow, P::Gold);
     popup->glowsColors = { P::SaloonColour(1), P::SaloonColour(2), P::SaloonColour(3), P::SaloonColour(4) };
@@ -291,14 +298,7 @@ LobbyTemplateSelectorPopup* BuildTemplateSelector(GameObject* root)
     const Vector2 size { 1120, 860 };
     auto frame = BuildPopupFrame(root, "TemplateSelector", size);
     auto* popup = frame.overlay->Owner()->AddComponent<LobbyTemplateSelectorPopup>();
-    popup->canvasGroup = frame.overlay->Owner()->GetComponent<engine::CanvasGroup>();
-    popup->header = frame.header;
-    popup->headerGroup = frame.header->Owner()->GetComponent<engine::CanvasGroup>();
-    popup->textSaloonName = W::Label("SaloonName", frame.header->Owner(), Centre, { 0, 14 }, { 600, 46 }, "", 36, P::Gold);
-    popup->textSaloonBets = W::Label("SaloonBets", frame.header->Owner(), Centre, { 0, -24 }, { 600, 30 }, "", 22, P::Cream);
-    popup->buttonPrev = W::Button("Prev", frame.header->Owner(), { 0, 0.5f }, { 60, 0 }, { 70, 64 }, "<", P::FeltLight, 40);
-    popup->buttonNext = W::Button("Next", frame.header->Owner(), { 1, 0.5f }, { -150, 0 }, { 70, 64 }, ">", P::FeltLight, 40);
-    popup->buttonClose = W::Button("Close", frame.header->Owner(), { 1, 0.5f }, { -60, 0 }, { 64, 64 }, "X", P::Red, 34);
+    BuildSaloonHeader(popup, frame);
     auto* cards = W::Rect("Cards", frame.panel->Owner(), Centre, { 0, -50 }, { size.x - 40, 720 });
     popup->lobbyTemplateSelector = cards->Owner()->AddComponent<LobbyTemplateSelector>();
     auto* loading = W::Rect("Loading", frame.panel->Owner(), Centre, { 0, -50 }, { size.x - 40, 720 });
