@@ -26,6 +26,8 @@ namespace {
 
 constexpr double FirstRoundStartDelay = 2.0;
 constexpr int32_t HighestCardId = 53;
+// No hand, pile or meld holds more cards than a deck with its jokers.
+constexpr size_t MostCardsInAList = CardData::DeckWithJokers;
 
 // A value the table cannot use: a seat other than 0 or 1, or an unknown card.
 class BadGameInput final : public std::runtime_error {
@@ -77,10 +79,18 @@ json CheckedArray(const json& message, std::string_view key, int32_t (*check)(in
     return array;
 }
 
+void CheckCardCount(size_t count, std::string_view key)
+{
+    if (count > MostCardsInAList)
+        throw BadGameInput(fmt::format("\"{}\" holds {} cards, more than a deck", key, count));
+}
+
 // A hand, a discard pile or a meld.
 json CardArray(const json& message, std::string_view key)
 {
-    return CheckedArray(message, key, CheckCard);
+    const json& array = CheckedArray(message, key, CheckCard);
+    CheckCardCount(array.size(), key);
+    return array;
 }
 
 json SeatArray(const json& message, std::string_view key)
@@ -111,9 +121,11 @@ void CheckTable(const TableData& table)
     if (!table.IsActive)
         return;
     CheckSeat(table.CurrentPos, "table.cur_pos");
-    if (table.Discard)
+    if (table.Discard) {
+        CheckCardCount(table.Discard->size(), "table.discard");
         for (int cardId : *table.Discard)
             CheckCard(cardId, "table.discard");
+    }
     if (table.PassablePositions)
         for (int32_t pos : *table.PassablePositions)
             CheckSeat(pos, "table.passable");

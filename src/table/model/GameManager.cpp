@@ -610,9 +610,11 @@ void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, in
         NoCardsLeft();
 }
 
+// The turn passes once the opponent's card has landed, unless the hand ended (the stock
+// ran out, a resync) while it flew.
 void GameManager::ThrowCompleted(bool isEnemy)
 {
-    if (isEnemy)
+    if (isEnemy && (_state == GameState::EnemyThrowing || _state == GameState::MyTurn))
         ChangeState(GameState::MyTurn);
 }
 

@@ -284,6 +284,15 @@ json Without(json message, const std::string& key)
     return message;
 }
 
+// Valid card ids, one more than a deck with its jokers holds.
+json MoreCardsThanADeck()
+{
+    json cards = json::array();
+    for (int i = 0; i <= CardData::DeckWithJokers; ++i)
+        cards.push_back(i % CardData::DeckWithJokers);
+    return cards;
+}
+
 INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
     RefusedCase { "FailedThrow", json { { "_c", "g_6" }, { "result", 1 } }, "Faieled throw" },
     RefusedCase { "FailedStockTake", json { { "_c", "g_5" }, { "result", 80008001 } }, "Refused stock take, result = 80008001" },
@@ -293,6 +302,8 @@ INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
     RefusedCase { "CardOutOfRange", ActionDispatcherTest::Throw(1, 54), "\"card_id\" holds card 54" },
     RefusedCase { "ThrowWithoutCard", Without(ActionDispatcherTest::Throw(1, 7), "card_id"), "\"card_id\" holds card -1" },
     RefusedCase { "HandWithABadCard", With(ActionDispatcherTest::Throw(1, 7), "hand", json::array({ 1, 99 })), "\"hand\" holds card 99" },
+    RefusedCase { "HandLongerThanADeck", With(ActionDispatcherTest::Throw(1, 7), "hand", MoreCardsThanADeck()),
+        "\"hand\" holds 55 cards, more than a deck" },
     RefusedCase { "PassableWithABadSeat", With(ActionDispatcherTest::Throw(1, 7), "passable", json::array({ 7 })), "\"passable\" holds seat 7" },
     RefusedCase { "MissingMandatoryKey", Without(ActionDispatcherTest::Throw(1, 7), "cards_left"), "Unreadable \"g_6\" message" },
     RefusedCase { "WrongType", With(ActionDispatcherTest::Throw(1, 7), "pos", "one"), "Unreadable \"g_6\" message" },
@@ -313,6 +324,21 @@ INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
         With(ActionDispatcherTest::HandEnd(true), "wins", json::parse(R"([{"pos":0,"wins":0},{"pos":0,"wins":1}])")), "Exception at DispatchGameFinished" },
     RefusedCase { "StartWithBadOpenCard", With(TableFixture::StartMessage(2), "open_card", 70), "\"open_card\" holds card 70" },
     RefusedCase { "PlayerSitAtSeatThree", json { { "_c", "tb_12" }, { "player", { { "pos", 3 }, { "name", "X" } } } }, "Unreadable \"tb_12\" message" }));
+
+TEST_F(ActionDispatcherTest, ASyncWithAPileOrHandLongerThanADeckIsRefusedAndAskedForAgain)
+{
+    StartHand(2, 0);
+    auto longPile = Sync(1, HandOfTen());
+    longPile["table"]["discard"] = MoreCardsThanADeck();
+    Receive(longPile);
+    EXPECT_TRUE(Console().ContainsText("\"table.discard\" holds 55 cards, more than a deck"));
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    Run(1.05);
+    Receive(Sync(1, MoreCardsThanADeck()));
+    EXPECT_EQ(SentCount("g_12"), 2u);
+    EXPECT_EQ(game->State(), GameState::MyTurn) << "neither sync is applied";
+    EXPECT_EQ(game->CardsInHand(), 10);
+}
 
 TEST_F(ActionDispatcherTest, ASyncWithABadPassableSeatIsRefusedAndAskedForAgainAtMostOnceASecond)
 {

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Transitions, GameManagerTransitionTest, testing::Values
     Transition { "OpponentDiscardReported", GameState::EnemyThrow,
         [](GameManager& g, TableFixture&) { g.PlayerThrown(7, -1, 1, 0, 30, json::array(), false, std::nullopt); }, GameState::EnemyThrowing },
     Transition { "OpponentDiscardShown", GameState::EnemyThrowing, [](GameManager& g, TableFixture&) { g.ThrowCompleted(true); }, GameState::MyTurn },
+    Transition { "OpponentDiscardLandingAfterTheStockRanOut", GameState::NoCardsLeft,
+        [](GameManager& g, TableFixture&) { g.ThrowCompleted(true); }, GameState::NoCardsLeft },
     Transition { "MyDiscardMotionEndedChangesNothing", GameState::EnemyTurn, [](GameManager& g, TableFixture&) { g.ThrowCompleted(false); }, GameState::EnemyTurn },
     Transition { "DiscardThatEmptiedTheStock", GameState::EnemyThrow,
         [](GameManager& g, TableFixture&) { g.PlayerThrown(7, -1, 1, 0, 0, json::array(), true, std::nullopt); }, GameState::NoCardsLeft },
