@@ -52,6 +52,14 @@ public:
     void SetTarget(GameObject* object, float strength);
     void ClearTarget() { _hasTarget = false, _targetObject.Reset(); }
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
+    // How long after Play the last particle can live: the burst alone when there is no
+    // rate; negative when the emission never ends.
+    float LongestLife() const
+    {
+        if (_rate <= 0)
+            return _lifetime;
+        return _duration < 0 ? -1.0f : _duration + _lifetime;
+    }
     void SetSeed(unsigned seed) { _random.seed(seed); }
 
     std::function<void()> Finished;

@@ -5,9 +5,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ParticleEmitter.h"
 #include "ui/ChipLabel.h"
+#include "ui/FlyInAnimation.h"
+#include "ui/IncreasingText.h"
 #include "ui/GenericRewardItem.h"
 #include "ui/ProgressBar.h"
 #include "ui/StreakIcon.h"
@@ -15,6 +21,7 @@
 #include "ui/ToggleButton.h"
 #include "ui/UserGemContainer.h"
 #include "ui/WidgetFactory.h"
+#include "ui/ZoomScroller.h"
 
 namespace qb {
 
@@ -26,6 +33,66 @@ using engine::Vector2;
 
 constexpr Vector2 Centre { 0.5f, 0.5f };
 constexpr Vector2 LeftMiddle { 0, 0.5f };
+constexpr float CarouselSpacing = 24;
+constexpr float CarouselBarHeight = 8;
+
+// How far the first item stands from the content's left edge, so that it can sit in the
+// middle of the view: (view width - item width) / 2, kept on the carousel's object.
+struct CarouselLayout final : engine::Component {
+    float itemWidth { 0 };
+    float padding { 0 };
+};
+
+constexpr Vector2 FlyInPanelSize { 360, 84 };
+
+// The backdrop, the balance panel and the emitter of a fly-in, in that drawing order.
+void BuildFlyIn(FlyInAnimation* animation, int items, float secondsBetweenItems, Color colour, const std::string& iconText)
+{
+    auto* root = animation->Owner();
+    auto* modal = WidgetFactory::Backdrop(root);
+    // The backdrop only dims; taps pass to the screen, so a faded-out backdrop never blocks it.
+    modal->SetRaycastTarget(false);
+    animation->_modal = WidgetFactory::FadeGroup(modal->Owner());
+    auto* panel = WidgetFactory::Panel("Balance", root, { 0.5f, 1 }, { 0, -80 }, FlyInPanelSize, WidgetFactory::Palette::Strip);
+    animation->_currencyContainer = WidgetFactory::FadeGroup(panel->Owner());
+    const float iconSize = FlyInPanelSize.y - 20;
+    auto* icon = WidgetFactory::Panel("Icon", panel->Owner(), LeftMiddle, { iconSize / 2 + 12, 0 }, { iconSize, iconSize }, colour);
+    icon->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    WidgetFactory::Label("Icon Text", icon->Owner(), Centre, { 0, 0 }, { iconSize, iconSize }, iconText, iconSize * 0.45f,
+        TextAnchor::MiddleCenter, Color::White());
+    const float textLeft = iconSize + 28;
+    auto* label = WidgetFactory::Label("Value", panel->Owner(), LeftMiddle, { textLeft + (FlyInPanelSize.x - textLeft) / 2, 0 },
+        { FlyInPanelSize.x - textLeft - 12, FlyInPanelSize.y }, "0", FlyInPanelSize.y * 0.48f, TextAnchor::MiddleLeft,
+        Color::White());
+    animation->_text = label->Owner()->AddComponent<IncreasingText>();
+    animation->_text->_animateOnEnable = false;
+
+    auto* icons = engine::RectTransform::CreateObject("Flying Icons", root);
+    icons->Place(Centre, { 0, 0 }, { 10, 10 });
+    auto* emitter = icons->Owner()->AddComponent<engine::ParticleEmitter>();
+    emitter->SetPlayOnEnable(true);
+    emitter->SetBurst(1);
+    emitter->SetRate(1 / secondsBetweenItems);
+    emitter->SetDuration(secondsBetweenItems * float(items - 1));
+    emitter->SetLifetime(2.5f);
+    emitter->SetSpeed(900);
+    emitter->SetDirection(90, 140);
+    emitter->SetSize(44, 30);
+    emitter->SetColor(colour, colour);
+    emitter->SetTarget(icon->Owner(), 6);
+    animation->particleSystem = emitter;
+}
+
+engine::Scrollbar* CarouselBar(engine::GameObject* view, float width)
+{
+    auto* track = WidgetFactory::Panel("Scrollbar", view, { 0.5f, 0 }, { 0, CarouselBarHeight }, { width * 0.6f, CarouselBarHeight },
+        WidgetKit::Palette::ScrollTrack);
+    auto* bar = track->Owner()->AddComponent<engine::Scrollbar>();
+    auto* handle = WidgetFactory::Panel("Handle", track->Owner(), Centre, { 0, 0 }, { 0, 0 }, WidgetKit::Palette::ScrollHandle);
+    handle->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    bar->SetHandleRect(handle);
+    return bar;
+}
 
 engine::Image* IconOf(CurrencyType currency, engine::GameObject* parent, float size)
 {
@@ -155,6 +222,65 @@ BadgeNotification* WidgetKit::Badge(engine::GameObject* parent, NotificationType
     badge->textCount = WidgetFactory::Label("Count", rect->Owner(), Centre, { 0, 0 }, { size * 1.6f, size }, "",
         size * 0.55f, TextAnchor::MiddleCenter, Color::White());
     return badge;
+}
+
+ZoomScroller* WidgetKit::Carousel(const std::string& name, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, Vector2 size, float itemWidth)
+{
+    // Nearly clear, so that a drag anywhere in the view reaches the scroll view.
+    auto* view = WidgetFactory::Panel(name, parent, anchor, position, size, { 0, 0, 0, 0.01f });
+    view->Owner()->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->Owner()->AddComponent<engine::ScrollRect>();
+    scroll->SetVertical(false);
+    auto* content = engine::RectTransform::CreateObject("Items", view);
+    content->SetAnchors({ 0, 0 }, { 0, 1 });
+    content->SetPivot({ 0, 0.5f });
+    content->SetSizeDelta({ size.x, -2 * CarouselBarHeight - 8 });
+    content->SetAnchoredPosition({ 0, CarouselBarHeight + 4 });
+    scroll->SetContent(content);
+    auto* layout = content->Owner()->AddComponent<CarouselLayout>();
+    layout->itemWidth = itemWidth;
+    layout->padding = (size.x - itemWidth) / 2;
+    auto* bar = CarouselBar(view->Owner(), size.x);
+    scroll->SetHorizontalScrollbar(bar);
+    auto* carousel = content->Owner()->AddComponent<ZoomScroller>();
+    carousel->scrollBar = bar->Owner();
+    return carousel;
+}
+
+engine::RectTransform* WidgetKit::CarouselItem(ZoomScroller* carousel, const std::string& name, Color colour)
+{
+    auto* content = carousel->GetComponent<engine::RectTransform>();
+    const auto* layout = carousel->GetComponent<CarouselLayout>();
+    const auto index = static_cast<float>(content->Owner()->ChildCount());
+    const float stride = layout->itemWidth + CarouselSpacing;
+    const float height = content->Size().y;
+    auto* item = WidgetFactory::Panel(name, content->Owner(), LeftMiddle,
+        { layout->padding + index * stride + layout->itemWidth / 2, 0 }, { layout->itemWidth, height }, colour);
+    content->SetSizeDelta({ 2 * layout->padding + (index + 1) * stride - CarouselSpacing, content->SizeDelta().y });
+    return item;
+}
+
+MovingCurrencyAnimation* WidgetKit::CurrencyFlyIn(const std::string& name, engine::GameObject* parent, CurrencyType currency)
+{
+    static constexpr Color colours[] { Palette::Chip, Palette::Gem, Palette::Key };
+    static constexpr const char* letters[] { "$", "G", "K" };
+    auto* root = engine::RectTransform::CreateObject(name, parent);
+    root->Stretch();
+    auto* animation = root->Owner()->AddComponent<MovingCurrencyAnimation>();
+    const auto index = static_cast<size_t>(currency);
+    BuildFlyIn(animation, animation->_numItems, animation->_delayInBetween, colours[index], letters[index]);
+    animation->_container = engine::RectTransform::CreateObject("Spawned", root)->Owner();
+    return animation;
+}
+
+MovingXPAnimation* WidgetKit::XpFlyIn(const std::string& name, engine::GameObject* parent)
+{
+    auto* root = engine::RectTransform::CreateObject(name, parent);
+    root->Stretch();
+    auto* animation = root->Owner()->AddComponent<MovingXPAnimation>();
+    BuildFlyIn(animation, 10, 0.5f, Palette::Experience, "XP");
+    return animation;
 }
 
 ProgressBar* WidgetKit::Bar(const std::string& name, engine::GameObject* parent, Vector2 anchor, Vector2 position,
