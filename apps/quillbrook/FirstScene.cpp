@@ -1,6 +1,7 @@
 #include "FirstScene.h"
 
 #include "LobbyStartup.h"
+#include "ProgressionStartup.h"
 #include "SignInStartup.h"
 #include "StandardScreens.h"
 #include "engine/GameObject.h"
@@ -29,6 +30,7 @@ void BuildFirstScene()
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
+    AddProgressionScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();
 }

@@ -1,5 +1,6 @@
 #include "StandardScreens.h"
 
+#include "ProgressionStartup.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -57,7 +58,10 @@ void OpenWithSample(ViewManager& navigator, ViewKey key)
         break;
     case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
     case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
-    default: navigator.Show(key); break;
+    default:
+        if (!ShowProgressionSample(navigator, key))
+            navigator.Show(key);
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ConnectionStartup.h"
 #include "DeviceServices.h"
 #include "LobbyStartup.h"
+#include "ProgressionStartup.h"
 #include "SignInStartup.h"
 #include "SoundStartup.h"
 #include "StandardScreens.h"
@@ -21,6 +22,7 @@ void WireClient()
     AddSignInToSystems();
     AddTableToSystems();
     AddLobbyToSystems();
+    AddProgressionToSystems();
     AddSoundToSystems();
     RegisterSystemsTemplate();
 
@@ -45,6 +47,9 @@ void WireClient()
 
     // The features above the lobby answer it.
     InstallLobbyNeighbours();
+
+    // The progression layer answers the account's level questions and the social messages.
+    InstallProgressionAnswers();
 }
 
 }

@@ -1,13 +1,18 @@
 #include "account/UserManager.h"
 
+#include "account/LevelLadder.h"
 #include "account/LoginManager.h"
+#include "engine/DelayedCall.h"
 #include "engine/Debug.h"
 #include "foundation/EventManager.h"
 #include "foundation/NotificationManager.h"
 #include "net/NetworkManager.h"
 #include "net/UserActionDispatcher.h"
+#include "net/LevelServices.h"
 #include "net/UserServices.h"
 #include "platform/DeviceInfo.h"
+
+#include <utility>
 
 namespace qb {
 
@@ -169,6 +174,20 @@ void UserManager::SetXp(int xp)
 {
     _xp = xp;
     OnXpUpdated.Raise();
+    SetCurrentLevel(LevelLadderSeam->GetLevelByXp(xp));
+}
+
+void UserManager::SetCurrentLevel(std::shared_ptr<const Level> level)
+{
+    auto previous = std::exchange(_currentLevel, std::move(level));
+    if (!previous || !_currentLevel || LevelLadderSeam->IdOf(*previous) >= LevelLadderSeam->IdOf(*_currentLevel))
+        return;
+    if (auto* events = EventManager::Instance())
+        events->TrackLevelUp(LevelLadderSeam->IdOf(*_currentLevel));
+    engine::DelayedCall(LevelUpNoticeDelay, [previous] {
+        OnLevelUpdated.Raise(previous);
+        LevelServices::GetUnclaimedLevelRewards();
+    }, true);
 }
 
 void UserManager::SetRewardTokens(int tokens)

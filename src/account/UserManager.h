@@ -11,10 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace qb {
+
+class Level;
 
 // The signed-in player's own account. Every balance or setting assignment raises its
 // event, also when the value is unchanged.
@@ -24,6 +27,9 @@ public:
 
     static inline engine::Event<> OnUserAuthorized;
     static inline engine::Event<> OnXpUpdated;
+    // Five seconds of real time after a level rise, with the level before it.
+    static inline engine::Event<std::shared_ptr<const Level>> OnLevelUpdated;
+    static constexpr float LevelUpNoticeDelay = 5;
     static inline engine::Event<> OnRewardTokensUpdated;
     static inline engine::Event<> OnVipLevelUpdated;
     static inline engine::Event<int64_t> OnChipsUpdated;
@@ -109,6 +115,8 @@ public:
     int Gems() const { return _gems; }
     int RewardTokens() const { return _rewardTokens; }
     int Xp() const { return _xp; }
+    // The level the XP reaches on the ladder; none without a ladder.
+    const std::shared_ptr<const Level>& CurrentLevel() const { return _currentLevel; }
     int VipPoints() const { return _vipPoints; }
     int Settings() const { return _settings; }
     int AvatarId() const { return _avatarId; }
@@ -122,10 +130,13 @@ protected:
     void OnDisable() override { _dispatcherListeners.Reset(); }
 
 private:
+    void SetCurrentLevel(std::shared_ptr<const Level> level);
+
     int64_t _chips { 0 };
     int _gems { 0 };
     int _rewardTokens { 0 };
     int _xp { 0 };
+    std::shared_ptr<const Level> _currentLevel;
     int _vipPoints { 0 };
     int _settings { AppSettings::All };
     int _avatarId { -1 };

@@ -90,6 +90,9 @@ void LobbyHeader::UpdateUserInfo()
 
 void LobbyFeatureButton::OnEnable()
 {
+    // A feature is open once the client has its screen.
+    auto* views = ViewManager::Instance();
+    available = views && views->Find(target);
     Helpers::SetActive(lockedLook.Get(), !available);
     if (button)
         _onClick = button->OnClick.Subscribe([this] {

@@ -7,6 +7,7 @@
 #include "foundation/Results.h"
 #include "net/NetworkManager.h"
 #include "net/AccountSession.h"
+#include "net/ProgressionMessages.h"
 #include "net/SignInAnswers.h"
 #include "net/TableServices.h"
 #include "net/UserServices.h"
@@ -70,6 +71,8 @@ void UserActionDispatcher::OnReadMessage(const Json& message)
     if (code == message.end() || !code->is_string())
         return;
     const auto& name = code->get_ref<const std::string&>();
+    if (HandleProgressionMessage(name, message))
+        return;
     try {
         if (name == ServerCommands::RegisterCheckDeviceUser)
             HandleCheckDeviceUser(message);

@@ -8,6 +8,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterSystemHandlers(registry);
     RegisterGameHandlers(registry);
     RegisterLobbyHandlers(registry);
+    RegisterProgressionHandlers(registry);
 }
 
 }

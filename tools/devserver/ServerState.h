@@ -46,6 +46,7 @@ struct Session {
 // Everything the handlers share, guarded by the server's lock.
 class GinTable;
 class Lobby;
+class Progression;
 
 struct ServerState {
     std::string proofKey;
@@ -55,6 +56,8 @@ struct ServerState {
     int nextTableId { 1 };
     // The saloons, their templates and the other players' tables (handlers/LobbyHandlers.cpp).
     std::shared_ptr<Lobby> lobby;
+    // Levels, challenges, leagues, friends and the inbox (handlers/ProgressionHandlers.cpp).
+    std::shared_ptr<Progression> progression;
     // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).
     int botDelay { 5 };
 };

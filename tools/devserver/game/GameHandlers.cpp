@@ -18,8 +18,11 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
             context.Reply({ { "_c", code }, { "result", GinTable::Refused }, { "err_code", "no_table" } });
             return;
         }
+        const bool wasOver = found->second->MatchOver();
         for (auto& message : move(*found->second, request))
             context.Reply(std::move(message));
+        if (!wasOver && found->second->MatchOver())
+            GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
     };
 }
 

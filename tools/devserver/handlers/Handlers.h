@@ -9,10 +9,15 @@ void RegisterSignInHandlers(HandlerRegistry& registry);
 void RegisterSystemHandlers(HandlerRegistry& registry);
 void RegisterGameHandlers(HandlerRegistry& registry);
 void RegisterLobbyHandlers(HandlerRegistry& registry);
+void RegisterProgressionHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
 // The authorize reply's "saloons": the lobby's catalogue.
 nlohmann::json LobbySections(ServerState& state);
+// The authorize reply's progression parts, keyed as the reply keys them ("xp", "levels", ...).
+nlohmann::json ProgressionSections(const Account& account, ServerState& state);
+// A game of the signed-in player ended: its XP and whatever else progresses with it.
+void GameFinished(HandlerContext& context, bool won);
 
 }

@@ -83,7 +83,7 @@ void Reconnect(HandlerContext& context, const nlohmann::json& request)
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
 {
     using nlohmann::json;
-    return {
+    json reply = {
         { "result", 0 }, { "app_v", json::object() }, { "auth_type", 1 },
         { "chips", account.chips }, { "gems", account.gems }, { "xp", 0 }, { "vip_points", 0 },
         { "reward_tokens", 0 }, { "ch_id", account.channelId }, { "tag", "#" + std::to_string(account.id) },
@@ -95,6 +95,8 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
         { "avatars", json::array() }, { "daily_bonus", json::object() }, { "referral", json::object() },
         { "point_gaps", PointGapModifiers() }, { "shop", json::object() }, { "piggy_bank", json::object() },
     };
+    reply.update(ProgressionSections(account, state));
+    return reply;
 }
 
 void RegisterSignInHandlers(HandlerRegistry& registry)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "account/LevelLadder.h"
+#include "net/ProgressionReplies.h"
+
+namespace qb {
+
+// The level manager answers the account's questions about the ladder.
+class LevelManagerLadder final : public LevelLadder {
+public:
+    std::shared_ptr<const Level> GetLevelByXp(int xp) const override;
+    int IdOf(const Level& level) const override;
+};
+
+// The progression managers take the account-family messages about levels and friends.
+class ProgressionRepliesAnswer final : public ProgressionReplies {
+public:
+    void XpUpdated(int32_t xp) override;
+    void LevelRewardsClaimed(const nlohmann::json& rewards) override;
+    void UnclaimedLevelRewards(const nlohmann::json& rewards) override;
+    void FriendRequestSent(int32_t toPlayerId) override;
+    void FriendRequestReceived(const nlohmann::json& request) override;
+    void FriendAdded(const nlohmann::json& friendData) override;
+    void FriendRemoved(const nlohmann::json& message) override;
+    void FriendStatusUpdated(const FriendStatus& status) override;
+    void FriendRequestsReceived(const nlohmann::json& requests) override;
+};
+
+}
