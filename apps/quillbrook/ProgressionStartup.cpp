@@ -2,6 +2,9 @@
 
 #include "account/UserManager.h"
 #include "foundation/SystemsTemplate.h"
+#include "progression/ChallengeActionDispatcher.h"
+#include "progression/ChallengeManager.h"
+#include "progression/ChallengeScreens.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -26,6 +29,23 @@ void SampleLevels()
     UserManager::Instance()->SetXp(1200);
 }
 
+Json SampleChallenge(int id, const char* scenario, int64_t goal, int64_t progress, int64_t bet, bool daily, bool completed)
+{
+    return { { "id", id }, { "scenario", scenario }, { "current_progress", progress }, { "goal", goal }, { "bet", bet },
+        { "reward_chips", 2500 * id }, { "reward_tokens", id % 2 }, { "reward_challenge_points", 5 }, { "is_completed", completed },
+        { "is_daily", daily }, { "is_weekly", !daily }, { "expires_in", 3600000 } };
+}
+
+void SampleChallenges()
+{
+    const Json daily = Json::array({ SampleChallenge(1, "Win {g} games", 3, 1, 0, true, false),
+        SampleChallenge(2, "Knock {g} times", 2, 2, 0, true, true), SampleChallenge(3, "Play {g} games", 5, 2, 1000, true, false) });
+    const Json weekly = Json::array({ SampleChallenge(4, "Win {g} games", 20, 7, 0, false, false),
+        SampleChallenge(5, "Score {g} points", 1500, 640, 2500, false, false) });
+    ChallengeManager::Instance()->Authorized(
+        { { "daily", daily }, { "weekly", weekly }, { "daily_refreshes_in", 5 * 3600000 }, { "weekly_refreshes_in", 3 * 86400000LL } });
+}
+
 }
 
 void AddProgressionToSystems()
@@ -34,7 +54,11 @@ void AddProgressionToSystems()
     if (added)
         return;
     added = true;
-    AddSystemsPart([](engine::GameObject&) { LevelManager::Instance(); });
+    AddSystemsPart([](engine::GameObject& systems) {
+        systems.AddComponent<ChallengeActionDispatcher>();
+        LevelManager::Instance();
+        ChallengeManager::Instance();
+    });
 }
 
 void InstallProgressionAnswers()
@@ -47,6 +71,7 @@ void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanv
 {
     navigator.AddView(BuildXpView(&popupCanvas));
     navigator.AddView(BuildLevelUpView(&popupCanvas));
+    navigator.AddView(BuildChallengesView(&popupCanvas));
 }
 
 }
@@ -61,6 +86,7 @@ bool ShowProgressionSample(ViewManager& navigator, ViewKey key)
         SampleLevels();
         navigator.Show(key, UserManager::Instance()->CurrentLevel());
         return true;
+    case ViewKey::Challenges: SampleChallenges(); navigator.Show(key); return true;
     default: return false;
     }
 }

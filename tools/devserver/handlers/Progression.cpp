@@ -1,11 +1,75 @@
 #include "devserver/handlers/Progression.h"
 
+#include <algorithm>
+
 namespace devserver {
 
 using nlohmann::json;
 
 namespace {
 constexpr int LevelCount = 30;
+constexpr int64_t DayMs = 24 * 3600 * 1000LL;
+}
+
+json Challenge::ToJson() const
+{
+    return { { "id", id }, { "scenario", scenario }, { "current_progress", progress }, { "goal", goal }, { "bet", 0 },
+        { "reward_chips", rewardChips }, { "reward_tokens", rewardTokens }, { "reward_challenge_points", rewardPoints },
+        { "is_completed", Completed() }, { "is_daily", daily }, { "is_weekly", !daily }, { "expires_in", daily ? DayMs : 7 * DayMs } };
+}
+
+PlayerProgress& Progression::Of(int profileId)
+{
+    auto [entry, added] = _players.try_emplace(profileId);
+    if (added)
+        DealChallenges(entry->second);
+    return entry->second;
+}
+
+void Progression::DealChallenges(PlayerProgress& player)
+{
+    const auto deal = [&](std::string scenario, bool daily, bool winsOnly, int64_t goal, int64_t chips, int64_t tokens) {
+        player.challenges.push_back({ player.nextChallengeId++, std::move(scenario), daily, winsOnly, goal, 0, chips, tokens, 5 });
+    };
+    deal("Play {g} game", true, false, 1, 500, 0);
+    deal("Win {g} games", true, true, 2, 1500, 1);
+    deal("Play {g} games", true, false, 5, 2500, 1);
+    deal("Win {g} games", false, true, 10, 10000, 3);
+    deal("Play {g} games", false, false, 25, 20000, 5);
+}
+
+json Progression::ChallengesSection(int profileId)
+{
+    json daily = json::array();
+    json weekly = json::array();
+    for (const auto& challenge : Of(profileId).challenges)
+        (challenge.daily ? daily : weekly).push_back(challenge.ToJson());
+    return { { "daily", daily }, { "weekly", weekly }, { "daily_refreshes_in", DayMs / 2 }, { "weekly_refreshes_in", 4 * DayMs } };
+}
+
+std::vector<Challenge> Progression::CountGame(int profileId, bool won)
+{
+    std::vector<Challenge> moved;
+    for (auto& challenge : Of(profileId).challenges) {
+        if (challenge.Completed() || (challenge.countsWinsOnly && !won))
+            continue;
+        ++challenge.progress;
+        moved.push_back(challenge);
+    }
+    return moved;
+}
+
+std::optional<Challenge> Progression::Claim(int profileId, int challengeId)
+{
+    auto& player = Of(profileId);
+    auto found = std::find_if(player.challenges.begin(), player.challenges.end(), [&](const Challenge& c) { return c.id == challengeId; });
+    if (found == player.challenges.end() || !found->Completed())
+        return std::nullopt;
+    Challenge claimed = *found;
+    player.challenges.erase(found);
+    player.keys += claimed.rewardTokens;
+    player.challengePoints += claimed.rewardPoints;
+    return claimed;
 }
 
 Progression::Progression()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,29 @@ struct LevelStep {
     int reward { 0 };
 };
 
-// What one player has earned on the experience ladder.
+struct Challenge {
+    int id { 0 };
+    std::string scenario;
+    bool daily { true };
+    bool countsWinsOnly { false };
+    int64_t goal { 1 };
+    int64_t progress { 0 };
+    int64_t rewardChips { 0 };
+    int64_t rewardTokens { 0 };
+    int64_t rewardPoints { 0 };
+
+    bool Completed() const { return progress >= goal; }
+    nlohmann::json ToJson() const;
+};
+
+// What one player has earned: the place on the experience ladder and the challenges.
 struct PlayerProgress {
     int xp { 0 };
     std::vector<int> unclaimedLevels;
     int64_t keys { 0 };
+    int64_t challengePoints { 0 };
+    std::vector<Challenge> challenges;
+    int nextChallengeId { 1 };
 };
 
 // The development server's progression: a fixed experience ladder and each account's
@@ -32,7 +51,7 @@ public:
 
     Progression();
 
-    PlayerProgress& Of(int profileId) { return _players[profileId]; }
+    PlayerProgress& Of(int profileId);
     const std::vector<LevelStep>& Ladder() const { return _ladder; }
     int LevelOf(int xp) const;
 
@@ -43,7 +62,15 @@ public:
     nlohmann::json UnclaimedJson(int profileId);
     nlohmann::json RewardJson(int levelId) const;
 
+    nlohmann::json ChallengesSection(int profileId);
+    // Counts a finished game towards the player's challenges; the ones that moved.
+    std::vector<Challenge> CountGame(int profileId, bool won);
+    // Removes a completed challenge and pays it; none when the id is not claimable.
+    std::optional<Challenge> Claim(int profileId, int challengeId);
+
 private:
+    void DealChallenges(PlayerProgress& player);
+
     std::vector<LevelStep> _ladder;
     std::map<int, PlayerProgress> _players;
 };

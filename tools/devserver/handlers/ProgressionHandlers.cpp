@@ -1,4 +1,4 @@
-// The progression family: experience levels and their rewards.
+// The progression family: experience levels and their rewards, challenges.
 #include "devserver/handlers/Handlers.h"
 #include "devserver/handlers/Progression.h"
 
@@ -41,6 +41,28 @@ void ClaimLevelRewards(HandlerContext& context, const json&)
         context.Reply({ { "_c", "us_3" }, { "chips", account->chips } });
 }
 
+// "cha_2": pays a completed challenge.
+void ClaimChallenge(HandlerContext& context, const json& request)
+{
+    const int id = request.value("id", 0);
+    auto claimed = ProgressionOf(context.state).Claim(context.session.profileId, id);
+    Account* account = context.state.accounts.Find(context.session.profileId);
+    if (!claimed || !account) {
+        context.Reply({ { "_c", "cha_2" }, { "result", 1 }, { "id", id } });
+        return;
+    }
+    account->chips += claimed->rewardChips;
+    context.Reply({ { "_c", "cha_2" }, { "result", 0 }, { "id", id },
+        { "reward", { { "chip", claimed->rewardChips }, { "token", claimed->rewardTokens }, { "cp", claimed->rewardPoints } } } });
+}
+
+// "us_3": the chip balance.
+void RefreshChips(HandlerContext& context, const json&)
+{
+    if (const Account* account = context.state.accounts.Find(context.session.profileId))
+        context.Reply({ { "_c", "us_3" }, { "chips", account->chips } });
+}
+
 // Every progression handler needs a signed-in player.
 Handler SignedIn(Handler handler)
 {
@@ -55,7 +77,8 @@ Handler SignedIn(Handler handler)
 nlohmann::json ProgressionSections(const Account& account, ServerState& state)
 {
     auto& progression = ProgressionOf(state);
-    return { { "xp", progression.Of(account.id).xp }, { "levels", progression.LevelsSection(account.id) } };
+    return { { "xp", progression.Of(account.id).xp }, { "levels", progression.LevelsSection(account.id) },
+        { "challenges", progression.ChallengesSection(account.id) } };
 }
 
 void GameFinished(HandlerContext& context, bool won)
@@ -64,12 +87,16 @@ void GameFinished(HandlerContext& context, bool won)
     const int profileId = context.session.profileId;
     progression.AddXp(profileId, won ? Progression::XpForWin : Progression::XpForLoss);
     context.Reply({ { "_c", "us_9" }, { "xp", progression.Of(profileId).xp } });
+    for (const auto& challenge : progression.CountGame(profileId, won))
+        context.Reply({ { "_c", "cha_1" }, { "amount", 1 }, { "challenge", challenge.ToJson() } });
 }
 
 void RegisterProgressionHandlers(HandlerRegistry& registry)
 {
     registry.Add("le_1", SignedIn(ClaimLevelRewards));
     registry.Add("le_2", SignedIn(UnclaimedLevelRewards));
+    registry.Add("cha_2", SignedIn(ClaimChallenge));
+    registry.Add("us_3", SignedIn(RefreshChips));
 }
 
 }

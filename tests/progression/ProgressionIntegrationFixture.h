@@ -1,0 +1,233 @@
+#pragma once
+
+// The client's progression and social side over TCP against the development server: a
+// guest signs in and lands in the lobby, with the real progression screens registered.
+#include "ProgressionScreenFixture.h"
+
+#include "account/AccountAnswers.h"
+#include "account/LoginView.h"
+#include "account/UserManager.h"
+#include "devserver/DevServer.h"
+#include "devserver/game/GinTable.h"
+#include "devserver/game/ScriptedPlayer.h"
+#include "engine/MainThread.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/ServerRequest.h"
+#include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyManager.h"
+#include "lobby/LobbyNeighbours.h"
+#include "lobby/LobbyScreen.h"
+#include "lobby/LobbyTableList.h"
+#include "engine/ui/Button.h"
+#include "lobby/LobbyView.h"
+#include "net/ConnectionScreens.h"
+#include "net/NetworkManager.h"
+#include "net/SignInAnswers.h"
+#include "net/UserActionDispatcher.h"
+#include "platform/LocalAppleSignIn.h"
+#include "platform/LocalIdentityService.h"
+#include "platform/LocalSocialNetwork.h"
+#include "progression/ChallengeActionDispatcher.h"
+#include "progression/ChallengeManager.h"
+#include "progression/ChallengeScreens.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelScreens.h"
+#include "protocol/NetworkSettings.h"
+#include "support/UiInput.h"
+#include "table/model/ActionDispatcher.h"
+#include "table/model/GameManager.h"
+#include "table/model/TableAnswers.h"
+#include "table/model/TurnController.h"
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace qb::test {
+
+class ProgressionIntegrationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        preferences = std::filesystem::temp_directory_path() / ("qb-progression-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(preferences);
+        ASSERT_TRUE(server.Start());
+        engine::Application::ResetForTests();
+        engine::PlayerPrefs::Open(preferences);
+        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
+        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
+        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
+        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
+        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
+        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
+        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
+        TableResetSeam.Install(std::make_shared<TableModelReset>());
+        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+        LevelLadderSeam.Install(std::make_shared<LevelManagerLadder>());
+        ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
+
+        auto* systems = engine::GameObject::Create("Systems");
+        network = systems->AddComponent<NetworkManager>();
+        network->SetHostEnvironment(HostEnvironment::Localhost);
+        network->SetPort(server.Port());
+        systems->AddComponent<UserActionDispatcher>();
+        systems->AddComponent<ActionDispatcher>();
+        systems->AddComponent<LobbyActionDispatcher>();
+        systems->AddComponent<ChallengeActionDispatcher>();
+        GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
+        LobbyManager::Instance();
+        LevelManager::Instance();
+        ChallengeManager::Instance();
+
+        auto rig = NavigatorRig::Create();
+        navigator = rig.navigator;
+        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
+        login->SetKey(ViewKey::Login);
+        navigator->AddView(login);
+        lobbyView = BuildLobbyView(rig.pages);
+        navigator->AddView(lobbyView);
+        AddScreens(rig);
+        for (ViewKey key : { ViewKey::Table, ViewKey::Disconnected, ViewKey::Reconnect })
+            AddStandIn(key, rig.pages);
+        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward })
+            AddStandIn(key, rig.popups);
+        navigator->SetStartingViewKey(ViewKey::Login);
+        clock.Step();
+    }
+
+    // The progression screens under the popup canvas.
+    void AddScreens(NavigatorRig& rig)
+    {
+        navigator->AddView(BuildXpView(rig.popups));
+        navigator->AddView(BuildLevelUpView(rig.popups));
+        navigator->AddView(BuildChallengesView(rig.popups));
+    }
+
+    void TearDown() override
+    {
+        engine::Application::ResetForTests();
+        engine::MainThread::Drain();
+        platform::SocialNetwork::Install(nullptr);
+        platform::IdentityService::Install(nullptr);
+        platform::AppleSignIn::Install(nullptr);
+        server.Stop();
+        std::filesystem::remove(preferences);
+    }
+
+    RecordingScreen* AddStandIn(ViewKey key, engine::GameObject* canvas)
+    {
+        auto* screen = engine::GameObject::Create(std::string(ViewKeyName(key)), canvas)->AddComponent<RecordingScreen>();
+        screen->SetKey(key);
+        navigator->AddView(screen);
+        standIns[key] = screen;
+        return screen;
+    }
+
+    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
+    }
+
+    void SignInToTheLobby()
+    {
+        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+        clock.Advance(1);
+    }
+
+    // The lobby opens the table list of the saloon it joins; the player closes it.
+    void CloseTheTableList()
+    {
+        auto* popup = lobbyView->lobbyTableScrollerPopup.Get();
+        if (!popup->Owner()->ActiveInHierarchy())
+            return;
+        TapAt(ScreenCenterOf(popup->buttonClose->Owner()));
+        ASSERT_TRUE(StepUntil([&] { return !popup->Owner()->ActiveInHierarchy(); }));
+    }
+
+    // Sends a request on the client's connection and waits until the server has it.
+    void Send(const ServerRequest& request)
+    {
+        const auto before = server.CountReceived(request.Code());
+        network->SendRequest(request);
+        ASSERT_TRUE(StepUntil([&] { return server.CountReceived(request.Code()) > before; }));
+        server.Settle();
+        clock.Step(3);
+    }
+
+    // Plays one match against the server's bot on the client's connection, choosing each
+    // move by the server's own rules from the hand the server holds.
+    void PlayAMatch(uint32_t seed)
+    {
+        ServerRequest start("dv_1");
+        start.Put("seed", static_cast<int>(seed));
+        start.Put("target_points", 1);
+        Send(start);
+        const int me = UserManager::Instance()->ProfileId;
+        devserver::ScriptedPlayer player;
+        int takenFromDiscard = -1;
+        for (int guard = 0; guard < 300; ++guard) {
+            std::optional<ServerRequest> move;
+            bool over = false;
+            server.WithState([&](devserver::ServerState& state) {
+                auto& table = *state.tables.at(me);
+                over = table.MatchOver();
+                if (over)
+                    return;
+                if (!table.HandActive()) {
+                    move.emplace("tb_1");
+                    return;
+                }
+                const auto sync = table.Sync(devserver::GinTable::HumanSeat)["table"];
+                const auto& hand = table.Hand(devserver::GinTable::HumanSeat);
+                if (hand.size() == 10) {
+                    const bool mayPass = !sync["passable"].empty() && sync["passable"][0] == devserver::GinTable::HumanSeat;
+                    const int top = table.DiscardPile().empty() ? -1 : table.DiscardPile().back();
+                    switch (player.ChooseTake(hand, top, mayPass, !sync["is_discard_locked"].get<bool>())) {
+                    case devserver::ScriptedPlayer::Take::Pass: move.emplace("g_3"); break;
+                    case devserver::ScriptedPlayer::Take::Discard:
+                        move.emplace("g_4");
+                        move->Put("card_id", top);
+                        takenFromDiscard = top;
+                        break;
+                    case devserver::ScriptedPlayer::Take::Stock:
+                        move.emplace("g_5");
+                        takenFromDiscard = -1;
+                        break;
+                    }
+                    return;
+                }
+                const auto discard = player.ChooseDiscard(hand, takenFromDiscard);
+                if (discard.claim) {
+                    move.emplace("g_8");
+                    move->Put("data", nlohmann::ordered_json(*discard.claim));
+                } else {
+                    move.emplace("g_6");
+                    move->Put("card_id", discard.card);
+                }
+            });
+            if (over)
+                return;
+            ASSERT_TRUE(move);
+            Send(*move);
+        }
+        FAIL() << "the match did not end";
+    }
+
+    devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
+    std::filesystem::path preferences;
+    engine::ManualClock clock { 0.05 };
+    engine::ConsoleCapture console;
+    NetworkManager* network { nullptr };
+    ViewManager* navigator { nullptr };
+    LobbyView* lobbyView { nullptr };
+    std::map<ViewKey, RecordingScreen*> standIns;
+};
+
+}
