@@ -141,14 +141,18 @@ protected:
         clock.Advance(1);
     }
 
-    // The lobby opens the table list of the saloon it joins; the player closes it.
+    // The lobby opens the table list of the saloon it joins once the server answers; the
+    // player closes it, and it stays closed for a second.
     void CloseTheTableList()
     {
         auto* popup = lobbyView->lobbyTableScrollerPopup.Get();
-        if (!popup->Owner()->ActiveInHierarchy())
-            return;
-        TapAt(ScreenCenterOf(popup->buttonClose->Owner()));
-        ASSERT_TRUE(StepUntil([&] { return !popup->Owner()->ActiveInHierarchy(); }));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            clock.Advance(1);
+            if (!popup->Owner()->ActiveInHierarchy())
+                return;
+            TapAt(ScreenCenterOf(popup->buttonClose->Owner()));
+            ASSERT_TRUE(StepUntil([&] { return !popup->Owner()->ActiveInHierarchy(); }));
+        }
     }
 
     // Sends a request on the client's connection and waits until the server has it.

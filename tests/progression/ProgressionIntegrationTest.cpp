@@ -58,6 +58,7 @@ TEST_F(ProgressionIntegrationTest, AGameRaisesTheLevelAndCompletesAChallengeThat
 
     TapButton(challenges->_buttonClose);
     ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::Challenges); }));
+    CloseTheTableList();
     TapButton(lobbyView->lobbyHeader->xpButton.Get());
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Xp); }));
     clock.Advance(2.5);
