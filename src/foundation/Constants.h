@@ -23,6 +23,16 @@ struct CustomTags final {
     static constexpr const char* Card = "Card";
 };
 
+// Card motion timings on the table, in seconds.
+struct GameConstants final {
+    static constexpr float DealDuration = 0.25f;
+    static constexpr float TakeDuration = 0.4f;
+    static constexpr float DelayBetweenCardDeal = 0.15f;
+    static constexpr float CardFlipDuration = 0.2f;
+    static constexpr float CardFlipDurationHalved = 0.1f;
+    static constexpr float EndingOpenDuration = 0.3f;
+};
+
 // The "reason" of the table-leave reply.
 struct LeaveReason final {
     static constexpr int Normal = 0;
