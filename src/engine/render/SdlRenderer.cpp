@@ -28,6 +28,8 @@ struct SdlRenderer::Quad {
     }
     float Width() const { return std::hypot(p[3].x - p[0].x, p[3].y - p[0].y); }
     float Height() const { return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y); }
+    // Unturned and unmirrored.
+    bool Upright() const { return p[0].x == p[1].x && p[0].y == p[3].y && p[3].x > p[0].x && p[1].y < p[0].y; }
 };
 
 namespace {
@@ -127,7 +129,7 @@ void SdlRenderer::Resize(int width, int height)
     _drawn = false;
     _width = width;
     _height = height;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, DrawingFormat);
     if (!_surface) {
         Debug::LogError(std::string("Could not create the drawing surface: ") + SDL_GetError());
         return;
@@ -164,6 +166,7 @@ bool SdlRenderer::Draw(const UiDrawList& list)
     }
     SDL_RenderPresent(_renderer);
     _texts->EndFrame();
+    _textures->EndFrame();
     _last = list;
     _drawn = true;
     return true;
@@ -174,6 +177,9 @@ void SdlRenderer::SetClip(const Rect& clip)
     SDL_Rect area { int(std::floor(clip.x)), int(std::floor(FlipY(clip.YMax()))), int(std::ceil(clip.width)),
         int(std::ceil(clip.height)) };
     SDL_RenderSetClipRect(_renderer, &area);
+    SDL_Rect whole { 0, 0, _width, _height };
+    if (!SDL_IntersectRect(&area, &whole, &_clip))
+        _clip = { 0, 0, 0, 0 };
 }
 
 SdlRenderer::Quad SdlRenderer::QuadOf(const UiDrawCommand& command) const
@@ -229,7 +235,7 @@ void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDra
         uv = { uv.x, uv.y + part.y * uv.height, uv.width, uv.height * fill };
     }
     if (!texture || (uv.XMin() >= 0 && uv.XMax() <= 1 && uv.YMin() >= 0 && uv.YMax() <= 1)) {
-        DrawPatch(texture, color, quad, part, uv);
+        DrawPatch(texture, color, quad, part, uv, part == Rect { 0, 0, 1, 1 });
         return;
     }
     // A range past the picture repeats it: one patch per whole repeat it crosses.
@@ -239,7 +245,7 @@ void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDra
             float v1 = std::min(uv.YMax(), std::floor(v0) + 1);
             Rect piece { part.x + (u0 - uv.x) / uv.width * part.width, part.y + (v0 - uv.y) / uv.height * part.height,
                 (u1 - u0) / uv.width * part.width, (v1 - v0) / uv.height * part.height };
-            DrawPatch(texture, color, quad, piece, { u0 - std::floor(u0), v0 - std::floor(v0), u1 - u0, v1 - v0 });
+            DrawPatch(texture, color, quad, piece, { u0 - std::floor(u0), v0 - std::floor(v0), u1 - u0, v1 - v0 }, false);
             v0 = v1;
         }
         u0 = u1;
@@ -263,14 +269,24 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDraw
         for (int j = 0; j < 3; ++j)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
                 DrawPatch(texture, color, quad, { xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j] },
-                    { us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j] });
+                    { us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j] }, false);
 }
 
-void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv)
+void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole)
 {
+    if (const RasterImage* raster = texture ? _textures->Raster(texture) : nullptr) {
+        SDL_FPoint origin = quad.At(part.XMin(), part.YMin()), across = quad.At(part.XMax(), part.YMin()), up = quad.At(part.XMin(), part.YMax());
+        RasterQuad piece { { origin.x, origin.y }, { across.x - origin.x, across.y - origin.y }, { up.x - origin.x, up.y - origin.y }, uv,
+            { color.r, color.g, color.b, color.a }, whole };
+        // What SDL has queued lies underneath.
+        SDL_RenderFlush(_renderer);
+        DrawRasterQuad(RasterTarget { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w, _clip.y + _clip.h },
+            *raster, piece, _textures->Frame());
+        return;
+    }
     // Upright and unmirrored: a plain copy, which the software renderer does exactly
     // (its triangles misread large textures) and fastest.
-    if (quad.p[0].x == quad.p[1].x && quad.p[0].y == quad.p[3].y && quad.p[3].x > quad.p[0].x && quad.p[1].y < quad.p[0].y) {
+    if (quad.Upright()) {
         SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
         SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
         if (!texture) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL_rect.h>
+
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,7 +53,7 @@ private:
     void DrawImage(const UiDrawCommand& command);
     void DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
     void DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
-    void DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv);
+    void DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole);
     void DrawGlow(const UiDrawCommand& command, const Quad& quad);
     void DrawShine(const UiDrawCommand& command, const Quad& quad);
     void DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command);
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<TextCache> _texts;
     std::map<int, TTF_Font*> _fonts;
     UiDrawList _last;
+    SDL_Rect _clip { 0, 0, 0, 0 };   // the current clip, inside the surface
 };
 
 }

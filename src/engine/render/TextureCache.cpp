@@ -89,11 +89,9 @@ SDL_Texture* TextureCache::FromPixels(const Sprite& sprite)
         Debug::LogError("Sprite '" + sprite.name + "' has fewer pixels than its size; drawing a placeholder");
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+    SDL_Texture* texture = Upload(sprite.width, sprite.height, pixels->data());
     if (!texture)
         return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels->data(), sprite.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     _made[pixels.get()] = { pixels, texture };
     return texture;
 }
@@ -104,12 +102,37 @@ SDL_Texture* TextureCache::Generated(int size, float (*alphaAt)(float x, float y
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             pixels[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(alphaAt(float(x) + 0.5f, float(y) + 0.5f, size) * 255));
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    return Upload(size, size, pixels.data());
+}
+
+SDL_Texture* TextureCache::Upload(int width, int height, const uint8_t* rgba)
+{
+    // SDL's copy, in the drawing surface's layout, serves its own shapes (rings, pies);
+    // plain pictures are drawn from the rasteriser's copy.
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, DrawingFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture)
         return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), size * 4);
+    std::vector<uint8_t> converted(size_t(width) * size_t(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, DrawingFormat, converted.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    _rasters[texture] = std::make_unique<RasterImage>(width, height, rgba);
     return texture;
+}
+
+void TextureCache::EndFrame()
+{
+    // Two seconds at sixty frames: a card that stopped growing keeps no copy of each size it passed.
+    constexpr uint64_t KeptFrames = 120;
+    if (++_frame % KeptFrames == 0)
+        for (auto& [texture, raster] : _rasters)
+            raster->ForgetUnusedSince(_frame - KeptFrames);
+}
+
+const RasterImage* TextureCache::Raster(SDL_Texture* texture) const
+{
+    auto found = _rasters.find(texture);
+    return found == _rasters.end() ? nullptr : found->second.get();
 }
 
 SDL_Texture* TextureCache::SoftDot()

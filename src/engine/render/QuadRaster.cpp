@@ -1,0 +1,322 @@
+#include "engine/render/QuadRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Resampled copies larger than this are not kept; such draws are filtered directly.
+constexpr int64_t MaxResampledPixels = 4096 * 4096;
+
+uint32_t Premultiplied(const uint8_t* rgba)
+{
+    uint32_t a = rgba[3];
+    auto scaled = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return a << 24 | scaled(rgba[0]) << 16 | scaled(rgba[1]) << 8 | scaled(rgba[2]);
+}
+
+// The four channels of a and b mixed, b weighing w of 256.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
+{
+    uint32_t rb = (((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Every channel times f of 256.
+inline uint32_t Scale(uint32_t c, uint32_t f)
+{
+    return ((((c & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu) | ((((c >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u);
+}
+
+// A premultiplied pixel over the surface's pixel.
+inline void Over(uint32_t src, uint32_t& dst)
+{
+    uint32_t alpha = src >> 24;
+    if (alpha == 255)
+        dst = src;
+    else if (alpha != 0)
+        dst = src + Scale(dst, 256 - (alpha + (alpha >> 7)));
+}
+
+// A tint as factors of 256 for the premultiplied channels: alpha, red, green, blue.
+struct Tint {
+    explicit Tint(const std::array<uint8_t, 4>& rgba)
+        : plain(rgba == std::array<uint8_t, 4> { 255, 255, 255, 255 })
+        , alpha(rgba[3] + (rgba[3] >> 7))
+        , red(rgba[0] * alpha / 255)
+        , green(rgba[1] * alpha / 255)
+        , blue(rgba[2] * alpha / 255)
+    {
+    }
+    uint32_t Apply(uint32_t c) const
+    {
+        if (plain)
+            return c;
+        return ((c >> 24) * alpha) >> 8 << 24 | (((c >> 16) & 255) * red) >> 8 << 16 | (((c >> 8) & 255) * green) >> 8 << 8
+            | ((c & 255) * blue) >> 8;
+    }
+    bool plain;
+    uint32_t alpha, red, green, blue;
+};
+
+uint32_t ClampedAt(const RasterImage::Level& level, int x, int y)
+{
+    return level.At(std::clamp(x, 0, level.width - 1), std::clamp(y, 0, level.height - 1));
+}
+
+// Texel coordinates in 16.16 fixed point, texel centres at whole numbers.
+uint32_t Bilinear(const RasterImage::Level& level, int32_t fx, int32_t fy)
+{
+    int x = fx >> 16, y = fy >> 16;
+    uint32_t wx = uint32_t(fx >> 8) & 255, wy = uint32_t(fy >> 8) & 255;
+    return Mix(Mix(ClampedAt(level, x, y), ClampedAt(level, x + 1, y), wx), Mix(ClampedAt(level, x, y + 1), ClampedAt(level, x + 1, y + 1), wx), wy);
+}
+
+RasterImage::Level Halved(const RasterImage::Level& from)
+{
+    RasterImage::Level to { std::max(1, from.width / 2), std::max(1, from.height / 2), {}, {} };
+    to.pixels.resize(size_t(to.width) * size_t(to.height));
+    for (int y = 0; y < to.height; ++y)
+        for (int x = 0; x < to.width; ++x)
+            to.pixels[size_t(y) * size_t(to.width) + size_t(x)] = Mix(Mix(ClampedAt(from, 2 * x, 2 * y), ClampedAt(from, 2 * x + 1, 2 * y), 128),
+                Mix(ClampedAt(from, 2 * x, 2 * y + 1), ClampedAt(from, 2 * x + 1, 2 * y + 1), 128), 128);
+    to.FindOpaqueRuns();
+    return to;
+}
+
+RasterImage::Level Resample(const RasterImage::Level& from, int width, int height)
+{
+    RasterImage::Level to { width, height, {}, {} };
+    to.pixels.resize(size_t(width) * size_t(height));
+    float sx = float(from.width) / float(width), sy = float(from.height) / float(height);
+    for (int y = 0; y < height; ++y) {
+        auto fy = int32_t(((float(y) + 0.5f) * sy - 0.5f) * 65536);
+        for (int x = 0; x < width; ++x)
+            to.pixels[size_t(y) * size_t(width) + size_t(x)] = Bilinear(from, int32_t(((float(x) + 0.5f) * sx - 0.5f) * 65536), fy);
+    }
+    to.FindOpaqueRuns();
+    return to;
+}
+
+// Narrows [x0, x1] to the x (pixel index, centre at x + 0.5) where low <= start + step * x <= high.
+bool Narrow(float start, float step, float low, float high, float& x0, float& x1)
+{
+    if (step == 0)
+        return start >= low && start <= high;
+    float a = (low - start) / step, b = (high - start) / step;
+    x0 = std::max(x0, std::min(a, b));
+    x1 = std::min(x1, std::max(a, b));
+    return x0 <= x1;
+}
+
+// How the picture's parameters (s across, t up, both 0..1 over the picture) follow the pixel.
+struct Mapping {
+    Mapping(const RasterQuad& quad, float det)
+        : dsdx(quad.up.y / det), dsdy(-quad.up.x / det), dtdx(-quad.across.y / det), dtdy(quad.across.x / det), origin(quad.origin)
+    {
+    }
+    // At the centre of pixel 0 of row y.
+    float S(int y) const { return (0.5f - origin.x) * dsdx + (float(y) + 0.5f - origin.y) * dsdy; }
+    float T(int y) const { return (0.5f - origin.x) * dtdx + (float(y) + 0.5f - origin.y) * dtdy; }
+    float dsdx, dsdy, dtdx, dtdy;
+    Vector2 origin;
+};
+
+struct Span {
+    int begin;
+    int end;   // inclusive
+};
+
+// The pixels of row y whose centres lie where s is within [-sMargin, 1 + sMargin] and t likewise.
+bool RowSpan(const RasterTarget& target, const Mapping& map, int y, float sMargin, float tMargin, Span& span)
+{
+    float from = float(target.clipX0), to = float(target.clipX1 - 1);
+    if (!Narrow(map.S(y), map.dsdx, -sMargin, 1 + sMargin, from, to) || !Narrow(map.T(y), map.dtdx, -tMargin, 1 + tMargin, from, to))
+        return false;
+    span = { std::max(target.clipX0, int(std::ceil(from - 1e-4f))), std::min(target.clipX1 - 1, int(std::floor(to + 1e-4f))) };
+    return span.begin <= span.end;
+}
+
+std::pair<int, int> RowsOf(const RasterTarget& target, const RasterQuad& quad)
+{
+    float ys[] = { quad.origin.y, quad.origin.y + quad.across.y, quad.origin.y + quad.up.y, quad.origin.y + quad.across.y + quad.up.y };
+    auto [low, high] = std::minmax_element(std::begin(ys), std::end(ys));
+    return { std::max(target.clipY0, int(std::floor(*low - 1))), std::min(target.clipY1, int(std::ceil(*high + 1))) };
+}
+
+// An unturned whole picture, already at its drawn size: copied row by row, the opaque
+// middle of an untinted row in one go.
+void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, int left, int top, const Tint& tint)
+{
+    int x0 = std::max(left, target.clipX0), x1 = std::min(left + picture.width, target.clipX1);
+    int y0 = std::max(top, target.clipY0), y1 = std::min(top + picture.height, target.clipY1);
+    auto blend = [&](uint32_t* row, const uint32_t* source, int from, int to) {
+        for (int x = from; x < to; ++x)
+            Over(tint.Apply(source[x - left]), row[x]);
+    };
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        const uint32_t* source = &picture.pixels[size_t(y - top) * size_t(picture.width)];
+        auto [opaqueFrom, opaqueTo] = picture.opaqueRuns[size_t(y - top)];
+        int from = std::clamp(left + opaqueFrom, x0, x1), to = std::clamp(left + opaqueTo, from, x1);
+        if (!tint.plain || from == to) {
+            blend(row, source, x0, x1);
+            continue;
+        }
+        blend(row, source, x0, from);
+        std::copy(source + (from - left), source + (to - left), row + from);
+        blend(row, source, to, x1);
+    }
+}
+
+// A turned whole picture, already at its drawn size: each pixel takes its nearest texel,
+// and the pixels along the outline are blended by how much of them the picture covers.
+void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, const RasterQuad& quad, float det, const Tint& tint)
+{
+    Mapping map(quad, det);
+    float acrossLength = std::hypot(quad.across.x, quad.across.y), upLength = std::hypot(quad.up.x, quad.up.y);
+    // Texel coordinates in 16.16 fixed point, rows counted from the top.
+    float uScale = quad.uv.width * float(picture.width), vScale = -quad.uv.height * float(picture.height);
+    float uBase = quad.uv.x * float(picture.width), vBase = (1 - quad.uv.y) * float(picture.height);
+    auto du = int32_t(uScale * map.dsdx * 65536), dv = int32_t(vScale * map.dtdx * 65536);
+    auto [y0, y1] = RowsOf(target, quad);
+    for (int y = y0; y < y1; ++y) {
+        Span outer, inner;
+        if (!RowSpan(target, map, y, 0.5f / acrossLength, 0.5f / upLength, outer))
+            continue;
+        if (!RowSpan(target, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
+            inner = { outer.end + 1, outer.end };
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        float s0 = map.S(y), t0 = map.T(y);
+        auto edgePixel = [&](int x) {
+            float s = s0 + map.dsdx * float(x), t = t0 + map.dtdx * float(x);
+            float cover = std::min({ s * acrossLength, (1 - s) * acrossLength, t * upLength, (1 - t) * upLength }) + 0.5f;
+            if (cover <= 0)
+                return;
+            int tx = std::clamp(int(uBase + uScale * std::clamp(s, 0.0f, 1.0f)), 0, picture.width - 1);
+            int ty = std::clamp(int(vBase + vScale * std::clamp(t, 0.0f, 1.0f)), 0, picture.height - 1);
+            uint32_t src = tint.Apply(picture.At(tx, ty));
+            Over(cover < 1 ? Scale(src, uint32_t(cover * 256)) : src, row[x]);
+        };
+        for (int x = outer.begin; x < std::min(inner.begin, outer.end + 1); ++x)
+            edgePixel(x);
+        if (inner.begin <= inner.end) {
+            float s = s0 + map.dsdx * float(inner.begin), t = t0 + map.dtdx * float(inner.begin);
+            auto u = int32_t((uBase + uScale * s) * 65536), v = int32_t((vBase + vScale * t) * 65536);
+            for (int x = inner.begin; x <= inner.end; ++x, u += du, v += dv) {
+                int tx = std::clamp(u >> 16, 0, picture.width - 1), ty = std::clamp(v >> 16, 0, picture.height - 1);
+                Over(tint.Apply(picture.At(tx, ty)), row[x]);
+            }
+        }
+        for (int x = std::max(inner.end + 1, outer.begin); x <= outer.end; ++x)
+            edgePixel(x);
+    }
+}
+
+// Any part of a picture at any size: each pixel filtered from the four nearest texels.
+void DrawFiltered(const RasterTarget& target, const RasterImage::Level& level, const RasterQuad& quad, float det, const Tint& tint)
+{
+    Mapping map(quad, det);
+    float uScale = quad.uv.width * float(level.width), vScale = -quad.uv.height * float(level.height);
+    float uBase = quad.uv.x * float(level.width) - 0.5f, vBase = (1 - quad.uv.y) * float(level.height) - 0.5f;
+    auto [y0, y1] = RowsOf(target, quad);
+    for (int y = y0; y < y1; ++y) {
+        Span span;
+        if (!RowSpan(target, map, y, 0, 0, span))
+            continue;
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        float s0 = map.S(y), t0 = map.T(y);
+        for (int x = span.begin; x <= span.end; ++x) {
+            float s = std::clamp(s0 + map.dsdx * float(x), 0.0f, 1.0f), t = std::clamp(t0 + map.dtdx * float(x), 0.0f, 1.0f);
+            Over(tint.Apply(Bilinear(level, int32_t((uBase + uScale * s) * 65536), int32_t((vBase + vScale * t) * 65536))), row[x]);
+        }
+    }
+}
+
+}
+
+void RasterImage::Level::FindOpaqueRuns()
+{
+    opaqueRuns.assign(size_t(height), { 0, 0 });
+    for (int y = 0; y < height; ++y) {
+        // The longest run of the row, found in one pass.
+        int start = 0;
+        auto& best = opaqueRuns[size_t(y)];
+        for (int x = 0; x <= width; ++x) {
+            if (x < width && At(x, y) >> 24 == 255)
+                continue;
+            if (x - start > best.second - best.first)
+                best = { start, x };
+            start = x + 1;
+        }
+    }
+}
+
+RasterImage::RasterImage(int width, int height, const uint8_t* rgba)
+{
+    Level full { std::max(1, width), std::max(1, height), {}, {} };
+    full.pixels.resize(size_t(full.width) * size_t(full.height));
+    for (size_t i = 0; i < full.pixels.size(); ++i)
+        full.pixels[i] = Premultiplied(rgba + i * 4);
+    full.FindOpaqueRuns();
+    _levels.push_back(std::move(full));
+    while (_levels.back().width > 1 || _levels.back().height > 1)
+        _levels.push_back(Halved(_levels.back()));
+}
+
+const RasterImage::Level& RasterImage::LevelFor(float texelsPerPixel) const
+{
+    size_t index = 0;
+    while (index + 1 < _levels.size() && texelsPerPixel >= 2) {
+        texelsPerPixel /= 2;
+        ++index;
+    }
+    return _levels[index];
+}
+
+const RasterImage::Level* RasterImage::ResampledTo(int width, int height, uint64_t frame) const
+{
+    if (width == Full().width && height == Full().height)
+        return &Full();
+    if (width <= 0 || height <= 0 || int64_t(width) * height > MaxResampledPixels)
+        return nullptr;
+    auto [entry, made] = _resampled.try_emplace({ width, height });
+    if (made) {
+        float texelsPerPixel = std::max(float(Full().width) / float(width), float(Full().height) / float(height));
+        entry->second.level = Resample(LevelFor(texelsPerPixel), width, height);
+    }
+    entry->second.lastUse = frame;
+    return &entry->second.level;
+}
+
+void RasterImage::ForgetUnusedSince(uint64_t frame) const
+{
+    std::erase_if(_resampled, [frame](const auto& entry) { return entry.second.lastUse < frame; });
+}
+
+void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame)
+{
+    float det = quad.across.x * quad.up.y - quad.across.y * quad.up.x;
+    float acrossLength = std::hypot(quad.across.x, quad.across.y), upLength = std::hypot(quad.up.x, quad.up.y);
+    if (std::abs(det) < 1e-6f || acrossLength < 1e-3f || upLength < 1e-3f || quad.uv.width <= 0 || quad.uv.height <= 0)
+        return;
+    Tint tint(quad.tint);
+    bool whole = quad.whole && quad.uv == Rect { 0, 0, 1, 1 };
+    bool upright = quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0;
+    if (whole) {
+        if (const RasterImage::Level* sized = image.ResampledTo(int(std::lround(acrossLength)), int(std::lround(upLength)), frame)) {
+            if (upright)
+                DrawUpright(target, *sized, int(std::lround(quad.origin.x)), int(std::lround(quad.origin.y + quad.up.y)), tint);
+            else
+                DrawTurned(target, *sized, quad, det, tint);
+            return;
+        }
+    }
+    const RasterImage::Level& full = image.Full();
+    float texelsPerPixel = std::max(quad.uv.width * float(full.width) / acrossLength, quad.uv.height * float(full.height) / upLength);
+    DrawFiltered(target, image.LevelFor(texelsPerPixel), quad, det, tint);
+}
+
+}

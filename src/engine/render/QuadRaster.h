@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/ui/Rect.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A picture kept for the renderer's own rasteriser in premultiplied 0xAARRGGBB pixels,
+// the drawing surface's layout. Besides the picture itself it keeps halved copies (for
+// pictures drawn much smaller than they are) and copies resampled to the pixel sizes it
+// was recently drawn at, so that a card is copied or turned from pixels of its drawn
+// size instead of being filtered anew every frame.
+class RasterImage final {
+public:
+    struct Level {
+        int width { 0 };
+        int height { 0 };
+        std::vector<uint32_t> pixels;
+        // Per row, the half-open run of columns that are all fully opaque (empty where none).
+        std::vector<std::pair<int, int>> opaqueRuns;
+        uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+        void FindOpaqueRuns();
+    };
+
+    // `rgba` holds width x height pixels of four bytes (red, green, blue, alpha), top row first.
+    RasterImage(int width, int height, const uint8_t* rgba);
+
+    const Level& Full() const { return _levels.front(); }
+    // The smallest halved copy with at least one texel per drawn pixel, for a draw that
+    // shows `texelsPerPixel` of the full picture's texels per pixel.
+    const Level& LevelFor(float texelsPerPixel) const;
+    // The whole picture at width x height pixels; null when that is too large to keep.
+    const Level* ResampledTo(int width, int height, uint64_t frame) const;
+    // Forgets resampled copies not drawn since `frame`.
+    void ForgetUnusedSince(uint64_t frame) const;
+
+private:
+    struct Resampled {
+        Level level;
+        uint64_t lastUse;
+    };
+    std::vector<Level> _levels;
+    mutable std::map<std::pair<int, int>, Resampled> _resampled;
+};
+
+// Where the rasteriser draws: a 0xAARRGGBB surface and the rectangle drawing stays inside.
+struct RasterTarget {
+    uint32_t* pixels;
+    int pitch;   // pixels per row
+    int clipX0, clipY0, clipX1, clipY1;   // half-open, in pixels
+};
+
+// One picture drawn onto a parallelogram of the surface (y downwards): `origin` is where
+// the picture's lower-left corner lands, `across` and `up` run to its lower-right and
+// upper-left corners. `uv` is the part of the picture shown (fractions, v from the
+// bottom); `tint` (straight 0..255 channels: r, g, b, a) multiplies the picture.
+// `whole` marks a draw of the entire picture, which may use a resampled copy and, turned,
+// gets its outline smoothed by coverage; the pieces of a nine-sliced picture are not
+// whole and keep hard edges so that they meet without seams.
+struct RasterQuad {
+    Vector2 origin;
+    Vector2 across;
+    Vector2 up;
+    Rect uv { 0, 0, 1, 1 };
+    std::array<uint8_t, 4> tint { 255, 255, 255, 255 };
+    bool whole { false };
+};
+
+void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame);
+
+}
