@@ -740,7 +740,8 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
 
     if (table.IsActive) {
         SetCardsInDeck(table.StackSize);
-        NextInStack = table.NextInStack ^ HashXor;
+        // A snapshot without the next card leaves it unknown: card 0 would be a guess.
+        NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
         if (hand) {
             try {
                 SetHandCards(*hand);

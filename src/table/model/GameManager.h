@@ -44,6 +44,8 @@ public:
     static constexpr int32_t DeadwoodLimit = 10;
 
     static constexpr int32_t HashXor = DeckHash::HashXor;
+    // NextInStack when the server has not said which card the stock gives next.
+    static constexpr int32_t UnknownCard = -1;
 
     static inline engine::Event<GameState, GameState> OnBeforeStateChanged;
     static inline engine::Event<GameState> OnAfterStateChanged;

@@ -44,7 +44,8 @@ TableData TableData::FromJson(const nlohmann::json& object)
     table.StackSize = JsonExtensions::GetInt(object, "stack_size");
     table.Discard = RecordReads::CardIds(object, "discard");
     table.CurrentPos = RecordReads::Seat(object, "cur_pos", 0);
-    table.NextInStack = JsonExtensions::GetInt(object, "nc", 0);
+    if (object.contains("nc"))
+        table.NextInStack = JsonExtensions::GetInt(object, "nc");
     table.PassablePositions = ReadPassable(object);
     return table;
 }

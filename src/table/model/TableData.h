@@ -24,8 +24,8 @@ struct TableData {
     // Card ids, bottom card first.
     std::optional<std::vector<int>> Discard;
     bool IsActive { false };
-    // The next stock card's id as the server scrambled it.
-    int NextInStack { 0 };
+    // The next stock card's id as the server scrambled it; none when the snapshot has no "nc".
+    std::optional<int> NextInStack;
     bool HasJokers { false };
 
     bool HasEmptySeats() const { return !Players || Players->size() < 2; }

@@ -135,6 +135,16 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
     EXPECT_TRUE(game->IsGameRunning);
 }
 
+TEST_F(TableFixture, ASyncWithoutTheNextCardLeavesItUnknown)
+{
+    game->NextInStack = 25;
+    json table = { { "id", 77 }, { "target_points", 100 }, { "cost", 500 }, { "point_gap_modifier_id", 3 },
+        { "ps", TableFixture::Seats(12, 30) }, { "is_active", true }, { "is_discard_locked", false }, { "stack_size", 20 },
+        { "discard", json::array({ 44, 9 }) }, { "cur_pos", 0 }, { "passable", json::array() } };
+    game->SyncTable(TableData::FromJson(table), TableFixture::HandOfTen(), 0);
+    EXPECT_EQ(game->NextInStack, GameManager::UnknownCard);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sync, GameManagerSyncTest, testing::Values(
     SyncCase { "MyTurnWithTen", 0, TableFixture::HandOfTen(), GameState::MyTurn },
     SyncCase { "MyTurnWithEleven", 0, json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 40 }), GameState::MyThrow },

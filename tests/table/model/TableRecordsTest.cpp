@@ -203,7 +203,7 @@ TEST_F(PlayerTest, InactiveTableIgnoresThePlayState)
     EXPECT_FALSE(table.IsDiscardLocked);
     EXPECT_EQ(table.StackSize, 0);
     EXPECT_EQ(table.CurrentPos, 0);
-    EXPECT_EQ(table.NextInStack, 0);
+    EXPECT_FALSE(table.NextInStack);
     EXPECT_FALSE(table.Discard);
     EXPECT_FALSE(table.PassablePositions);
 }
