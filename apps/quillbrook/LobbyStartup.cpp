@@ -6,6 +6,7 @@
 #include "lobby/LobbyNeighbours.h"
 #include "lobby/LobbyScreen.h"
 #include "lobby/LobbyView.h"
+#include "table/cards/TableSaloon.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
@@ -23,6 +24,22 @@ public:
     bool CanUnlockPiggyBank() const override { return false; }
 };
 
+// The table's decoration follows the saloon the lobby is in.
+class LobbyTableSaloon final : public TableSaloon {
+public:
+    std::optional<int32_t> CurrentSaloonId() const override
+    {
+        auto* lobby = LobbyManager::Instance();
+        if (!lobby || !lobby->CurrentSaloon)
+            return std::nullopt;
+        return lobby->CurrentSaloon->Id;
+    }
+    engine::Subscription WhenSaloonJoined(std::function<void()> joined) override
+    {
+        return LobbyManager::OnJoinedSaloon.Subscribe(std::move(joined));
+    }
+};
+
 }
 
 void AddLobbyToSystems()
@@ -37,7 +54,11 @@ void AddLobbyToSystems()
     });
 }
 
-void InstallLobbyNeighbours() { LobbyNeighboursSeam.Install(std::make_shared<ClientLobbyNeighbours>()); }
+void InstallLobbyNeighbours()
+{
+    LobbyNeighboursSeam.Install(std::make_shared<ClientLobbyNeighbours>());
+    TableSaloonSeam.Install(std::make_shared<LobbyTableSaloon>());
+}
 
 void AddLobbyScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
 {

@@ -34,7 +34,7 @@ bool HandIsDealing()
     return hand && hand->IsDealing();
 }
 
-bool ChatIsOpen() { return TableChatSeam->IsChatVisible(); }
+bool ChatIsOpen() { return TableChatState::IsChatVisible(); }
 
 bool TutorialForbidsStockTake()
 {

@@ -70,8 +70,11 @@ engine::WorldText* CountLabel(GameObject* card)
     label->SetFontSize(1.2f);
     label->SetColor(Color::White());
     label->SetSortingOrder(4);
-    // The label is read on the card's back, which faces the player turned half round.
-    Transform::Of(label->Owner())->SetLocalEulerAngles(Card::RotationBack);
+    // The label is read on the card's back, which faces the player turned half round,
+    // above the back's emblem where the plain pattern keeps it legible.
+    auto* place = Transform::Of(label->Owner());
+    place->SetLocalEulerAngles(Card::RotationBack);
+    place->SetLocalPosition({ 0, 1.45f, 0 });
     label->Owner()->SetActive(false);
     return label;
 }

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "engine/Seam.h"
-
-#include <memory>
-
 namespace qb {
 
 // Whether the table chat panel is open: a card ignores the pointer while it is. The
-// table screen's chat answers it.
-class TableChatState {
+// chat panel says so when it opens and closes; without a chat it stays closed.
+class TableChatState final {
 public:
-    virtual ~TableChatState() = default;
-    virtual bool IsChatVisible() const = 0;
-};
+    static bool IsChatVisible() { return _visible; }
+    static void SetChatVisible(bool visible) { _visible = visible; }
 
-namespace detail {
-struct TableChatUnknown final : TableChatState {
-    bool IsChatVisible() const override { return false; }
+private:
+    static inline bool _visible { false };
 };
-}
-
-inline engine::Seam<TableChatState> TableChatSeam { "TableChat", std::make_shared<detail::TableChatUnknown>() };
 
 }

@@ -13,6 +13,11 @@
 #include "table/cards/CardTemplate.h"
 #include "table/cards/Deck.h"
 #include "table/cards/FinishingThrowAnimation.h"
+#include "table/cards/TableEnvironmentController.h"
+#include "table/cards/TableOutsideGlowAnimation.h"
+#include "engine/WorldText.h"
+
+#include <array>
 
 namespace qb {
 
@@ -61,6 +66,47 @@ void BuildFelt(TableWorld& world, Transform* root)
     world.felt = felt->Owner();
 }
 
+// A soft light over the table that swells and fades.
+void BuildGlow(TableWorld& world, Transform* root)
+{
+    auto* glow = Place("Table Glow", root, {})->Owner()->AddComponent<engine::SpriteRenderer>();
+    // Only its halo shows (the quad itself is all but transparent), and its soft edges
+    // lie beyond every screen shape, so the whole table breathes light evenly.
+    glow->SetSize({ 90, 60 });
+    glow->SetColor({ 1, 1, 1, 0.004f });
+    glow->GetMaterial().SetColor("_GlowColor", { 1, 0.85f, 0.45f, 0.35f });
+    glow->SetSortingOrder(FeltOrder + 1);
+    world.glow = glow->Owner()->AddComponent<TableOutsideGlowAnimation>();
+}
+
+engine::WorldText* Label(const char* name, Transform* parent, Vector3 position, const char* text, float size,
+    engine::Color colour)
+{
+    auto* label = Place(name, parent, position)->Owner()->AddComponent<engine::WorldText>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetSize({ size * 6, size * 1.4f });
+    label->SetColor(colour);
+    label->SetSortingOrder(FeltOrder + 2);
+    return label;
+}
+
+// Each saloon's emblem faintly on the felt, and the mark of a table that plays with jokers.
+void BuildEnvironment(TableWorld& world, Transform* root)
+{
+    auto* dress = Place("Table Environment", root, {});
+    world.environment = dress->Owner()->AddComponent<TableEnvironmentController>();
+    constexpr std::array<const char*, 5> Emblems { "\u2663", "\u2666", "\u2665", "\u2660", "\u2605" };
+    for (size_t i = 0; i < Emblems.size(); ++i) {
+        auto* emblem = Label(("Saloon " + std::to_string(i + 1)).c_str(), dress, { 0, -1.8f, 0 }, Emblems[i], 5, { 0, 0, 0, 0.12f });
+        emblem->Owner()->SetActive(false);
+        world.environment->saloonGraphics.push_back(emblem->Owner());
+    }
+    auto* joker = Label("Joker Mark", dress, { -7.2f, 2.6f, 0 }, "\u2605 JOKERS", 0.9f, { 1, 0.84f, 0.3f, 0.9f });
+    joker->Owner()->SetActive(false);
+    world.environment->jokerIcon = joker->Owner();
+}
+
 // A faint card-sized slot on the felt under a pile.
 engine::GameObject* PileBase(const char* name, Transform* parent)
 {
@@ -104,6 +150,8 @@ TableWorld BuildTableWorld()
     world.root = root->Owner();
     BuildCameras(world, root);
     BuildFelt(world, root);
+    BuildGlow(world, root);
+    BuildEnvironment(world, root);
     world.enemyAvatarPosition = Place("Enemy Seat", root, TableWorld::EnemySeatPosition);
     world.playerAvatarPosition = Place("Player Seat", root, TableWorld::PlayerSeatPosition);
     world.playerWaitingPosition = Place("Player Waiting Seat", root, TableWorld::PlayerWaitingPosition);

@@ -13,6 +13,8 @@ namespace qb {
 class CameraManager;
 class Deck;
 class FinishingThrowAnimation;
+class TableEnvironmentController;
+class TableOutsideGlowAnimation;
 
 // The card table in the world, as the table screen shows it: the main camera with its
 // three set-ups, the felt, the stock, the discard pile's place, the hand's anchor and
@@ -45,6 +47,8 @@ struct TableWorld {
     // Where cards thrown from a seat fly above the table.
     engine::Transform* animationLayer { nullptr };
     FinishingThrowAnimation* finishingThrow { nullptr };
+    TableOutsideGlowAnimation* glow { nullptr };
+    TableEnvironmentController* environment { nullptr };
 };
 
 // Builds the table's world under one root object "Table World"; the camera's lens

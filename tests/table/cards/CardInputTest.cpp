@@ -93,11 +93,6 @@ struct Refusal {
 
 class CardPressRefusalTest : public CardInputTest, public testing::WithParamInterface<Refusal> {};
 
-class OpenChat final : public TableChatState {
-public:
-    bool IsChatVisible() const override { return true; }
-};
-
 TEST_P(CardPressRefusalTest, StartsNoDrag)
 {
     Card* card = HandCard(12, { 0, -6, 0 });
@@ -114,7 +109,7 @@ TEST_P(CardPressRefusalTest, StartsNoDrag)
 INSTANTIATE_TEST_SUITE_P(Cards, CardPressRefusalTest,
     testing::Values(
         Refusal { "NotPlaying", [](Card*, CardsTest&, DragRecorder&) { GameManager::Instance()->SetState(GameState::BetweenRounds); }, "" },
-        Refusal { "ChatOpen", [](Card*, CardsTest&, DragRecorder&) { TableChatSeam.Install(std::make_shared<OpenChat>()); }, "" },
+        Refusal { "ChatOpen", [](Card*, CardsTest&, DragRecorder&) { TableChatState::SetChatVisible(true); }, "" },
         Refusal { "StockWhileATakeWaits",
             [](Card* card, CardsTest&, DragRecorder&) {
                 card->SetInDeck(true);

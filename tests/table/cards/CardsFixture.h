@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 #include "table/cards/Card.h"
 #include "table/cards/CardTemplate.h"
+#include "table/cards/TableChatState.h"
 #include "table/model/GameManager.h"
 
 #include <string>
@@ -52,6 +53,7 @@ protected:
         eye->Owner()->SetTag("MainCamera");
         camera = eye->Owner()->AddComponent<engine::Camera>();
         camera->SetOrthographicSize(10);
+        TableChatState::SetChatVisible(false);
         game = GameManager::Instance();
         game->SetState(GameState::MyTurn);
     }
