@@ -5,7 +5,6 @@
 #include "engine/Debug.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
-#include "engine/PropertyTween.h"
 #include "engine/Sequence.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -17,6 +16,7 @@
 #include "table/cards/Deck.h"
 #include "table/cards/FeedbackManager.h"
 #include "table/cards/ShiningCard.h"
+#include "table/cards/WorldTweens.h"
 #include "table/model/GameManager.h"
 
 #include <cmath>
@@ -47,17 +47,9 @@ engine::Vector3Property WorldEulerAngles(Transform* transform)
     };
 }
 
-engine::Tween ScaleTo(Transform* transform, Vector3 scale, float duration)
-{
-    return engine::TweenProperty(transform, scale, duration, [](Transform& t) { return t.LocalScale(); },
-        [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
-}
+engine::Tween ScaleTo(Transform* transform, Vector3 scale, float duration) { return WorldTweens::Scale(transform, scale, duration); }
 
-engine::Tween MoveTo(Transform* transform, Vector3 position, float duration)
-{
-    return engine::TweenProperty(transform, position, duration, [](Transform& t) { return t.Position(); },
-        [](Transform& t, Vector3 v) { t.SetPosition(v); });
-}
+engine::Tween MoveTo(Transform* transform, Vector3 position, float duration) { return WorldTweens::Move(transform, position, duration); }
 
 float Distance(Vector3 a, Vector3 b)
 {
@@ -250,8 +242,7 @@ void Card::PrepareForFinishingThrow()
     Ungroup();
     auto* transform = GetTransform();
     Vector3 local = transform->LocalPosition();
-    engine::TweenProperty(transform, Vector3 { local.x, PositionBeforeFinishingThrow, local.z }, 0.25f,
-        [](Transform& t) { return t.LocalPosition(); }, [](Transform& t, Vector3 v) { t.SetLocalPosition(v); })
+    WorldTweens::MoveLocal(transform, { local.x, PositionBeforeFinishingThrow, local.z }, 0.25f)
         .SetEase(Ease::OutSine)
         .SetLink(Owner());
     Tweens::Rotate(TransformProperties::LocalEulerAngles(transform), RotationFront, 0.25f).SetEase(Ease::OutSine);
@@ -384,13 +375,9 @@ namespace {
 void MarkLayOff(Transform* transform, engine::SpriteRenderer* face, engine::Color tint, float dy)
 {
     if (face)
-        engine::TweenProperty(face, tint, 0.25f, [](engine::SpriteRenderer& s) { return s.GetColor(); },
-            [](engine::SpriteRenderer& s, engine::Color c) { s.SetColor(c); })
-            .SetEase(Ease::OutExpo)
-            .SetLink(face);
+        WorldTweens::Tint(face, tint, 0.25f).SetEase(Ease::OutExpo).SetLink(face);
     Vector3 local = transform->LocalPosition();
-    engine::TweenProperty(transform, Vector3 { local.x, dy, local.z }, 0.25f, [](Transform& t) { return t.LocalPosition(); },
-        [](Transform& t, Vector3 v) { t.SetLocalPosition(v); })
+    WorldTweens::MoveLocal(transform, { local.x, dy, local.z }, 0.25f)
         .SetEase(Ease::OutExpo)
         .SetLink(transform);
 }

@@ -3,7 +3,6 @@
 #include "engine/Debug.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
-#include "engine/PropertyTween.h"
 #include "engine/Sequence.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -14,6 +13,7 @@
 #include "table/cards/CardSounds.h"
 #include "table/cards/CardTemplate.h"
 #include "table/cards/FinishingThrowAnimation.h"
+#include "table/cards/WorldTweens.h"
 #include "table/model/GameManager.h"
 
 #include <fmt/format.h>
@@ -28,8 +28,7 @@ using engine::Vector3;
 
 engine::Tween ScaleTo(Transform* transform, float scale, float duration)
 {
-    return engine::TweenProperty(transform, Vector3 { scale, scale, scale }, duration, [](Transform& t) { return t.LocalScale(); },
-        [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
+    return WorldTweens::Scale(transform, { scale, scale, scale }, duration);
 }
 
 // A flight to the opponent's seat that destroys what flew when it lands.
@@ -304,9 +303,7 @@ void Deck::DealCardToEnemy()
     Transform* transform = card->GetTransform();
     Vector3 seat = _scene.enemyAvatarPosition ? _scene.enemyAvatarPosition->Position() : Vector3 {};
     auto flight = engine::Sequence::Create();
-    flight.Insert(0, engine::TweenProperty(transform, seat, GameConstants::DealDuration, [](Transform& t) { return t.Position(); },
-                         [](Transform& t, Vector3 v) { t.SetPosition(v); })
-                         .SetEase(Ease::OutQuad));
+    flight.Insert(0, WorldTweens::Move(transform, seat, GameConstants::DealDuration).SetEase(Ease::OutQuad));
     flight.Insert(0, engine::Tweens::Rotate(engine::TransformProperties::LocalEulerAngles(transform), _dealtRotation,
                          GameConstants::DealDuration)
                          .SetEase(Ease::OutQuad));
@@ -324,9 +321,7 @@ void Deck::EnemyTookFromDeck()
     transform->SetEulerAngles(stock->LocalEulerAngles());
     Vector3 seat = _scene.enemyAvatarPosition ? _scene.enemyAvatarPosition->Position() : Vector3 {};
     auto flight = engine::Sequence::Create();
-    flight.Insert(0, engine::TweenProperty(transform, seat, GameConstants::TakeDuration, [](Transform& t) { return t.Position(); },
-                         [](Transform& t, Vector3 v) { t.SetPosition(v); })
-                         .SetEase(Ease::OutQuad));
+    flight.Insert(0, WorldTweens::Move(transform, seat, GameConstants::TakeDuration).SetEase(Ease::OutQuad));
     flight.Insert(0, ScaleTo(transform, _dealtScale, GameConstants::TakeDuration).SetEase(animationCurveTake));
     FlyAway(taken, flight);
 }

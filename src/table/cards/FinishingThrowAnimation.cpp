@@ -4,11 +4,11 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleEmitter.h"
-#include "engine/PropertyTween.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/WorldText.h"
 #include "table/cards/Card.h"
+#include "table/cards/WorldTweens.h"
 #include "table/model/GameManager.h"
 
 namespace qb {
@@ -30,15 +30,7 @@ constexpr engine::Vector3 WordPosition { 0, -1.6f, 0 };
 
 engine::Tween ScaleTo(GameObject* object, Vector3 scale, float duration)
 {
-    auto* transform = Transform::Of(object);
-    return engine::TweenProperty(transform, scale, duration, [](Transform& t) { return t.LocalScale(); },
-        [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
-}
-
-engine::Tween FadeTo(engine::SpriteRenderer* sprite, float alpha, float duration)
-{
-    return engine::TweenProperty(sprite, alpha, duration, [](engine::SpriteRenderer& s) { return s.Alpha(); },
-        [](engine::SpriteRenderer& s, float a) { s.SetAlpha(a); });
+    return WorldTweens::Scale(Transform::Of(object), scale, duration);
 }
 
 // Awaits a tween bound to the token: a cancel stops it where it stands and the await fails.
@@ -147,7 +139,7 @@ void FinishingThrowAnimation::ShowBackground(engine::CancellationToken token)
     _parts.bgSprite->Owner()->SetActive(true);
     engine::Tweens::KillTarget(_parts.bgSprite);
     _parts.bgSprite->SetColor(_colorFaded);
-    FadeTo(_parts.bgSprite, BackgroundAlpha, BackgroundAnimationDuration).SetEase(Ease::OutExpo).SetCancellation(token);
+    WorldTweens::Fade(_parts.bgSprite, BackgroundAlpha, BackgroundAnimationDuration).SetEase(Ease::OutExpo).SetCancellation(token);
 }
 
 engine::Task<> FinishingThrowAnimation::OnFinishingThrowInMiddle(EndingRef response)
@@ -242,7 +234,7 @@ engine::Task<> FinishingThrowAnimation::HideBackground(engine::CancellationToken
 {
     engine::Handle<FinishingThrowAnimation> self(this);
     if (_parts.bgSprite)
-        co_await Bound(FadeTo(_parts.bgSprite, 0, BackgroundAnimationDuration).SetEase(Ease::InExpo), token);
+        co_await Bound(WorldTweens::Fade(_parts.bgSprite, 0, BackgroundAnimationDuration).SetEase(Ease::InExpo), token);
     if (!self)
         co_return;
     ResetAnimations();

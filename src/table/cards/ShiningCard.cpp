@@ -1,6 +1,6 @@
 #include "table/cards/ShiningCard.h"
 
-#include "engine/PropertyTween.h"
+#include "table/cards/WorldTweens.h"
 #include "engine/SpriteRenderer.h"
 
 namespace qb {
@@ -9,9 +9,7 @@ namespace {
 
 engine::Tween ShineTo(engine::SpriteRenderer* sprite, float end, float duration)
 {
-    return engine::TweenProperty(sprite, end, duration,
-        [](engine::SpriteRenderer& s) { return s.GetMaterial().GetFloat(ShiningCard::ShineLocation); },
-        [](engine::SpriteRenderer& s, float value) { s.GetMaterial().SetFloat(ShiningCard::ShineLocation, value); });
+    return WorldTweens::MaterialFloat(sprite, ShiningCard::ShineLocation, end, duration);
 }
 
 }

@@ -1,6 +1,6 @@
 #include "table/cards/TableOutsideGlowAnimation.h"
 
-#include "engine/PropertyTween.h"
+#include "table/cards/WorldTweens.h"
 #include "engine/SpriteRenderer.h"
 
 namespace qb {
@@ -9,9 +9,7 @@ void TableOutsideGlowAnimation::WhenAwake() { _material = GetComponent<engine::S
 
 engine::Tween TableOutsideGlowAnimation::To(const char* parameter, float end, float duration)
 {
-    return engine::TweenProperty(_material, end, duration,
-        [parameter](engine::SpriteRenderer& s) { return s.GetMaterial().GetFloat(parameter); },
-        [parameter](engine::SpriteRenderer& s, float value) { s.GetMaterial().SetFloat(parameter, value); });
+    return WorldTweens::MaterialFloat(_material, parameter, end, duration);
 }
 
 void TableOutsideGlowAnimation::WhenStarted()
