@@ -77,6 +77,9 @@ void BuildGlow(TableWorld& world, Transform* root)
     glow->GetMaterial().SetColor("_GlowColor", { 1, 0.85f, 0.45f, 0.35f });
     glow->SetSortingOrder(FeltOrder + 1);
     world.glow = glow->Owner()->AddComponent<TableOutsideGlowAnimation>();
+    // Once there and back each time the table appears: a glow breathing for ever would
+    // have every frame drawn again, and a full-screen halo triples a frame's cost.
+    world.glow->loops = 2;
 }
 
 engine::WorldText* Label(const char* name, Transform* parent, Vector3 position, const char* text, float size,

@@ -85,8 +85,9 @@ TEST_F(TablePresentationTest, TheGlowSwellsWhileShownAndGoesOutWhenHidden)
     float glow = material.GetFloat(TableOutsideGlowAnimation::ShineGlow);
     EXPECT_GT(glow, 0.05f);
     EXPECT_LE(glow, 0.25f + 1e-4f);
-    engine::ManualClock().Advance(10);   // there and back, and on
-    EXPECT_LE(material.GetFloat(TableOutsideGlowAnimation::ShineGlow), 0.25f + 1e-4f);
+    engine::ManualClock().Advance(10);   // there and back once, then it rests and frames stay unchanged
+    EXPECT_EQ(material.GetFloat(TableOutsideGlowAnimation::ShineGlow), 0);
+    EXPECT_FALSE(engine::Tweens::IsTweening(world.glow->Owner()->GetComponent<engine::SpriteRenderer>()));
     world.glow->Owner()->SetActive(false);
     EXPECT_EQ(material.GetFloat(TableOutsideGlowAnimation::ShineGlow), 0);
     EXPECT_EQ(material.GetFloat(TableOutsideGlowAnimation::ShineLocation), 0);
