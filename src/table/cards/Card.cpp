@@ -50,7 +50,14 @@ void Card::SetParts(const Parts& parts)
     _isDraggable = parts.isDraggable;
 }
 
-engine::Transform* Card::GetTransform() const { return engine::Transform::Of(Owner()); }
+// Kept from the first call, so a card destroyed this frame still reaches its own
+// transform instead of being given a new one.
+engine::Transform* Card::GetTransform() const
+{
+    if (!_transform)
+        _transform = engine::Transform::Of(Owner());
+    return _transform;
+}
 
 // ---------------------------------------------------------------- identity
 
@@ -229,10 +236,12 @@ void Card::RepositionedInHand()
 void Card::Remove()
 {
     try {
+        // Destroyed first, so that a motion awaiting a killed tween finds the card gone.
+        engine::Transform* transform = GetTransform();
+        engine::Destroy(Owner());
         for (auto& tween : _tagged)
             tween.Kill();
-        engine::Tweens::KillTarget(GetTransform());
-        engine::Destroy(Owner());
+        engine::Tweens::KillTarget(transform);
     } catch (const std::exception& error) {
         engine::Debug::LogException(error);
     }

@@ -245,6 +245,7 @@ private:
     static engine::Vector3 DiscardPileRotation();
 
     Parts _parts;
+    mutable engine::Transform* _transform { nullptr };
     std::array<engine::Tween, TweenIDScaleShine - TweenIDGrow + 1> _tagged;
     engine::BoxCollider2D* _boxCollider2D { nullptr };
     engine::Vector2 _boxColliderOffset;

@@ -65,6 +65,9 @@ float ThrowTilt()
     return std::uniform_real_distribution<float>(-5, 5)(random);
 }
 
+// A card still on the table after an await: neither freed nor destroyed meanwhile.
+bool OnTable(const engine::Handle<Card>& card) { return card && !card->IsDestroyed(); }
+
 // The pulse of the last shine; a new shine completes it, on whichever card it runs.
 engine::Tween& LastShinePulse()
 {
@@ -131,7 +134,7 @@ engine::Task<> Card::MoveTowardsDealing(Vector3 position, Vector3 rotation)
     engine::Tween move = MoveTo(transform, position, GameConstants::DealDuration).SetEase(Ease::OutSine).SetLink(Owner());
     Tagged(TweenIDMove) = move;
     co_await move;
-    if (self)
+    if (OnTable(self))
         OnDealingComplete();
 }
 
@@ -188,13 +191,13 @@ void Card::AnimatedFlip(bool flipped, float half)
     auto turn = engine::Sequence::Create();
     turn.Append(Tweens::Rotate(TransformProperties::LocalEulerAngles(transform), RotationMiddle, half).SetEase(Ease::InSine));
     turn.AppendCallback([self, flipped] {
-        if (self)
+        if (OnTable(self))
             self->ShowSide(flipped);
     });
     turn.Append(Tweens::Rotate(TransformProperties::LocalEulerAngles(transform), end, half).SetEase(Ease::OutSine));
     if (!flipped)
         turn.AppendCallback([self, end] {
-            if (self)
+            if (OnTable(self))
                 self->GetTransform()->SetLocalEulerAngles(end);
         });
     turn.SetLink(Owner());
@@ -229,7 +232,7 @@ engine::Task<> Card::Throw(Vector3 targetPosition, Vector3 targetScale, bool isE
     flight.SetLink(Owner());
     Tagged(TweenIDThrow) = flight;
     co_await flight;
-    if (!self)
+    if (!OnTable(self))
         co_return;
     IsMoving = false;
     OnThrowCompleted.Raise(this, isEnemy);
@@ -305,13 +308,13 @@ engine::Task<> Card::RunFinishingThrow(Vector3 targetPosition, Vector3 targetSca
     toCentre.SetLink(Owner());
     Tagged(TweenIDFinishingThrow) = toCentre;
     co_await AwaitStep(toCentre, token, "step1");
-    if (!self)
+    if (!OnTable(self))
         co_return;
 
     OnFinishingThrowInMiddle.Raise(this, response);
     Shine();
     co_await AwaitPause(0.5, token);
-    if (!self)
+    if (!OnTable(self))
         co_return;
 
     auto toPile = engine::Sequence::Create();
@@ -319,7 +322,7 @@ engine::Task<> Card::RunFinishingThrow(Vector3 targetPosition, Vector3 targetSca
     toPile.Insert(0, MoveTo(transform, targetPosition, FinishingThrowSecondStepDuration).SetEase(Ease::InBack));
     toPile.SetLink(Owner());
     co_await AwaitStep(toPile, token, "step2");
-    if (!self)
+    if (!OnTable(self))
         co_return;
 
     if (_parts.electricity)
@@ -366,7 +369,7 @@ engine::Task<> Card::MoveToEndingGroup(Vector3 localPosition, float targetScale,
     move.Insert(0, Tweens::Rotate(TransformProperties::LocalEulerAngles(transform), RotationFront, GameConstants::EndingOpenDuration));
     move.SetLink(Owner());
     co_await move;
-    if (self)
+    if (OnTable(self))
         IsMoving = false;
 }
 
@@ -406,7 +409,7 @@ engine::Task<> Card::RemoveWithFade()
     } catch (const std::exception& error) {
         engine::Debug::LogException(error);
     }
-    if (self)
+    if (OnTable(self))
         engine::Destroy(Owner());
 }
 

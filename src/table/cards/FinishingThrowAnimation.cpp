@@ -44,6 +44,8 @@ engine::Task<> Bound(engine::Tween tween, engine::CancellationToken token)
     }
 }
 
+bool Alive(const engine::Handle<FinishingThrowAnimation>& effect) { return effect && !effect->IsDestroyed(); }
+
 void Hide(GameObject* object)
 {
     if (object)
@@ -190,10 +192,10 @@ engine::Task<> FinishingThrowAnimation::OnFinishingThrowCompleted(EndingRef resp
         co_await ShowWord(word, light, token);
     } catch (const engine::OperationCanceled&) {
         engine::Debug::Log("OperationCanceledException at OnFinishingThrowCompleted.");
-        if (self)
+        if (Alive(self))
             ForceHideItems();
     }
-    if (!self)
+    if (!Alive(self))
         co_return;
     if (IsInterrupted) {
         engine::Debug::Log("Interrupted. Returning...");
@@ -210,11 +212,11 @@ engine::Task<> FinishingThrowAnimation::ShowWord(GameObject* word, GameObject* l
     word->SetActive(true);
     Transform::Of(word)->SetLocalScale({ 0, 0, 0 });
     co_await Bound(ScaleTo(word, finalScale, DurationGinKnock).SetEase(Ease::OutExpo), token);
-    if (!self)
+    if (!Alive(self))
         co_return;
     HideLight(light).Forget("HideLight");
     co_await Bound(ScaleTo(word, { 0, 0, 0 }, DurationGinKnock).SetEase(Ease::InExpo).SetDelay(WordShrinkDelay), token);
-    if (!self)
+    if (!Alive(self))
         co_return;
     co_await HideBackground(token);
 }
@@ -235,7 +237,7 @@ engine::Task<> FinishingThrowAnimation::HideBackground(engine::CancellationToken
     engine::Handle<FinishingThrowAnimation> self(this);
     if (_parts.bgSprite)
         co_await Bound(WorldTweens::Fade(_parts.bgSprite, 0, BackgroundAnimationDuration).SetEase(Ease::InExpo), token);
-    if (!self)
+    if (!Alive(self))
         co_return;
     ResetAnimations();
     Owner()->SetActive(false);

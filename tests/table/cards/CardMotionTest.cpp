@@ -141,6 +141,19 @@ TEST_F(CardMotionTest, TheOwnThrowLandsAfterHalfASecondTiltedLikeThePile)
     EXPECT_TRUE(tilt <= 5.01f || tilt >= 354.99f) << tilt;
 }
 
+TEST_F(CardMotionTest, ACardDestroyedInFlightEndsItsThrowWithoutLanding)
+{
+    Card* card = HandCard(7, { 0, -6, 0 });
+    int landings = 0;
+    auto landed = Card::OnThrowCompleted.Subscribe([&](Card*, bool) { ++landings; });
+    auto flight = card->Throw(pile->Position(), pile->LocalScale(), false, false);
+    Step(5);
+    card->Remove();
+    Step(40);
+    EXPECT_TRUE(flight.IsCompleted());
+    EXPECT_EQ(landings, 0);
+}
+
 TEST_F(CardMotionTest, AnOpponentsThrowStartsHiddenThenHalfSizeUpsideDown)
 {
     Card* card = HandCard(7, { 0, 8, 0 });

@@ -105,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(Cards, DeckBuildTest,
         StockBuild { 33, 54, 54 * 0.05 + 0.25 }),
     [](const testing::TestParamInfo<StockBuild>& info) { return "Stock" + std::to_string(info.param.inStock); });
 
+TEST_F(DeckTest, AStockDestroyedWhileBuildingStillSaysItIsReady)
+{
+    StartHand(31);
+    engine::ManualClock().Advance(0.5);
+    Destroy(deck->Owner());
+    Step(2);
+    EXPECT_GE(readyAt, 0);
+    EXPECT_EQ(game->Deck, nullptr);
+}
+
 TEST_F(DeckTest, TheOpponentsTenCardsLeaveEveryHundredFiftyMillisecondsAndVanishAtTheSeat)
 {
     StartHand(31);
