@@ -51,6 +51,13 @@ public:
     bool HasFacebookAccessToken() const override;
 };
 
+// Profile pictures from the social network's picture query. A social id that is not
+// plain letters, digits, '-' or '_' is refused: it would reach another graph path.
+class SocialPictureDownloads final : public PictureDownloads {
+public:
+    void Request(const std::string& query, std::function<void(const Answer&)> callback) override;
+};
+
 // The sign-in replies' account parts, to UserManager, VersionManager and AvatarManager.
 class AccountRepliesAnswer final : public AccountReplies {
 public:
