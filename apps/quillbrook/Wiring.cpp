@@ -32,6 +32,8 @@ void WireClient()
     NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
     PlayerPicturesSeam.Install(std::make_shared<AccountPlayerPictures>());
     PictureDownloadsSeam.Install(std::make_shared<SocialPictureDownloads>());
+    AccountChangesSeam.Install(std::make_shared<AccountChangesAnswer>());
+    InstallAccountScreenAnswers();
     GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
     AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
 

@@ -2,6 +2,7 @@
 
 #include "account/AvatarManager.h"
 #include "account/LoginManager.h"
+#include "account/SettingsSync.h"
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
 #include "engine/Debug.h"
@@ -171,6 +172,12 @@ void SocialPictureDownloads::Request(const std::string& query, std::function<voi
     }
     platform::SocialNetwork::Current().GraphGetPicture(query,
         [callback = std::move(callback)](const platform::SocialPictureResult& result) { callback(PictureOf(result)); });
+}
+
+void AccountChangesAnswer::SettingsSaved(int settings)
+{
+    if (auto* sync = SettingsSync::Instance())
+        sync->Saved(settings);
 }
 
 void AccountRepliesAnswer::UserExists(const DeviceUser& user)
