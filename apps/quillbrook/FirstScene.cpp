@@ -31,7 +31,6 @@ void BuildFirstScene()
     AddLobbyScreen(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
-    AddAccountScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();
 }

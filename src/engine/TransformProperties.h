@@ -11,7 +11,6 @@ struct TransformProperties final {
     static Vector3Property LocalPosition(Transform* transform);
     static Vector3Property Position(Transform* transform);
     static Vector3Property LocalEulerAngles(Transform* transform);
-    static Vector3Property EulerAngles(Transform* transform);
     static Vector3Property LocalScale(Transform* transform);
 };
 

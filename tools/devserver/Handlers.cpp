@@ -9,7 +9,6 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterGameHandlers(registry);
     RegisterLobbyHandlers(registry);
     RegisterProgressionHandlers(registry);
-    RegisterAccountHandlers(registry);
 }
 
 }

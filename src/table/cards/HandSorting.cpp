@@ -1,6 +1,11 @@
 // How the hand applies the meld finder's results to its card objects.
 #include "table/cards/Hand.h"
 
+#include "engine/Debug.h"
+#include "table/model/GameManager.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace qb {
@@ -36,6 +41,77 @@ void Hand::OptimizeDeadwood(std::vector<CardData>& deadwood)
             ++i;
         }
     }
+}
+
+}
+
+namespace qb {
+
+void Hand::Sort()
+{
+    if (auto* game = GameManager::Instance())
+        game->SortHand();
+}
+
+// Melds first in the solver's order, then the deadwood in deadwood order: each wanted
+// card is exchanged into the next slot, and the fan is laid out once at the end.
+void Hand::OnSortFinished(const std::vector<SortedGroup>& groups, const std::vector<CardData>& deadwood)
+{
+    _groups = groups;
+    _deadwoodCards = deadwood;
+    int next = 0;
+    for (const auto& group : _groups)
+        for (const auto& data : group.Cards)
+            PlaceAt(data, next);
+    OptimizeDeadwood(_deadwoodCards);
+    for (const auto& data : _deadwoodCards)
+        PlaceAt(data, next);
+    RepositionCards(true, true);
+}
+
+// A card the solver names but the hand does not hold is skipped, never taken for slot 0.
+void Hand::PlaceAt(const CardData& data, int& next)
+{
+    const int index = FindCardsIndex(data);
+    if (index < 0) {
+        engine::Debug::LogWarning(fmt::format("Sorted card {} is not in the hand", data.ToString()));
+        return;
+    }
+    if (index != next)
+        SwapCards(index, next, false);
+    ++next;
+}
+
+void Hand::FindGroups(bool updateDeadwood)
+{
+    if (CardCount() < 3)
+        return;
+    _groupSearchCards.clear();
+    for (const auto& entry : _cards) {
+        const Card* card = entry.Get();
+        if (!card || card->IsShadow || card->InDeck() || card->InDiscard)
+            continue;
+        if (!card->Data()) {
+            engine::Debug::Log("Why is this null!");
+            continue;
+        }
+        _groupSearchCards.push_back(*card->Data());
+    }
+    if (auto* game = GameManager::Instance())
+        game->FindGroups(_groupSearchCards, updateDeadwood);
+}
+
+void Hand::OnFindGroupsFinished(const std::vector<SortedGroup>& groups, const std::vector<CardData>& deadwood)
+{
+    _groups = groups;
+    _deadwoodCards = deadwood;
+    for (const auto& entry : _cards)
+        if (auto* card = entry.Get())
+            card->Ungroup();
+    for (size_t group = 0; group < _groups.size(); ++group)
+        for (const auto& data : _groups[group].Cards)
+            if (Card* card = FindCard(&data))
+                card->SetGroupId(int(group));
 }
 
 }

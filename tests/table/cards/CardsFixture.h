@@ -68,6 +68,7 @@ protected:
         return card;
     }
 
+public:
     // The card faces, the back and the felt, drawn once for the whole test program.
     static void RegisterCardArt()
     {
@@ -83,6 +84,7 @@ protected:
             engine::Resources::RegisterSprite(sprite);
     }
 
+protected:
     GameManager* game { nullptr };
     engine::Camera* camera { nullptr };
     DragRecorder hand;
