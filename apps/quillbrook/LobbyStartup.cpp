@@ -1,5 +1,6 @@
 #include "LobbyStartup.h"
 
+#include "account/UserManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
@@ -40,6 +41,50 @@ public:
     }
 };
 
+using Json = nlohmann::json;
+
+Json SampleTemplate(int id, int64_t cost, int target, int tier, bool jokers)
+{
+    return { { "id", id }, { "cost", cost }, { "target_points", target }, { "tier", tier }, { "point_gap_modifier_id", 1 },
+        { "has_jokers", jokers } };
+}
+
+Json SampleSaloon(int id, const char* name, int64_t minEntry, int64_t low, int64_t high, Json templates)
+{
+    return { { "id", id }, { "name", name }, { "min_entry", minEntry }, { "table_min", low }, { "table_max", high },
+        { "is_template_mode", true }, { "templates", std::move(templates) } };
+}
+
+void SampleLobby()
+{
+    auto* user = UserManager::Instance();
+    user->ProfileId = 1001;
+    user->Username = "Guest 1001";
+    user->SetChips(125400);
+    user->SetGems(36);
+    const Json saloons = Json::array({
+        SampleSaloon(1, "Rookie Parlour", 0, 100, 1000,
+            Json::array({ SampleTemplate(101, 100, 30, 1, false), SampleTemplate(102, 250, 50, 1, false) })),
+        SampleSaloon(2, "Riverside Lounge", 2500, 2500, 25000,
+            Json::array({ SampleTemplate(201, 2500, 30, 1, false), SampleTemplate(202, 10000, 50, 2, true) })),
+        SampleSaloon(3, "Velvet Room", 50000, 50000, 500000,
+            Json::array({ SampleTemplate(301, 50000, 50, 2, false), SampleTemplate(302, 100000, 100, 3, false) })),
+    });
+    LobbyManager::Instance()->UpdateSaloons(&saloons);
+}
+
+}
+
+bool ShowLobbySample(ViewManager& navigator, ViewKey key)
+{
+    if (key != ViewKey::Lobby)
+        return false;
+    SampleLobby();
+    navigator.Show(key);
+    // As the server's "lo_2" would, once the page listens: the player sits in the room
+    // their chips suit.
+    LobbyManager::Instance()->WhenJoinedSaloon(3);
+    return true;
 }
 
 void AddLobbyToSystems()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ViewKey.h"
+
 namespace engine { class GameObject; }
 
 namespace qb {
@@ -15,5 +17,9 @@ void InstallLobbyNeighbours();
 
 // The lobby page under the page canvas.
 void AddLobbyScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
+
+// The client's --show of the lobby: a sample player and saloon catalogue, then the page.
+// False for a key that is not the lobby's.
+bool ShowLobbySample(ViewManager& navigator, ViewKey key);
 
 }
