@@ -31,6 +31,7 @@ void BuildFirstScene()
     AddLobbyScreen(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
+    AddAccountScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();
 }

@@ -1,11 +1,26 @@
 #include "SignInStartup.h"
 
 #include "account/LoginView.h"
+#include "account/SettingsView.h"
+#include "table/model/GameManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "net/UserActionDispatcher.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
+
+namespace {
+
+class TableTutorialLauncher final : public TutorialLauncher {
+public:
+    void StartTutorial() override
+    {
+        if (auto* game = GameManager::Instance())
+            game->StartTutorial();
+    }
+};
+
+}
 
 void AddSignInToSystems()
 {
@@ -17,5 +32,12 @@ void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas)
     navigator.AddView(LoginView::Create(&pageCanvas));
     navigator.SetStartingViewKey(ViewKey::Login);
 }
+
+void AddAccountScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
+{
+    navigator.AddView(BuildSettingsView(&popupCanvas));
+}
+
+void InstallAccountScreenAnswers() { TutorialLauncherSeam.Install(std::make_shared<TableTutorialLauncher>()); }
 
 }

@@ -13,4 +13,9 @@ void AddSignInToSystems();
 // The login screen, first of every run, under the page canvas.
 void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas);
 
+// The account's popups (settings) under the popup canvas.
+void AddAccountScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
+// What the account screens ask of the layers above them.
+void InstallAccountScreenAnswers();
+
 }

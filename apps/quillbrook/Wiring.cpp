@@ -31,6 +31,9 @@ void WireClient()
     AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
     NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
     PlayerPicturesSeam.Install(std::make_shared<AccountPlayerPictures>());
+    PictureDownloadsSeam.Install(std::make_shared<SocialPictureDownloads>());
+    AccountChangesSeam.Install(std::make_shared<AccountChangesAnswer>());
+    InstallAccountScreenAnswers();
     GemBalanceSeam.Install(std::make_shared<AccountGemBalance>());
     AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
 

@@ -2,9 +2,15 @@
 
 #include "account/AvatarManager.h"
 #include "account/LoginManager.h"
+#include "account/SettingsSync.h"
 #include "account/UserManager.h"
 #include "account/VersionManager.h"
+#include "engine/Debug.h"
 #include "foundation/AdsManager.h"
+#include "platform/SocialNetwork.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace qb {
 
@@ -128,6 +134,50 @@ bool AccountPlayerPictures::HasFacebookAccessToken() const
 {
     auto* login = LoginManager::Instance();
     return login && login->HasFacebookAccessToken();
+}
+
+namespace {
+
+constexpr std::string_view PictureSuffix = "/picture?type=large";
+
+bool IsPlainSocialId(std::string_view id)
+{
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+
+PictureDownloads::Answer PictureOf(const platform::SocialPictureResult& result)
+{
+    if (!result.Error.empty())
+        return { result.Error, nullptr };
+    const size_t expected = size_t(std::max(result.Width, 0)) * size_t(std::max(result.Height, 0)) * 4;
+    if (!result.Rgba || expected == 0 || result.Rgba->size() != expected)
+        return { "the picture's pixels do not match its size", nullptr };
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Profile Picture";
+    sprite->width = result.Width;
+    sprite->height = result.Height;
+    sprite->pixels = result.Rgba;
+    return { {}, sprite };
+}
+
+}
+
+void SocialPictureDownloads::Request(const std::string& query, std::function<void(const Answer&)> callback)
+{
+    const bool isPicture = query.size() > PictureSuffix.size() && query.ends_with(PictureSuffix);
+    if (!isPicture || !IsPlainSocialId(std::string_view(query).substr(0, query.size() - PictureSuffix.size()))) {
+        engine::Debug::LogError("A profile picture was asked for an id that is not a plain social id; nothing is downloaded");
+        callback({ "invalid social id", nullptr });
+        return;
+    }
+    platform::SocialNetwork::Current().GraphGetPicture(query,
+        [callback = std::move(callback)](const platform::SocialPictureResult& result) { callback(PictureOf(result)); });
+}
+
+void AccountChangesAnswer::SettingsSaved(int settings)
+{
+    if (auto* sync = SettingsSync::Instance())
+        sync->Saved(settings);
 }
 
 void AccountRepliesAnswer::UserExists(const DeviceUser& user)

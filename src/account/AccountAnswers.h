@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/AccountMessages.h"
 #include "net/AccountSession.h"
 #include "net/SignInAnswers.h"
 #include "ui/GemBalance.h"
@@ -49,6 +50,19 @@ public:
     SpritePtr AvatarSprite(int avatarId) const override;
     SpritePtr DefaultAvatar() const override;
     bool HasFacebookAccessToken() const override;
+};
+
+// Profile pictures from the social network's picture query. A social id that is not
+// plain letters, digits, '-' or '_' is refused: it would reach another graph path.
+class SocialPictureDownloads final : public PictureDownloads {
+public:
+    void Request(const std::string& query, std::function<void(const Answer&)> callback) override;
+};
+
+// The server's confirmation of the settings word, to the settings sync.
+class AccountChangesAnswer final : public AccountChanges {
+public:
+    void SettingsSaved(int settings) override;
 };
 
 // The sign-in replies' account parts, to UserManager, VersionManager and AvatarManager.

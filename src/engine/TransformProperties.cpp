@@ -43,4 +43,9 @@ Vector3Property TransformProperties::LocalScale(Transform* transform)
     return Of(transform, [](Transform& t) { return t.LocalScale(); }, [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
 }
 
+Vector3Property TransformProperties::EulerAngles(Transform* transform)
+{
+    return Of(transform, [](Transform& t) { return t.EulerAngles(); }, [](Transform& t, Vector3 v) { t.SetEulerAngles(v); });
+}
+
 }

@@ -11,6 +11,7 @@ struct TransformProperties final {
     static Vector3Property LocalPosition(Transform* transform);
     static Vector3Property Position(Transform* transform);
     static Vector3Property LocalEulerAngles(Transform* transform);
+    static Vector3Property EulerAngles(Transform* transform);
     static Vector3Property LocalScale(Transform* transform);
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/Results.h"
 #include "net/NetworkManager.h"
 #include "net/AccountSession.h"
+#include "net/AccountMessages.h"
 #include "net/ProgressionMessages.h"
 #include "net/SignInAnswers.h"
 #include "net/TableServices.h"
@@ -72,6 +73,8 @@ void UserActionDispatcher::OnReadMessage(const Json& message)
         return;
     const auto& name = code->get_ref<const std::string&>();
     if (HandleProgressionMessage(name, message))
+        return;
+    if (HandleAccountMessage(name, message))
         return;
     try {
         if (name == ServerCommands::RegisterCheckDeviceUser)

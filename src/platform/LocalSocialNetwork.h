@@ -17,7 +17,8 @@ struct SocialFriend {
     std::string Name;
 };
 
-// A social network on this machine. Tests script who is logged in, the profile and
+// A social network on this machine. Every user's profile picture is a portrait drawn from
+// the user id, the same each time. Tests script who is logged in, the profile and
 // friends, failures and how long each answer takes (real seconds on the manual clock).
 class LocalSocialNetwork final : public SocialNetwork {
 public:
@@ -35,6 +36,8 @@ public:
         _nextLoginError = std::move(error);
     }
     void SetAnswerDelay(double seconds) { _answerDelay = seconds; }
+    // Every picture query fails with this text while it is not empty.
+    void SetPictureError(std::string error) { _pictureError = std::move(error); }
 
     const std::vector<std::string>& GraphQueries() const { return _graphQueries; }
     const std::vector<std::string>& LastLoginPermissions() const { return _lastLoginPermissions; }
@@ -50,11 +53,13 @@ public:
     void LogInWithReadPermissions(const std::vector<std::string>& permissions,
         std::function<void(const SocialLoginResult&)> callback) override;
     void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) override;
+    void GraphGetPicture(const std::string& query, std::function<void(const SocialPictureResult&)> callback) override;
     void LogOut() override;
     void RetrieveLoginStatus(std::function<void(const SocialLoginStatus&)> callback) override;
 
 private:
     SocialGraphResult AnswerGraph(const std::string& query) const;
+    SocialPictureResult AnswerPicture(const std::string& query) const;
 
     std::optional<SocialProfile> _session;
     std::vector<SocialFriend> _friends;
@@ -63,6 +68,7 @@ private:
     std::string _nextLoginError;
     std::string _profileError;
     std::string _friendsError;
+    std::string _pictureError;
     bool _initFails { false };
     bool _initialized { false };
     double _answerDelay { 0 };

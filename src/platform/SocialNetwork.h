@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,14 @@ struct SocialGraphResult {
     std::string RawResult;
 };
 
+// Answer of a picture query: error text, or the picture as RGBA pixels (rows from the top).
+struct SocialPictureResult {
+    std::string Error;
+    int Width { 0 };
+    int Height { 0 };
+    std::shared_ptr<const std::vector<uint8_t>> Rgba;
+};
+
 // Answer of the Android login-status retrieval.
 struct SocialLoginStatus {
     std::string Error;
@@ -51,6 +60,8 @@ public:
         = 0;
     // GET of a graph path such as "/me?fields=name,email".
     virtual void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) = 0;
+    // GET of a picture path such as "1234/picture?type=large".
+    virtual void GraphGetPicture(const std::string& query, std::function<void(const SocialPictureResult&)> callback) = 0;
     virtual void LogOut() = 0;
     virtual void RetrieveLoginStatus(std::function<void(const SocialLoginStatus&)> callback) = 0;
 

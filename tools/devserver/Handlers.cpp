@@ -9,6 +9,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterGameHandlers(registry);
     RegisterLobbyHandlers(registry);
     RegisterProgressionHandlers(registry);
+    RegisterAccountHandlers(registry);
 }
 
 }

@@ -25,6 +25,16 @@ Account* Accounts::Find(int profileId)
     return found == _byId.end() ? nullptr : &found->second;
 }
 
+bool Accounts::Remove(int profileId)
+{
+    auto found = _byId.find(profileId);
+    if (found == _byId.end())
+        return false;
+    _byDevice.erase(found->second.deviceId);
+    _byId.erase(found);
+    return true;
+}
+
 std::string RandomHex(size_t bytes)
 {
     std::vector<unsigned char> random(bytes);

@@ -20,12 +20,15 @@ struct Account {
     std::string channelId; // issued by the last authorization, sent back by reconnect
     int64_t chips { 5000 };
     int gems { 10 };
+    int prefs { 63 }; // the settings word, kept by "us_18"
 };
 
 class Accounts final {
 public:
     Account& ForDevice(std::string_view deviceId);
     Account* Find(int profileId);
+    // Forgets the account; false when there is none.
+    bool Remove(int profileId);
 
 private:
     std::map<std::string, int, std::less<>> _byDevice;

@@ -43,4 +43,9 @@ Vector3Property RectProperties::LocalScale(RectTransform* rect)
     return Of(rect, [](RectTransform& r) { return r.LocalScale(); }, [](RectTransform& r, Vector3 v) { r.SetLocalScale(v); });
 }
 
+Vector3Property RectProperties::EulerAngles(RectTransform* rect)
+{
+    return Of(rect, [](RectTransform& r) { return r.EulerAngles(); }, [](RectTransform& r, Vector3 v) { r.SetEulerAngles(v); });
+}
+
 }

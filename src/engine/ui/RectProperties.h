@@ -10,6 +10,7 @@ struct RectProperties final {
     static Vector3Property LocalPosition(RectTransform* rect);
     static Vector3Property Position(RectTransform* rect);
     static Vector3Property LocalEulerAngles(RectTransform* rect);
+    static Vector3Property EulerAngles(RectTransform* rect);
     static Vector3Property LocalScale(RectTransform* rect);
 };
 

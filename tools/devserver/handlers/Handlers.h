@@ -10,6 +10,7 @@ void RegisterSystemHandlers(HandlerRegistry& registry);
 void RegisterGameHandlers(HandlerRegistry& registry);
 void RegisterLobbyHandlers(HandlerRegistry& registry);
 void RegisterProgressionHandlers(HandlerRegistry& registry);
+void RegisterAccountHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
