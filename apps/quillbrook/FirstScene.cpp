@@ -1,5 +1,6 @@
 #include "FirstScene.h"
 
+#include "EconomyStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
 #include "SignInStartup.h"
@@ -32,6 +33,7 @@ void BuildFirstScene()
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);
+    AddEconomyScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();
 }

@@ -1,5 +1,6 @@
 #include "StandardScreens.h"
 
+#include "EconomyStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
 #include "engine/Application.h"
@@ -60,7 +61,7 @@ void OpenWithSample(ViewManager& navigator, ViewKey key)
     case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
     case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
     default:
-        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key))
+        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key) && !ShowEconomySample(navigator, key))
             navigator.Show(key);
         break;
     }

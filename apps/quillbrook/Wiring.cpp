@@ -2,6 +2,7 @@
 
 #include "ConnectionStartup.h"
 #include "DeviceServices.h"
+#include "EconomyStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
 #include "SignInStartup.h"
@@ -23,6 +24,7 @@ void WireClient()
     AddTableToSystems();
     AddLobbyToSystems();
     AddProgressionToSystems();
+    AddEconomyToSystems();
     AddSoundToSystems();
     RegisterSystemsTemplate();
 
@@ -53,6 +55,8 @@ void WireClient()
 
     // The progression layer answers the account's level questions and the social messages.
     InstallProgressionAnswers();
+    // The shop answers the navigator; the local store asks before it takes a payment.
+    InstallEconomyAnswers();
 }
 
 }

@@ -175,11 +175,11 @@ void UserServices::CreateMobileOrder(const std::string& productId)
     SendServiceRequest(request);
 }
 
-void UserServices::VerifyAndroidPurchase(const std::string& orderId, const std::string& productId,
+void UserServices::VerifyAndroidPurchase(const std::optional<std::string>& orderId, const std::string& productId,
     const std::string& purchaseData, const std::string& signature, const std::string& transactionId)
 {
     ServerRequest request(ServerCommands::IAPVerifyAndroidPurchase);
-    request.Put("o_id", orderId);
+    request.Put("o_id", orderId ? nlohmann::ordered_json(*orderId) : nlohmann::ordered_json(nullptr));
     request.Put("p_id", productId);
     request.Put("js_d", purchaseData);
     request.Put("sign", signature);
@@ -187,11 +187,11 @@ void UserServices::VerifyAndroidPurchase(const std::string& orderId, const std::
     SendServiceRequest(request);
 }
 
-void UserServices::VerifyIOSPurchase(const std::string& orderId, const std::string& productId,
+void UserServices::VerifyIOSPurchase(const std::optional<std::string>& orderId, const std::string& productId,
     const std::string& receipt, const std::string& transactionId)
 {
     ServerRequest request(ServerCommands::IAPVerifyIOSPurchase);
-    request.Put("o_id", orderId);
+    request.Put("o_id", orderId ? nlohmann::ordered_json(*orderId) : nlohmann::ordered_json(nullptr));
     request.Put("p_id", productId);
     request.Put("rcpt", receipt);
     request.Put("t_id", transactionId);

@@ -56,9 +56,10 @@ public:
     static void OpenChest(int userChestId);
     static void UnlockChest(int userChestId);
     static void CreateMobileOrder(const std::string& productId);
-    static void VerifyAndroidPurchase(const std::string& orderId, const std::string& productId,
+    // The order the transaction was tagged with; JSON null for one that carries none.
+    static void VerifyAndroidPurchase(const std::optional<std::string>& orderId, const std::string& productId,
         const std::string& purchaseData, const std::string& signature, const std::string& transactionId);
-    static void VerifyIOSPurchase(const std::string& orderId, const std::string& productId,
+    static void VerifyIOSPurchase(const std::optional<std::string>& orderId, const std::string& productId,
         const std::string& receipt, const std::string& transactionId);
     static void UpdatePushToken(const std::string& pushToken);
     static void ClaimReferralCode(const std::string& code);

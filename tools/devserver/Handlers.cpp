@@ -10,6 +10,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterLobbyHandlers(registry);
     RegisterProgressionHandlers(registry);
     RegisterAccountHandlers(registry);
+    RegisterEconomyHandlers(registry);
 }
 
 }

@@ -50,6 +50,7 @@ struct Session {
 class GinTable;
 class Lobby;
 class Progression;
+class Economy;
 
 struct ServerState {
     std::string proofKey;
@@ -61,6 +62,8 @@ struct ServerState {
     std::shared_ptr<Lobby> lobby;
     // Levels, challenges, leagues, friends and the inbox (handlers/ProgressionHandlers.cpp).
     std::shared_ptr<Progression> progression;
+    // The shop, the piggy banks and each account's orders (handlers/EconomyHandlers.cpp).
+    std::shared_ptr<Economy> economy;
     // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).
     int botDelay { 5 };
 };

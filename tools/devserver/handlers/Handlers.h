@@ -11,6 +11,7 @@ void RegisterGameHandlers(HandlerRegistry& registry);
 void RegisterLobbyHandlers(HandlerRegistry& registry);
 void RegisterProgressionHandlers(HandlerRegistry& registry);
 void RegisterAccountHandlers(HandlerRegistry& registry);
+void RegisterEconomyHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);

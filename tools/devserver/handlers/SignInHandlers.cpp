@@ -1,3 +1,4 @@
+#include "devserver/handlers/Economy.h"
 #include "devserver/handlers/Handlers.h"
 #include "devserver/game/GinTable.h"
 
@@ -93,7 +94,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
         { "friends", json::object() }, { "pending_freq", json::array() }, { "leagues", json::object() },
         { "watch_win", json::object() }, { "lucky_wheel", json::object() }, { "challenges", json::object() },
         { "avatars", json::array() }, { "daily_bonus", json::object() }, { "referral", json::object() },
-        { "point_gaps", PointGapModifiers() }, { "shop", json::object() }, { "piggy_bank", json::object() },
+        { "point_gaps", PointGapModifiers() }, { "shop", ShopSection(state) }, { "piggy_bank", PiggyBankSection(account, state) },
     };
     reply.update(ProgressionSections(account, state));
     return reply;
