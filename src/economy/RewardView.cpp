@@ -237,7 +237,7 @@ RewardView* BuildRewardView(engine::GameObject* canvas)
 {
     engine::BuildScope scope;
     auto* root = WidgetFactory::ScreenRoot("Reward", canvas)->Owner();
-    auto* backdrop = WidgetFactory::Backdrop(root, { 0, 0, 0, 0.78f });
+    auto* backdrop = WidgetFactory::Backdrop(root, { 0, 0, 0, 0.88f });
     auto* view = root->AddComponent<RewardView>();
     view->_background = WidgetFactory::FadeGroup(backdrop->Owner());
     W::Label("Title", root, Centre, { 0, 260 }, { 1000, 90 }, "YOU GOT", 64, P::Gold);
