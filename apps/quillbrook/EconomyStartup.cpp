@@ -1,10 +1,15 @@
 #include "EconomyStartup.h"
 
+#include "account/UserManager.h"
 #include "economy/EconomyActionDispatcher.h"
 #include "economy/ShopDialogs.h"
 #include "economy/ShopManager.h"
+#include "economy/CurrencyAddedView.h"
+#include "economy/DailyBonusView.h"
+#include "economy/PiggyBankView.h"
 #include "economy/RewardView.h"
 #include "economy/ShopView.h"
+#include "economy/chests/ChestManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "platform/LocalBilling.h"
 #include "ui/NavigatorQuestions.h"
@@ -47,6 +52,7 @@ void AddEconomyToSystems()
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<EconomyActionDispatcher>();
         ShopManager::Instance();
+        ChestManager::Instance();
     });
 }
 
@@ -86,6 +92,19 @@ void LoadSampleCatalogue()
         shop->Init({ { "chips", chips }, { "gems", gems }, { "deal_chips", deal } }, piggy);
 }
 
+// Day 3 of a week's streak, today's reward ready.
+void LoadSampleStreak()
+{
+    using nlohmann::json;
+    json days = json::array();
+    const int amounts[] = { 1000, 1500, 2000, 3000, 4000, 5000, 10000 };
+    for (int day = 1; day <= 7; ++day)
+        days.push_back({ { "day_index", day }, { "reward_amount", amounts[day - 1] }, { "reward_type", "chip" } });
+    if (auto* user = UserManager::Instance())
+        user->DailyBonusProgress = json { { "rewards", days },
+            { "progress", { { "next_available_in", 0 }, { "day_index", 3 }, { "is_reward_ready", true }, { "is_ad_bonus_collectable", true } } } };
+}
+
 }
 
 bool ShowEconomySample(ViewManager& navigator, ViewKey key)
@@ -107,6 +126,10 @@ bool ShowEconomySample(ViewManager& navigator, ViewKey key)
         return true;
     }
     case ViewKey::Reward: navigator.RewardAdded(12500, 5, 3, 0); return true;
+    case ViewKey::PiggyBank: LoadSampleCatalogue(); navigator.Show(key); return true;
+    case ViewKey::DailyBonus: LoadSampleStreak(); navigator.Show(key); return true;
+    case ViewKey::PiggyBroken: navigator.Show(key, int64_t { 150000 }); return true;
+    case ViewKey::CurrencyAddedView: navigator.CurrencyAdded(2500, 0, true, { 960, 540, 0 }, false); return true;
     default: return false;
     }
 }
@@ -117,6 +140,10 @@ void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildPurchasedView(&popupCanvas));
     navigator.AddView(BuildNotEnoughChipsView(&popupCanvas));
     navigator.AddView(BuildRewardView(&popupCanvas));
+    navigator.AddView(BuildCurrencyAddedView(&popupCanvas));
+    navigator.AddView(BuildPiggyBankView(&popupCanvas));
+    navigator.AddView(BuildPiggyBrokenView(&popupCanvas));
+    navigator.AddView(BuildDailyBonusView(&popupCanvas));
 }
 
 }

@@ -1,6 +1,7 @@
 #include "LobbyStartup.h"
 
 #include "account/UserManager.h"
+#include "economy/ShopManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
@@ -14,15 +15,19 @@ namespace qb {
 
 namespace {
 
-// The leagues, watch-and-win, lucky wheel and piggy bank are not in the client yet:
-// until their managers come, there is no league popup and no chip-earning offer.
+// The leagues, watch-and-win and lucky wheel are not in the client yet: until their managers
+// come, there is no league popup and no such chip-earning offer. The piggy bank answers from the shop.
 class ClientLobbyNeighbours final : public LobbyNeighbours {
 public:
     bool TakeLeagueWelcome() override { return false; }
     bool HasPreviousLeagueResult() const override { return false; }
     bool IsWatchWinCompleted() const override { return true; }
     bool IsFreeLuckyWheelAvailable() const override { return false; }
-    bool CanUnlockPiggyBank() const override { return false; }
+    bool CanUnlockPiggyBank() const override
+    {
+        auto* shop = ShopManager::Instance();
+        return shop && shop->PiggyBank && shop->PiggyBank->IsUnlockEnabled();
+    }
 };
 
 // The table's decoration follows the saloon the lobby is in.

@@ -248,7 +248,12 @@ void UserManager::DailyBonusClaimed()
 {
     if (!DailyBonusProgress)
         return;
-    (*DailyBonusProgress)["is_reward_ready"] = false;
+    // The flag sits in the record's "progress", where the lobby and the daily bonus read it.
+    auto progress = DailyBonusProgress->find("progress");
+    if (progress != DailyBonusProgress->end() && progress->is_object())
+        (*progress)["is_reward_ready"] = false;
+    else
+        (*DailyBonusProgress)["is_reward_ready"] = false;
     OnDailyBonusProgressUpdated.Raise();
 }
 

@@ -2,6 +2,9 @@
 
 #include "account/UserManager.h"
 #include "economy/ShopManager.h"
+#include "economy/chests/ChestManager.h"
+#include "foundation/InAppProductType.h"
+#include "net/UserServices.h"
 #include "engine/Debug.h"
 #include "foundation/JsonExtensions.h"
 #include "foundation/Results.h"
@@ -43,6 +46,17 @@ void EconomyActionDispatcher::OnReadMessage(const json& message)
             HandlePiggyProgress(message);
         } else if (name == "ia_8") {
             HandlePiggyPurchased(message);
+        } else if (name == "us_38") {
+            HandleDailyBonusClaimed(message);
+        } else if (name == "us_43") {
+            HandleDailyBonusAdRewardClaimed(message);
+        } else if (name == "che_1") {
+            HandleChestOpened(message);
+        } else if (name == "che_2") {
+            HandleChestUnlocked(message);
+        } else if (name == "che_3") {
+            if (auto* chests = ChestManager::Instance())
+                chests->ChestAdded(message.at("chest"));
         }
     } catch (const std::exception& error) {
         Debug::LogError("Message " + name + " could not be read: " + error.what());
@@ -91,6 +105,75 @@ void EconomyActionDispatcher::HandlePiggyProgress(const json& message)
     const int64_t deposited = JsonExtensions::GetLong(message, "deposit_amount");
     if (auto* shop = ShopManager::Instance())
         shop->UpdatePiggyProgress(piggy, deposited);
+}
+
+void EconomyActionDispatcher::HandleChestOpened(const json& message)
+{
+    const int result = JsonExtensions::GetInt(message, "result");
+    if (result != Results::Success) {
+        ChestOpenRefused(result);
+        return;
+    }
+    const int32_t userChestId = JsonExtensions::GetInt(message, "user_chest_id");
+    if (message.contains("gems_spent"))
+        UserServices::RefreshGems();
+    const int32_t chips = JsonExtensions::GetInt(message, "chips");
+    const int32_t gems = JsonExtensions::GetInt(message, "gems");
+    if (auto* chests = ChestManager::Instance())
+        chests->ChestOpened(userChestId, chips, gems);
+}
+
+void EconomyActionDispatcher::ChestOpenRefused(int result)
+{
+    auto* views = ViewManager::Instance();
+    if (!views)
+        return;
+    if (result == ChestNotEnoughGems) {
+        views->Alert("Not Enough Gems", "You don't have enough gems to unlock this chest.", "BUY GEMS",
+            [] {
+                if (auto* navigator = ViewManager::Instance())
+                    navigator->Show(ViewKey::Shop, InAppProductType::Gems, true);
+            });
+        return;
+    }
+    views->Alert("Chest Not Opened", "The chest could not be opened. Please try again.", "OK");
+}
+
+void EconomyActionDispatcher::HandleChestUnlocked(const json& message)
+{
+    if (JsonExtensions::GetInt(message, "result") != Results::Success)
+        return;
+    const int32_t userChestId = JsonExtensions::GetInt(message, "user_chest_id");
+    const int64_t startedFor = JsonExtensions::GetLong(message, "started_unlock_for_ms");
+    const int64_t readyIn = JsonExtensions::GetLong(message, "ready_in_ms");
+    if (auto* chests = ChestManager::Instance())
+        chests->ChestUnlocked(userChestId, startedFor, readyIn);
+}
+
+void EconomyActionDispatcher::HandleDailyBonusClaimed(const json& message)
+{
+    const int result = JsonExtensions::GetInt(message, "result");
+    if (result != Results::Success) {
+        WhenDailyBonusClaimFailed.Raise(result);
+        return;
+    }
+    const auto reward = DailyBonusRewardData::FromJson(message.at("reward"));
+    const int64_t vipBonus = JsonExtensions::GetLong(message, "vip_bonus");
+    const int64_t chips = JsonExtensions::GetLong(message, "user_chips");
+    if (auto* user = UserManager::Instance())
+        user->SetChips(chips);
+    WhenDailyBonusClaimed.Raise(reward, vipBonus);
+}
+
+void EconomyActionDispatcher::HandleDailyBonusAdRewardClaimed(const json& message)
+{
+    if (JsonExtensions::GetInt(message, "result") != Results::Success)
+        return;
+    const int64_t chips = JsonExtensions::GetLong(message, "user_chips");
+    const auto reward = DailyBonusRewardData::FromJson(message.at("reward"));
+    if (auto* user = UserManager::Instance())
+        user->SetChips(chips);
+    WhenDailyBonusAdRewardClaimed.Raise(reward);
 }
 
 void EconomyActionDispatcher::HandlePiggyPurchased(const json& message)

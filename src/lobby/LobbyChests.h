@@ -1,47 +1,122 @@
 #pragma once
 
+#include "economy/chests/ChestRecords.h"
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "ui/IStartable.h"
 
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
+class Image;
 class Text;
 }
 
 namespace qb {
 
+class CountdownText;
+class PanelAnimation;
+
 enum class ChestState { Empty = 0, Locked = 1, UnlockInProgress = 2, ReadyToOpen = 3 };
 
-// One of the four chest slots of the lobby.
+// One of the four chest slots of the lobby: empty, locked (its unlock time in hours),
+// unlocking (a countdown) or ready (glowing, with its open button). The redraw waits for
+// the next frame, so several changes in one frame cost one redraw.
 class LobbyChestItem final : public engine::Component {
 public:
+    static inline engine::Event<const UserChestPtr&> OnChestSelected;
+
     ChestState CurrentState() const { return _currentState; }
-    // Until the chest catalogue is in the client every slot is empty.
-    void ShowEmpty();
+    const UserChestPtr& Chest() const { return _userChestData; }
+    void SetUserChestData(UserChestPtr chest);
 
     engine::Handle<engine::GameObject> chest;
+    engine::Handle<engine::Image> chestImage;
+    engine::Handle<engine::GameObject> chestReadyGlow;
+    engine::Handle<engine::GameObject> buttonOpen;
+    engine::Handle<engine::Text> textLocked;
+    engine::Handle<engine::GameObject> countdownContainer;
+    engine::Handle<CountdownText> textCountdown;
     engine::Handle<engine::Text> textEmpty;
+    engine::Handle<engine::Button> buttonClick;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { _click.Reset(); }
+    void Update() override;
 
 private:
+    void UpdateChestState();
+
     ChestState _currentState { ChestState::Empty };
+    UserChestPtr _userChestData;
+    bool _stateChanged { true };
+    engine::Subscription _click;
 };
 
-// The row of chest slots; it refreshes them whenever the lobby is shown again.
+// The unlock panel: start the timed unlock, or pay gems to open the chest being unlocked now.
+class LobbyChestUnlocker final : public engine::Component {
+public:
+    void Show(UserChestPtr chest);
+    void RefreshState();
+    const UserChestPtr& Chest() const { return _userChestData; }
+
+    engine::Handle<engine::Button> _modalButton;
+    engine::Handle<engine::Button> _buttonStartUnlock;
+    engine::Handle<engine::Button> _buttonUnlockNow;
+    engine::Handle<engine::GameObject> _chipsGroup;
+    engine::Handle<engine::GameObject> _gemsGroup;
+    engine::Handle<engine::Text> _textChipsRange;
+    engine::Handle<engine::Text> _textGemsRange;
+    engine::Handle<engine::Text> _textChestName;
+    engine::Handle<engine::Text> _textAnotherUnlockInProgress;
+    engine::Handle<engine::Text> _textUnlockNowGemCost;
+    engine::Handle<CountdownText> _countdownTextInButton;
+    engine::Handle<CountdownText> _countdownTextCurrent;
+    engine::Handle<engine::GameObject> _unlocksInGroup;
+    engine::Handle<engine::Image> chestImage;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override { _listeners.Reset(); }
+
+private:
+    void StartUnlock();
+    void UnlockNow();
+
+    PanelAnimation* _panelAnimation { nullptr };
+    UserChestPtr _userChestData;
+    engine::SubscriptionSet _listeners;
+};
+
+// The row of chest slots; it refreshes them whenever the lobby is shown again and opens a
+// ready chest, or the unlock panel for another, when its slot is tapped.
 class LobbyChestHolder final : public IStartable {
 public:
     static constexpr size_t SlotCount = 4;
 
     void UpdateChests();
     std::vector<engine::Handle<LobbyChestItem>> chestItems;
+    engine::Handle<LobbyChestUnlocker> unlocker;
 
 protected:
     void WhenAwake() override {}
     void WhenStarted() override {}
     void WhenAddedToScene() override { UpdateChests(); }
-    void WhenEnabled() override {}
-    void WhenDisabled() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _listeners.Reset(); }
+
+private:
+    void OnUserChestUpdated(const UserChestPtr& chest);
+    void OnChestSelected(const UserChestPtr& chest);
+
+    engine::SubscriptionSet _listeners;
 };
+
+// The unlock panel under the lobby's root, inactive until a slot is tapped.
+LobbyChestUnlocker* BuildChestUnlocker(engine::GameObject* root);
 
 }

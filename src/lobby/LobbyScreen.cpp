@@ -18,6 +18,7 @@
 #include "lobby/LobbyView.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaloonTabs.h"
+#include "ui/CountdownText.h"
 #include "ui/FacebookImageLoader.h"
 #include "ui/StreakIcon.h"
 #include "ui/WidgetKit.h"
@@ -121,10 +122,25 @@ LobbyChestHolder* BuildChestSlots(GameObject* root)
         auto* slot = W::FramedPanel("ChestSlot" + std::to_string(i), row->Owner(), Centre,
             { (float(i) - 1.5f) * 220, 0 }, { 200, 120 }, P::FeltDark, P::WoodLight, 3);
         auto* item = slot->Owner()->AddComponent<LobbyChestItem>();
-        item->chest = W::FramedPanel("Chest", slot->Owner(), Centre, { 0, 8 }, { 90, 64 }, P::WoodLight, P::Gold, 4)->Owner();
+        item->buttonClick = slot->Owner()->AddComponent<engine::Button>();
+        auto* glow = W::Rect("Ready Glow", slot->Owner(), Centre, { 0, 14 }, { 120, 88 });
+        W::Fill(glow, { 1, 0.85f, 0.35f, 0.45f })->SetRaycastTarget(false);
+        item->chestReadyGlow = glow->Owner();
+        auto* picture = W::FramedPanel("Chest", slot->Owner(), Centre, { 0, 14 }, { 90, 64 }, P::WoodLight, P::Gold, 4);
+        item->chest = picture->Owner();
+        item->chestImage = picture->Owner()->GetComponent<engine::Image>();
+        item->textLocked = W::Label("Locked", slot->Owner(), { 0.5f, 0 }, { 0, 16 }, { 190, 28 }, "", 22, P::Cream);
+        auto* countdown = W::Label("Countdown", slot->Owner(), { 0.5f, 0 }, { 0, 16 }, { 190, 28 }, "", 22, P::Gold);
+        item->countdownContainer = countdown->Owner();
+        item->textCountdown = countdown->Owner()->AddComponent<CountdownText>();
+        auto* open = W::Rect("Open", slot->Owner(), { 0.5f, 0 }, { 0, 18 }, { 120, 30 });
+        W::Fill(open, P::Play)->SetRaycastTarget(false);
+        W::Label("Caption", open->Owner(), Centre, { 0, 0 }, { 120, 30 }, "OPEN", 20, P::Cream);
+        item->buttonOpen = open->Owner();
         item->textEmpty = W::Label("Empty", slot->Owner(), Centre, { 0, 0 }, { 190, 40 }, "Empty slot", 22, P::Muted);
         holder->chestItems.emplace_back(item);
     }
+    holder->unlocker = BuildChestUnlocker(root);
     return holder;
 }
 

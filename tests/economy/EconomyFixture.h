@@ -58,8 +58,9 @@ public:
             engine::BuildScope scope; // as the first scene is built
             rig = NavigatorRig::Create();
             rig.navigator->AddView(BuildLoaderView(rig.popups));
-            for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Purchased, ViewKey::Reward, ViewKey::PiggyBroken })
+            for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Purchased, ViewKey::Reward })
                 AddScreen(key, rig.popups);
+            AddScreens();
         }
         Step();
     }
@@ -79,6 +80,9 @@ public:
         engine::MainThread::Drain();
         std::filesystem::remove(preferences);
     }
+
+    // The screens a test needs besides the stand-ins, built before the navigator registers them.
+    virtual void AddScreens() {}
 
     // A fresh local store reading what the last one left unfinished, as after a restart.
     void InstallStore()

@@ -9,7 +9,11 @@
 #include "economy/EconomyActionDispatcher.h"
 #include "economy/ShopDialogs.h"
 #include "economy/ShopManager.h"
+#include "economy/PiggyBankView.h"
 #include "economy/ShopView.h"
+#include "economy/chests/ChestManager.h"
+#include "devserver/handlers/Economy.h"
+#include "ui/CountdownText.h"
 #include "engine/Application.h"
 #include "engine/BuildScope.h"
 #include "engine/MainThread.h"
@@ -112,6 +116,7 @@ protected:
         GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
         LobbyManager::Instance();
         ShopManager::Instance();
+        ChestManager::Instance();
 
         engine::BuildScope scope; // as the first scene is built
         auto rig = NavigatorRig::Create();
@@ -125,8 +130,10 @@ protected:
             AddScreen(key, rig.pages);
         navigator->AddView(BuildAlertView(rig.popups));
         navigator->AddView(BuildLoaderView(rig.popups));
-        for (ViewKey key : { ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward, ViewKey::PiggyBroken })
+        for (ViewKey key : { ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward })
             AddScreen(key, rig.popups);
+        navigator->AddView(BuildPiggyBankView(rig.popups));
+        navigator->AddView(BuildPiggyBrokenView(rig.popups));
         navigator->AddView(BuildShopView(rig.popups));
         navigator->AddView(BuildPurchasedView(rig.popups));
         navigator->SetStartingViewKey(ViewKey::Login);
@@ -151,18 +158,34 @@ protected:
         return true;
     }
 
-    void SignInAndOpenTheShop()
+    void SignInAndCloseTheTableList()
     {
         ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
         ASSERT_TRUE(StepUntil([&] { return lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy(); }));
         clock.Advance(0.6);
         ASSERT_TRUE(Tap("Close"));
         ASSERT_TRUE(StepUntil([&] { return !lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy(); }));
+    }
+
+    void SignInAndOpenTheShop()
+    {
+        SignInAndCloseTheTableList();
         ASSERT_TRUE(Tap("BuyChips"));
         ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Shop); }));
         clock.Advance(1); // the tiles pop in
         ASSERT_EQ(ShopManager::Instance()->BuyableChipProducts.size(), 6u);
         ASSERT_TRUE(ShopManager::Instance()->BuyableChipProducts[0]->IsLinked());
+    }
+
+    int ServerGems()
+    {
+        int gems = -1;
+        const int id = UserManager::Instance()->ProfileId;
+        server.WithState([&](devserver::ServerState& state) {
+            if (auto* account = state.accounts.Find(id))
+                gems = account->gems;
+        });
+        return gems;
     }
 
     int64_t ServerChips()
@@ -284,6 +307,68 @@ TEST_F(EconomyIntegrationTest, APurchaseLeftPendingAtExitIsVerifiedAtTheNextStar
     EXPECT_EQ(Verifications().back().at("o_id"), orderId);
     EXPECT_EQ(ServerChips(), before + 150000); // paid once, whichever run's verification came first
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
+}
+
+
+TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithTheServersBalances)
+{
+    std::chrono::minutes ahead { 0 };
+    CountdownText::Now = [&] { return CountdownText::Clock::now() + ahead; };
+    SignInAndCloseTheTableList();
+    auto* chests = ChestManager::Instance();
+    ASSERT_EQ(chests->UserChests().size(), 2u);
+    // The bronze chest: start its unlock from the panel, then open it once its time is up.
+    ASSERT_TRUE(Tap("ChestSlot0"));
+    clock.Advance(0.6);
+    ASSERT_TRUE(Tap("Start Unlock"));
+    ASSERT_TRUE(StepUntil([&] { return chests->FindUserChestData(0)->IsUnlockInProgress(); }));
+    ahead = std::chrono::minutes(16);
+    server.WithState([](devserver::ServerState& state) {
+        for (auto& [id, held] : devserver::EconomyFor(state).Accounts())
+            for (auto& chest : held.chests)
+                chest.readyAt = std::chrono::steady_clock::now();
+    });
+    clock.Advance(0.6);
+    TapAt({ 20, 20 }); // the dimmed background beside the panel closes it
+    clock.Advance(0.6);
+    ASSERT_TRUE(Tap("ChestSlot0"));
+    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 1 && navigator->IsOpen(ViewKey::Reward); }));
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
+    EXPECT_GT(ServerChips(), 5000);
+
+    // The silver chest: start it, then open it at once for gems.
+    server.WithState([&](devserver::ServerState& state) { state.accounts.Find(UserManager::Instance()->ProfileId)->gems = 50; });
+    clock.Advance(8);
+    ASSERT_TRUE(Tap("ChestSlot1"));
+    clock.Advance(0.6);
+    ASSERT_TRUE(Tap("Start Unlock"));
+    ASSERT_TRUE(StepUntil([&] { return chests->FindUserChestData(1)->IsUnlockInProgress(); }));
+    clock.Advance(0.6);
+    ASSERT_TRUE(Tap("Unlock Now"));
+    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Gems() == ServerGems() && ServerGems() < 50; }));
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
+    CountdownText::Now = [] { return CountdownText::Clock::now(); };
+}
+
+TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServersChips)
+{
+    SignInAndCloseTheTableList();
+    const int64_t before = ServerChips();
+    ASSERT_TRUE(Tap("Piggy Bank"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::PiggyBank); }));
+    clock.Advance(3);
+    ASSERT_TRUE(Tap("Break"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::PiggyBroken); }));
+    EXPECT_EQ(ServerChips(), before + 150000);
+    clock.Advance(1);
+    for (int tap = 0; tap < 5; ++tap) {
+        ASSERT_TRUE(Tap("Tap Area"));
+        clock.Advance(0.6);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::PiggyBroken) && navigator->IsOpen(ViewKey::Reward); }));
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
+    EXPECT_EQ(ShopManager::Instance()->PiggyBank->Deposit, 0);
 }
 
 }

@@ -23,12 +23,7 @@ Account* SignedIn(HandlerContext& context)
     return context.session.authorized ? context.state.accounts.Find(context.session.profileId) : nullptr;
 }
 
-Economy& EconomyOf(ServerState& state)
-{
-    if (!state.economy)
-        state.economy = std::make_shared<Economy>();
-    return *state.economy;
-}
+Economy& EconomyOf(ServerState& state) { return EconomyFor(state); }
 
 std::optional<std::string> TextOf(const json& request, const char* key)
 {
@@ -233,6 +228,18 @@ json Economy::PiggyJson(int profileId)
         { "android_iap_id", PiggyStoreId } };
 }
 
+Economy& EconomyFor(ServerState& state)
+{
+    if (!state.economy)
+        state.economy = std::make_shared<Economy>();
+    return *state.economy;
+}
+
+json EconomySections(const Account& account, ServerState& state)
+{
+    return { { "chests", EconomyFor(state).ChestsJson(account.id) }, { "daily_bonus", EconomyFor(state).DailyBonusJson(account.id) } };
+}
+
 json ShopSection(ServerState& state) { return EconomyOf(state).ShopJson(); }
 json PiggyBankSection(const Account& account, ServerState& state) { return EconomyOf(state).PiggyJson(account.id); }
 
@@ -244,6 +251,8 @@ void RegisterEconomyHandlers(HandlerRegistry& registry)
     registry.Add("us_3", RefreshChips);
     registry.Add("us_5", RefreshGems);
     registry.Add("us_36", BreakPiggy);
+    RegisterChestHandlers(registry);
+    RegisterDailyBonusHandlers(registry);
 }
 
 }

@@ -97,6 +97,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
         { "point_gaps", PointGapModifiers() }, { "shop", ShopSection(state) }, { "piggy_bank", PiggyBankSection(account, state) },
     };
     reply.update(ProgressionSections(account, state));
+    reply.update(EconomySections(account, state));
     return reply;
 }
 
