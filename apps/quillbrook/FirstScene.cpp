@@ -1,6 +1,7 @@
 #include "FirstScene.h"
 
 #include "EconomyStartup.h"
+#include "EndingStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
 #include "SignInStartup.h"
@@ -30,6 +31,7 @@ void BuildFirstScene()
     auto* popups = MakeCanvas("Popup Canvas", 1);
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
+    AddEndGamePreview(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);

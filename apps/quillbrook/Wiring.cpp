@@ -3,6 +3,7 @@
 #include "ConnectionStartup.h"
 #include "DeviceServices.h"
 #include "EconomyStartup.h"
+#include "EndingStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
 #include "SignInStartup.h"
@@ -22,6 +23,7 @@ void WireClient()
     AddConnectionToSystems();
     AddSignInToSystems();
     AddTableToSystems();
+    AddEndingToSystems();
     AddLobbyToSystems();
     AddProgressionToSystems();
     AddEconomyToSystems();
@@ -52,6 +54,7 @@ void WireClient()
 
     // The features above the lobby answer it.
     InstallLobbyNeighbours();
+    InstallEndingNeighbours();
 
     // The progression layer answers the account's level questions and the social messages.
     InstallProgressionAnswers();

@@ -35,6 +35,18 @@ engine::Tween UiTweens::MoveLocal(engine::RectTransform* rect, engine::Vector3 l
         [](engine::RectTransform& r, engine::Vector3 value) { r.SetLocalPosition(value); });
 }
 
+engine::Tween UiTweens::MoveAnchored(engine::RectTransform* rect, engine::Vector2 anchoredPosition, float duration)
+{
+    return TweenProperty(rect, anchoredPosition, duration, [](engine::RectTransform& r) { return r.AnchoredPosition(); },
+        [](engine::RectTransform& r, engine::Vector2 value) { r.SetAnchoredPosition(value); });
+}
+
+engine::Tween UiTweens::Scale(engine::RectTransform* rect, engine::Vector3 scale, float duration)
+{
+    return TweenProperty(rect, scale, duration, [](engine::RectTransform& r) { return r.LocalScale(); },
+        [](engine::RectTransform& r, engine::Vector3 value) { r.SetLocalScale(value); });
+}
+
 engine::Tween UiTweens::Size(engine::RectTransform* rect, engine::Vector2 size, float duration)
 {
     return TweenProperty(rect, size, duration, [](engine::RectTransform& r) { return r.SizeDelta(); },

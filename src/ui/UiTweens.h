@@ -22,6 +22,9 @@ public:
     static engine::Tween Scale(engine::RectTransform* rect, float uniformScale, float duration);
     static engine::Tween Move(engine::RectTransform* rect, engine::Vector3 worldPosition, float duration);
     static engine::Tween MoveLocal(engine::RectTransform* rect, engine::Vector3 localPosition, float duration);
+    static engine::Tween MoveAnchored(engine::RectTransform* rect, engine::Vector2 anchoredPosition, float duration);
+    // A non-uniform scale (a badge that starts at double size).
+    static engine::Tween Scale(engine::RectTransform* rect, engine::Vector3 scale, float duration);
     static engine::Tween Size(engine::RectTransform* rect, engine::Vector2 size, float duration);
     static engine::Tween Colour(engine::Graphic* graphic, engine::Color colour, float duration);
     static engine::Tween Fill(engine::Image* image, float amount, float duration);

@@ -25,10 +25,10 @@ namespace {
 
 using testing::IsEmpty;
 
-// Seams whose answering subsystem is not built yet: the shop's product suggestion and the
-// friends manager's recently played players. Each is logged when asked, and leaves this list
-// when its subsystem installs its answer in the client's wiring.
-const std::vector<std::string> AwaitingTheirSubsystem { "RecentlyPlayed" };
+// Seams whose answering subsystem is not built yet: the chest catalogue of the post-game
+// panel and the friends manager's recently played players. Each is logged when asked, and
+// leaves this list when its subsystem installs its answer in the client's wiring.
+const std::vector<std::string> AwaitingTheirSubsystem { "ChestCatalogue", "RecentlyPlayed" };
 
 class WiringTest : public qb::test::EngineTest {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace devserver {
@@ -148,6 +150,18 @@ TEST_P(GinTableOutcomeTest, ScoresTheHand)
     EXPECT_EQ(last["ps"][winner]["points"], won);
     EXPECT_EQ(last["point_gap"], won);
     EXPECT_EQ(last["total_pot"], 1000);
+    EXPECT_EQ(last.contains("chest_drop_result"), winner == GinTable::HumanSeat);
+    // Each lay-off names a defender's deadwood card and a finisher's meld; cards laid in
+    // front of one meld count outwards from it.
+    std::map<int, int> inFront;
+    for (const auto& add : last["add_results"]) {
+        const auto& deadwood = last["opponent_deadwood"];
+        EXPECT_NE(std::find(deadwood.begin(), deadwood.end(), add["dw_card_id"]), deadwood.end());
+        EXPECT_LT(add["group_index"].get<size_t>(), last["groups"].size());
+        const int meld = add["group_index"];
+        if (add["in_group_index"].get<int>() < 0)
+            EXPECT_EQ(add["in_group_index"], -(++inFront[meld]));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededDeals, GinTableOutcomeTest, testing::Values(

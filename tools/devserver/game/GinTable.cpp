@@ -463,6 +463,9 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
     auto melds = finisherHand.melds;
     std::vector<int> left = defenderHand.deadwood;
     json addResults = json::array();
+    // Cards laid in front of each meld so far: the first goes next to it (-1), the next
+    // one further out (-2), as the client orders them.
+    std::vector<int> inFront(melds.size(), 0);
     // Lay the defender's deadwood off onto the knocker's melds while any card fits.
     for (bool laid = !gin; laid;) {
         laid = false;
@@ -476,7 +479,8 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
                 const bool front = run && card < *std::min_element(melds[m].cards.begin(), melds[m].cards.end());
                 std::sort(extended.begin(), extended.end());
                 melds[m].cards = extended;
-                addResults.push_back({ { "group_index", m }, { "in_group_index", front ? -1 : static_cast<int>(extended.size()) - 1 }, { "dw_card_id", card } });
+                const int index = front ? -(++inFront[m]) : static_cast<int>(extended.size()) - 1;
+                addResults.push_back({ { "group_index", m }, { "in_group_index", index }, { "dw_card_id", card } });
                 RemoveCard(left, card);
                 laid = true;
                 break;
@@ -528,6 +532,9 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
         message["pot_multiplier"] = multiplier;
         message["streak_xp"] = 0;
         message["ps"] = PlayersJson();
+        // A match the player wins drops a chest into a free slot.
+        if (winner == HumanSeat)
+            message["chest_drop_result"] = { { "slots_full", false }, { "chest_id", DroppedChestId } };
     }
     return message;
 }

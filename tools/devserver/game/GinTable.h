@@ -40,6 +40,8 @@ class GinTable final {
 public:
     static constexpr int HumanSeat = 0;
     static constexpr int BotSeat = 1;
+    // The chest kind a won match drops.
+    static constexpr int DroppedChestId = 1;
     static constexpr int KnockLimit = 10;
     static constexpr int GinBonus = 25;
     static constexpr int UndercutBonus = 25;

@@ -1,0 +1,25 @@
+#include "table/ending/OwnedSequences.h"
+
+#include "engine/Delay.h"
+
+#include <algorithm>
+
+namespace qb {
+
+engine::Task<> OwnedSequences::Run(engine::Task<> sequence, std::string name)
+{
+    std::erase_if(_running, [](engine::RoutineHandle handle) { return !engine::Routines::IsRunning(handle); });
+    const auto handle = engine::Routines::Start(std::move(sequence), std::move(name));
+    _running.push_back(handle);
+    if (engine::Routines::IsRunning(handle))
+        co_await engine::WaitUntil([handle] { return !engine::Routines::IsRunning(handle); });
+}
+
+void OwnedSequences::StopAll()
+{
+    for (const auto handle : _running)
+        engine::Routines::Stop(handle);
+    _running.clear();
+}
+
+}
