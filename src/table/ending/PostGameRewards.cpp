@@ -126,11 +126,12 @@ engine::Task<> PostGameRewardsView::ShowGroup(engine::Handle<PostGameRewardsView
 
 void PostGameRewardsView::ShowWinStreak(int streakXp)
 {
+    // Shown first: the badge finds its own text when it first wakes.
+    Helpers::SetActive(winStreakBonusContainer.Get(), true);
     if (winStreakBonusIcon)
         winStreakBonusIcon->SetCount(streakXp);
     if (winStreakBonusText)
         winStreakBonusText->SetText(fmt::format("WIN STREAK +{}XP BONUS", streakXp));
-    Helpers::SetActive(winStreakBonusContainer.Get(), true);
     if (!winStreakBonusContainer)
         return;
     auto* line = engine::RectTransform::Of(winStreakBonusContainer.Get());
@@ -187,6 +188,8 @@ void AvatarPostGame::SetPlayer(const qb::Player& player)
     _player = player;
     if (textPlayerName)
         textPlayerName->SetText(player.Name);
+    if (textInitial)
+        textInitial->SetText(player.Name.empty() ? "?" : player.Name.substr(0, 1));
     if (facebookImageLoader)
         facebookImageLoader->Load(player.FbUid.value_or(""), player.AvatarId);
     if (chipLabel)

@@ -93,6 +93,8 @@ public:
     static constexpr float BalloonHoldSeconds = 2.5f;
 
     engine::Handle<engine::Text> textPlayerName;
+    // The name's first letter, seen until a picture arrives.
+    engine::Handle<engine::Text> textInitial;
     engine::Handle<engine::CanvasGroup> textReady;
     engine::Handle<engine::GameObject> chatBalloon;
     engine::Handle<engine::Text> chatBalloonText;

@@ -1,5 +1,6 @@
 #include "table/ending/PostGameScreen.h"
 
+#include "engine/BuildScope.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,13 +67,15 @@ engine::Text* Text(GameObject* parent, const std::string& name, Vector2 position
 AvatarPostGame* BuildAvatarCard(const std::string& name, GameObject* parent, float x)
 {
     auto* root = RectTransform::CreateObject(name, parent);
-    root->Place(Centre, { x, 130 }, { 300, 250 });
+    root->Place(Centre, { x, 100 }, { 300, 230 });
     auto* card = root->Owner()->AddComponent<AvatarPostGame>();
-    auto* glow = F::Panel("WinnerBackground", root->Owner(), Centre, { 0, 0 }, { 340, 290 }, Look::Glow);
+    auto* glow = F::Panel("WinnerBackground", root->Owner(), Centre, { 0, 0 }, { 330, 260 }, Look::Glow);
     card->winnerBackground = F::FadeGroup(glow->Owner());
-    Framed("Card", root->Owner(), Centre, { 0, 0 }, { 300, 250 }, Look::FeltDark, Look::Gold);
-    auto* picture = Framed("Picture", root->Owner(), { 0.5f, 1 }, { 0, -80 }, { 120, 120 }, Look::Grey, Look::Gold);
-    auto* image = F::Panel("Image", picture->Owner(), Centre, { 0, 0 }, { 112, 112 }, { 1, 1, 1, 1 });
+    Framed("Card", root->Owner(), Centre, { 0, 0 }, { 300, 230 }, Look::FeltDark, Look::Gold);
+    auto* picture = Framed("Picture", root->Owner(), { 0.5f, 1 }, { 0, -76 }, { 120, 120 }, Look::FeltDark, Look::Gold);
+    card->textInitial = Text(picture->Owner(), "Initial", { 0, 0 }, { 112, 112 }, "", 70, Look::Gold);
+    auto* image = F::Panel("Image", picture->Owner(), Centre, { 0, 0 }, { 112, 112 }, { 1, 1, 1, 0 });
+    image->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     card->facebookImageLoader = image->Owner()->AddComponent<FacebookImageLoader>();
     card->textPlayerName = Text(root->Owner(), "Name", { 0, 62 }, { 280, 40 }, "", 30, Look::Cream, { 0.5f, 0 });
     auto* chips = Text(root->Owner(), "Chips", { 0, 26 }, { 280, 32 }, "", 24, Look::Gold, { 0.5f, 0 });
@@ -212,6 +215,7 @@ GameObject* BuildSegment(GameObject* parent)
 
 PointGapDisplayer* BuildPointGapDisplayer(GameObject* parent, Vector2 position, int width)
 {
+    engine::BuildScope scope;
     const float w = static_cast<float>(width);
     auto* root = RectTransform::CreateObject("PointGapDisplayer", parent);
     root->Place(Centre, position, { w, 200 });
@@ -241,6 +245,7 @@ PointGapDisplayer* BuildPointGapDisplayer(GameObject* parent, Vector2 position, 
 
 PointGapModalAnimation* BuildPointGapModal(GameObject* parent)
 {
+    engine::BuildScope scope;
     auto* root = RectTransform::CreateObject("PointGapModal", parent);
     root->Stretch();
     F::FadeGroup(root->Owner());
@@ -255,6 +260,7 @@ PointGapModalAnimation* BuildPointGapModal(GameObject* parent)
 
 PointGapPopup* BuildPointGapPopup(GameObject* parent)
 {
+    engine::BuildScope scope;
     auto* root = RectTransform::CreateObject("PointGapPopup", parent);
     root->Stretch();
     F::FadeGroup(root->Owner());
@@ -276,6 +282,7 @@ PointGapPopup* BuildPointGapPopup(GameObject* parent)
 
 PostGame* BuildPostGame(GameObject* parent)
 {
+    engine::BuildScope scope;
     auto* root = RectTransform::CreateObject("PostGame", parent);
     root->Stretch();
     auto* post = root->Owner()->AddComponent<PostGame>();
@@ -286,15 +293,14 @@ PostGame* BuildPostGame(GameObject* parent)
     auto* avatars = RectTransform::CreateObject("Avatars", root);
     avatars->Place(Centre, { 0, 0 }, { 1000, 10 });
     post->avatarsGroup = avatars;
+    post->avatarGroupTopPosition = { 0, 250 };
     post->avatarPlayer = BuildAvatarCard("PlayerCard", avatars->Owner(), -330);
     post->avatarOpponent = BuildAvatarCard("OpponentCard", avatars->Owner(), 330);
     Text(avatars->Owner(), "Versus", { 0, 130 }, { 120, 80 }, "VS", 60, Look::Gold);
-    post->textPlayerWins = Text(post->avatarPlayer->Owner(), "Wins", { -100, 0 }, { 60, 40 }, "0", 30, Look::Gold, { 0, 1 });
-    post->textOpponentWins = Text(post->avatarOpponent->Owner(), "Wins", { -100, 0 }, { 60, 40 }, "0", 30, Look::Gold, { 0, 1 });
-    for (auto* wins : { post->textPlayerWins.Get(), post->textOpponentWins.Get() })
-        wins->Owner()->GetComponent<RectTransform>()->Place({ 0, 1 }, { 70, 24 }, { 130, 36 });
-    for (auto* wins : { post->textPlayerWins.Get(), post->textOpponentWins.Get() })
-        Text(wins->Owner(), "Caption", { -58, 0 }, { 70, 36 }, "WINS", 20, Look::Muted);
+    for (auto* card : { post->avatarPlayer.Get(), post->avatarOpponent.Get() })
+        Text(card->Owner(), "WinsCaption", { 40, -24 }, { 70, 26 }, "WINS", 20, Look::Muted, { 0, 1 });
+    post->textPlayerWins = Text(post->avatarPlayer->Owner(), "Wins", { 40, -54 }, { 70, 36 }, "0", 34, Look::Gold, { 0, 1 });
+    post->textOpponentWins = Text(post->avatarOpponent->Owner(), "Wins", { 40, -54 }, { 70, 36 }, "0", 34, Look::Gold, { 0, 1 });
 
     post->playerPoints = BuildPointsLabel("PlayerPoints", root->Owner(), { -330, -80 });
     post->opponentPoints = BuildPointsLabel("OpponentPoints", root->Owner(), { 330, -80 });
