@@ -159,8 +159,9 @@ TEST_P(GinTableOutcomeTest, ScoresTheHand)
         EXPECT_NE(std::find(deadwood.begin(), deadwood.end(), add["dw_card_id"]), deadwood.end());
         EXPECT_LT(add["group_index"].get<size_t>(), last["groups"].size());
         const int meld = add["group_index"];
-        if (add["in_group_index"].get<int>() < 0)
+        if (add["in_group_index"].get<int>() < 0) {
             EXPECT_EQ(add["in_group_index"], -(++inFront[meld]));
+        }
     }
 }
 
