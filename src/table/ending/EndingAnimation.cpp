@@ -465,7 +465,7 @@ EndingGroup* EndingAnimation::CreateEndingGroup(Vector3 position, const CardGrou
     auto* group = CreateRow(std::string(isPlayer ? "Player " : "Opponent ") + "Group " + std::to_string(meld.Id), position, parent, isPlayer);
     group->Id = meld.Id;
     group->Index = meld.Id;
-    _subscriptions += group->OnBeforeCardAdded.Subscribe([this](EndingGroup* row) { OnBeforeCardAdded(row); });
+    _rowSubscriptions += group->OnBeforeCardAdded.Subscribe([this](EndingGroup* row) { OnBeforeCardAdded(row); });
     return group;
 }
 
@@ -547,7 +547,12 @@ engine::Task<> EndingAnimation::AddAddable(const DeadwoodAddResult& result)
     try {
         const auto at = std::find(_allCards.begin(), _allCards.end(), neighbour);
         const auto index = at - _allCards.begin();
-        Card* copy = co_await (left ? row->AddLeft(deadwoodCard, Token()) : row->AddRight(deadwoodCard, Token()));
+        // Not a conditional around the await: the compiler would start both additions.
+        Card* copy = nullptr;
+        if (left)
+            copy = co_await row->AddLeft(deadwoodCard, Token());
+        else
+            copy = co_await row->AddRight(deadwoodCard, Token());
         if (copy && neighbour)
             _allCards.insert(_allCards.begin() + std::min<std::ptrdiff_t>(index + (left ? 0 : 1), std::ssize(_allCards)), copy);
     } catch (const std::exception& error) {
@@ -730,12 +735,16 @@ void EndingAnimation::RestoreAfterAnimation()
     HideAllComponents();
     _inAnimation = false;
     OnAnimationEnded.Raise();
+    // The rows go at the end of this frame; nothing keeps them past it.
+    _playerEndingGroups.clear();
+    _opponentEndingGroups.clear();
 }
 
 void EndingAnimation::ClearEndingGroups()
 {
     if (Token().IsCancellationRequested())
         engine::Debug::Log("AnimationCancellationTokenSource was cancelled before ClearEndingGroups");
+    _rowSubscriptions.Reset();
     for (auto& row : _rows)
         if (row)
             engine::Destroy(row->Owner());
@@ -745,6 +754,7 @@ void EndingAnimation::ClearEndingGroups()
 void EndingAnimation::ClearExistingGroups()
 {
     engine::Debug::Log("Clearing existing groups.");
+    _rowSubscriptions.Reset();
     for (auto* area : { endingAreaBottom.Get(), endingAreaTop.Get() }) {
         if (!area)
             continue;

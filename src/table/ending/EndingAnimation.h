@@ -5,6 +5,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "foundation/SoundKey.h"
 #include "table/ending/OwnedSequences.h"
 #include "table/model/CardGroup.h"
 #include "table/model/EndingResponse.h"
@@ -133,7 +134,11 @@ protected:
     void WhenAddedToScene() override { OnGameReset(); }
     void WhenEnabled() override;
     void WhenDisabled() override { _subscriptions.Reset(); }
-    void OnDestroy() override { _sequences.StopAll(); }
+    void OnDestroy() override
+    {
+        _sequences.StopAll();
+        _rowSubscriptions.Reset();
+    }
 
 private:
     engine::Task<> RunAnimation();
@@ -195,6 +200,8 @@ private:
     engine::Vector3 _opponentLabelPosition;
     engine::Vector3 _opponentLabelScale { 1, 1, 1 };
     engine::SubscriptionSet _subscriptions;
+    // Each meld row's "card will be added" notice, dropped before the rows go.
+    engine::SubscriptionSet _rowSubscriptions;
     OwnedSequences _sequences;
 };
 

@@ -74,7 +74,7 @@ EndingAnimationControls* BuildControls(GameObject* canvas)
     auto* root = engine::RectTransform::CreateObject("Ending Controls", canvas);
     root->Stretch();
     auto* controls = root->Owner()->AddComponent<EndingAnimationControls>();
-    auto* shade = WidgetFactory::Backdrop(root->Owner(), { 0, 0, 0, 0.35f });
+    auto* shade = WidgetFactory::Backdrop(root->Owner(), { 0, 0, 0, 0.18f });
     shade->SetRaycastTarget(false);
     controls->shades = WidgetFactory::FadeGroup(shade->Owner());
     auto* row = engine::RectTransform::CreateObject("Chat Buttons", root);

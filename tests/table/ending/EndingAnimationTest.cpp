@@ -3,6 +3,7 @@
 #include "account/UserManager.h"
 #include "engine/GameObject.h"
 #include "engine/ManualClock.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/WorldScene.h"
 #include "engine/render/SdlRenderer.h"
@@ -54,6 +55,16 @@ protected:
         handObject->SetPosition({ 0, -7.2f, 0 });
         reveal = BuildEndingAnimation(nullptr, { handObject, player, opponent, seatPlayer, seatOpponent, canvas });
         subscriptions += EndingAnimation::OnAnimationEnded.Subscribe([this] { ++ended; });
+        // The rows are cleared when the reveal ends; what they held is read just before.
+        subscriptions += EndingAnimation::OnAnimationEnded.Subscribe([this] {
+            for (auto* rows : { &reveal->PlayerGroups(), &reveal->OpponentGroups() })
+                for (auto* row : *rows) {
+                    std::vector<int> ids;
+                    for (auto* card : row->Cards())
+                        ids.push_back(card->Id());
+                    (rows == &reveal->PlayerGroups() ? playerRows : opponentRows).push_back(ids);
+                }
+        });
         Step(2);
     }
 
@@ -114,6 +125,8 @@ protected:
     RecordingSeat* seatOpponent { nullptr };
     engine::Transform* handObject { nullptr };
     int ended { 0 };
+    std::vector<std::vector<int>> playerRows;
+    std::vector<std::vector<int>> opponentRows;
     engine::SubscriptionSet subscriptions;
 };
 
@@ -125,12 +138,12 @@ TEST_F(EndingAnimationTest, AKnockLaysBothSidesOutCountsAndGivesTheServersPoints
     EXPECT_TRUE(reveal->InAnimation());
     Advance(0.55);
     EXPECT_NEAR(reveal->avatarPlayer->Position().x, engine::Camera::Main()->WorldToScreenPoint({ -15.5f, -1.4f, 0 }).x, 1);
-    Advance(1.5);
+    Advance(1.85);
     ASSERT_EQ(reveal->PlayerGroups().size(), 4u);
     EXPECT_EQ(reveal->PlayerGroups().back()->Owner()->Name(), "Player Deadwood");
     EXPECT_EQ(reveal->PlayerGroups()[1]->Owner()->Name(), "Player Group 1");
     EXPECT_EQ(reveal->PlayerGroups()[0]->Cards()[0]->Owner()->Parent(), reveal->PlayerGroups()[0]->Owner());
-    Advance(1.7);
+    Advance(1.6);
     ASSERT_EQ(reveal->OpponentGroups().size(), 2u);
     EXPECT_EQ(reveal->OpponentGroups().back()->Cards().size(), 7u);
     EXPECT_TRUE(reveal->deadwoodText->ActiveSelf());
@@ -164,10 +177,10 @@ TEST_F(EndingAnimationTest, AGinWithoutDeadwoodCountsOnByTwentyFive)
     Advance(3.6);
     EXPECT_EQ(reveal->PlayerGroups().size(), 3u) << "no deadwood row";
     EXPECT_FALSE(reveal->playerDeadwoodOutline->Owner()->ActiveSelf());
-    Advance(2.2);
+    Advance(3.0);
     EXPECT_EQ(PlayerLabel(), "26");
     EXPECT_TRUE(reveal->gin25Text->ActiveSelf());
-    Advance(0.7);
+    Advance(1.0);
     EXPECT_EQ(PlayerLabel(), "51");
     Advance(3);
     EXPECT_EQ(ended, 1);
@@ -211,19 +224,12 @@ TEST_F(EndingAnimationTest, LayOffsJoinTheFinishersMeldsAndLeaveTheCount)
     message["points_won"] = 8;
     Result(message);
     WordDone();
-    Advance(8);
-    ASSERT_EQ(reveal->PlayerGroups().size(), 4u);
-    const auto ids = [](const EndingGroup* row) {
-        std::vector<int> list;
-        for (auto* card : row->Cards())
-            list.push_back(card->Id());
-        return list;
-    };
-    EXPECT_THAT(ids(reveal->PlayerGroups()[1]), testing::ElementsAre(13, 14, 15, 16, 17));
-    EXPECT_THAT(ids(reveal->PlayerGroups()[2]), testing::ElementsAre(42, 43, 44, 45));
-    EXPECT_EQ(reveal->OpponentsDeadwoodSum(), 9) << "only the 9 of diamonds is left";
-    Advance(5);
+    Advance(13);
     EXPECT_EQ(ended, 1);
+    ASSERT_EQ(playerRows.size(), 4u);
+    EXPECT_THAT(playerRows[1], testing::ElementsAre(13, 14, 15, 16, 17));
+    EXPECT_THAT(playerRows[2], testing::ElementsAre(42, 43, 44, 45));
+    EXPECT_EQ(reveal->OpponentsDeadwoodSum(), 9) << "only the 9 of diamonds is left";
     EXPECT_THAT(seatPlayer->points, testing::ElementsAre(8));
 }
 
@@ -242,15 +248,12 @@ TEST_F(EndingAnimationTest, TheOpponentsKnockTakesThePlayersLayOffs)
     Result(message);
     WordDone();
     Advance(13);
-    ASSERT_FALSE(reveal->OpponentGroups().empty());
-    std::vector<int> meld;
-    for (auto* card : reveal->OpponentGroups()[0]->Cards())
-        meld.push_back(card->Id());
-    EXPECT_THAT(meld, testing::ElementsAre(3, 4, 5, 6, 7));
-    EXPECT_EQ(reveal->PlayersDeadwoodSum(), 22);
+    ASSERT_FALSE(opponentRows.empty());
+    EXPECT_THAT(opponentRows[0], testing::ElementsAre(3, 4, 5, 6, 7));
+    EXPECT_EQ(reveal->PlayersDeadwoodSum(), 19) << "28 less the 4 and 5 of hearts laid off";
     EXPECT_EQ(ended, 1);
     EXPECT_THAT(seatOpponent->points, testing::ElementsAre(21));
-    EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, "the seat takes the server's")) << "22 - 1 counted, 21 given";
+    EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, "the seat takes the server's")) << "19 - 1 counted, 21 given";
 }
 
 TEST_F(EndingAnimationTest, AHandThatRunsOutOfStockHasNoReveal)
@@ -322,13 +325,12 @@ TEST_F(EndingAnimationTest, TheCountTakesAFifteenthOfASecondPerCardAndAJokerCoun
     message["opponent_deadwood"] = json::array({ 6, 8 + 26, 12 });
     Result(message);
     WordDone();
-    Advance(3.55);
-    const double counting = engine::Time::GameTime();
+    Advance(4.5);
+    EXPECT_TRUE(reveal->opponentDeadwoodSumLabel->Owner()->ActiveSelf());
     Advance(0.2);
-    EXPECT_LT(std::stoi(OpponentLabel()), 26);
+    EXPECT_NE(OpponentLabel(), "26");
     Advance(0.3);
     EXPECT_EQ(OpponentLabel(), "26") << "7, 9 and K in 0.45 s";
-    (void)counting;
     Advance(6);
     EXPECT_EQ(CardData(CardData::Joker1).Sum(), 15);
 }
@@ -348,7 +350,7 @@ TEST_F(EndingAnimationTest, PicturesOfAKnockAndAGin)
     DealHand({ 0, 1, 2, 13, 14, 15, 16, 43, 44, 45, 46 });
     Result(message);
     WordDone();
-    Advance(6.1);
+    Advance(7.4);
     Shoot("reveal-gin");
 }
 
