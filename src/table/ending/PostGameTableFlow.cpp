@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "net/LobbyServices.h"
+#include "table/ending/EndingAnimation.h"
 #include "net/TableServices.h"
 #include "table/model/GameManager.h"
 #include "ui/ViewManager.h"
@@ -88,6 +89,10 @@ void PostGameTableFlow::OnPostGameActionSelected(PostGameAction action)
 
 void EndingRelay::OnEnable()
 {
+    _subscriptions += EndingAnimation::OnAnimationEnded.Subscribe([] {
+        if (auto* game = GameManager::Instance())
+            game->OnEndingAnimationEnded();
+    });
     _subscriptions += PostGame::OnAnimationComplete.Subscribe([] {
         if (auto* game = GameManager::Instance())
             game->OnPostGameAnimationComplete();

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "support/UiInput.h"
 #include "table/ending/DeadwoodSumLabel.h"
+#include "table/ending/EndingAnimation.h"
 #include "table/ending/PostGame.h"
 #include "table/ending/PostGameRewards.h"
 #include "table/ending/PostGameScreen.h"
@@ -245,13 +246,23 @@ protected:
 TEST_F(PostGameFlowTest, TheTableShowsThePanelAndHearsItsEnd)
 {
     FinishedMatch(100, 20, MeId);
-    game->OnEndingAnimationEnded();
+    EXPECT_EQ(game->State(), qb::GameState::WinnerScreen);
+    qb::EndingAnimation::OnAnimationEnded.Raise();
     EXPECT_EQ(game->State(), qb::GameState::PostGame);
     EXPECT_TRUE(post->Owner()->ActiveSelf());
     Advance(20);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(game->State(), qb::GameState::Unstated);
     Advance(0.5);
+    EXPECT_FALSE(post->Owner()->ActiveSelf());
+}
+
+TEST_F(PostGameFlowTest, AHandThatDoesNotEndTheMatchGoesBetweenRounds)
+{
+    auto result = std::make_shared<qb::EndingResponse>();
+    game->Finish(result);
+    qb::EndingAnimation::OnAnimationEnded.Raise();
+    EXPECT_EQ(game->State(), qb::GameState::BetweenRounds);
     EXPECT_FALSE(post->Owner()->ActiveSelf());
 }
 
