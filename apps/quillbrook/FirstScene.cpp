@@ -6,6 +6,7 @@
 #include "ProgressionStartup.h"
 #include "SignInStartup.h"
 #include "StandardScreens.h"
+#include "TableStartup.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "ui/ViewManager.h"
@@ -32,6 +33,7 @@ void BuildFirstScene()
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
     AddEndGamePreview(*navigator, *pages);
+    AddTableScreen(*navigator, *pages);
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);

@@ -60,6 +60,8 @@ void WireClient()
     InstallProgressionAnswers();
     // The shop answers the navigator; the local store asks before it takes a payment.
     InstallEconomyAnswers();
+    // The lobby answers the table page.
+    InstallTableNeighbours();
 }
 
 }

@@ -11,6 +11,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterProgressionHandlers(registry);
     RegisterAccountHandlers(registry);
     RegisterEconomyHandlers(registry);
+    RegisterTableFlowHandlers(registry);
 }
 
 }

@@ -21,8 +21,10 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
         const bool wasOver = found->second->MatchOver();
         for (auto& message : move(*found->second, request))
             context.Reply(std::move(message));
-        if (!wasOver && found->second->MatchOver())
+        if (!wasOver && found->second->MatchOver()) {
             GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
+            context.Reply({ { "_c", "g_10" }, { "streak", found->second->HumanStreak() } });
+        }
     };
 }
 
@@ -64,7 +66,7 @@ void RegisterGameHandlers(HandlerRegistry& registry)
     registry.Add("g_4", OnTable("g_4", [](GinTable& table, const json& request) { return table.TakeDiscard(Me, CardId(request)); }));
     registry.Add("g_5", OnTable("g_5", [](GinTable& table, const json&) { return table.TakeStock(Me); }));
     registry.Add("g_6", OnTable("g_6", [](GinTable& table, const json& request) { return table.Throw(Me, CardId(request)); }));
-    registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&) { return table.Idle(); }));
+    registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&) { return table.PlayerIdle(Me); }));
     registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request) { return table.Finish(Me, request); }));
     registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&) { return GinTable::Messages { table.Sync(Me) }; }));
     registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&) { return table.NextHand(); }));

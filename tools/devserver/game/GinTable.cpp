@@ -74,6 +74,10 @@ GinTable::GinTable(int tableId, SeatInfo human, GinOptions options)
 {
     _seats[HumanSeat].info = std::move(human);
     _seats[BotSeat].info = { 9000 + tableId, "Dealer Bot", true };
+    _botSeated = options.botSeated;
+    if (!_botSeated)
+        for (auto& seat : _seats)
+            seat.ready = false;
 }
 
 int GinTable::Value(int cardId)
@@ -163,14 +167,19 @@ json GinTable::Refuse(const std::string& code, const std::string& reason) const
     return { { "_c", code }, { "result", Refused }, { "err_code", reason } };
 }
 
+json GinTable::PlayerJson(int seat) const
+{
+    const auto& info = _seats[seat].info;
+    return { { "id", info.playerId }, { "pos", seat }, { "name", info.name }, { "points", _seats[seat].points },
+        { "wins", _seats[seat].handsWon }, { "is_ready", _seats[seat].ready }, { "rb", info.bot }, { "chips", 5000 } };
+}
+
 json GinTable::PlayersJson() const
 {
     json players = json::array();
-    for (int seat : { HumanSeat, BotSeat }) {
-        const auto& info = _seats[seat].info;
-        players.push_back({ { "id", info.playerId }, { "pos", seat }, { "name", info.name }, { "points", _seats[seat].points },
-            { "wins", _seats[seat].handsWon }, { "is_ready", true }, { "rb", info.bot }, { "chips", 5000 } });
-    }
+    players.push_back(PlayerJson(HumanSeat));
+    if (_botSeated)
+        players.push_back(PlayerJson(BotSeat));
     return players;
 }
 
@@ -230,6 +239,7 @@ GinTable::Messages GinTable::StartHand()
     _discardLocked = false;
     _takenFromDiscard = -1;
     _currentPos = first;
+    _extraTimeGiven = false;
     _handActive = true;
     if (_round == 1)
         for (auto& seat : _seats)
@@ -239,6 +249,43 @@ GinTable::Messages GinTable::StartHand()
         { "turn_seconds", _options.turnSeconds }, { "stack_size", _stock.size() } } };
     RunBot(out);
     return out;
+}
+
+GinTable::Messages GinTable::SeatBot()
+{
+    if (_botSeated)
+        return { Refuse("tb_20", "seat_taken") };
+    _botSeated = true;
+    return { { { "_c", "tb_20" }, { "result", 0 } }, { { "_c", "tb_12" }, { "player", PlayerJson(BotSeat) } } };
+}
+
+GinTable::Messages GinTable::Ready(double botReadyDelay)
+{
+    if (_handActive || (_round > 0 && !_matchOver))
+        return { Refuse("lo_15", "game_running") };
+    Messages out { { { "_c", "lo_15" }, { "result", 0 }, { "pl_id", _seats[HumanSeat].info.playerId } } };
+    _seats[HumanSeat].ready = true;
+    if (!_botSeated)
+        return out;
+    _seats[BotSeat].ready = true;
+    out.push_back({ { "_c", "lo_15" }, { "result", 0 }, { "__d", botReadyDelay }, { "pl_id", _seats[BotSeat].info.playerId } });
+    if (_matchOver) {
+        _matchOver = false;
+        _round = 0;
+    }
+    for (auto& message : StartHand())
+        out.push_back(std::move(message));
+    return out;
+}
+
+GinTable::Messages GinTable::PlayerIdle(int seat)
+{
+    if (!_handActive || seat != _currentPos)
+        return { Refuse("g_7", "not_your_turn") };
+    if (_extraTimeGiven)
+        return Idle();
+    _extraTimeGiven = true;
+    return { { { "_c", "g_11" }, { "pl_id", _seats[seat].info.playerId }, { "extra_time", ExtraTimeMilliseconds }, { "pos", seat } } };
 }
 
 GinTable::Messages GinTable::NextHand()
@@ -256,6 +303,7 @@ GinTable::Messages GinTable::Pass(int seat)
     if (_passable.empty())
         _discardLocked = true;
     _currentPos = Other(seat);
+    _extraTimeGiven = false;
     Messages out { { { "_c", "g_3" }, { "result", 0 }, { "cur_pos", seat }, { "passable", _passable },
         { "hand", _seats[HumanSeat].hand }, { "nc", ScrambledNext() } } };
     RunBot(out);
@@ -299,6 +347,7 @@ json GinTable::ApplyThrow(int seat, int cardId)
     RemoveCard(_seats[seat].hand, cardId);
     _discard.push_back(cardId);
     _currentPos = Other(seat);
+    _extraTimeGiven = false;
     const bool ended = _stock.empty();
     if (ended) {
         _handActive = false;
@@ -361,6 +410,7 @@ void GinTable::RunBot(Messages& out)
         if (_passable.empty())
             _discardLocked = true;
         _currentPos = HumanSeat;
+        _extraTimeGiven = false;
         out.push_back({ { "_c", "g_3" }, { "result", 0 }, { "cur_pos", BotSeat }, { "passable", _passable },
             { "hand", _seats[HumanSeat].hand }, { "nc", ScrambledNext() } });
     }
@@ -507,6 +557,11 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
     ++_seats[winner].handsWon;
     _handActive = false;
     _matchOver = _seats[winner].points >= _options.targetPoints;
+    if (_matchOver) {
+        for (auto& seat : _seats)
+            seat.ready = false;
+        _humanStreak = winner == HumanSeat ? _humanStreak + 1 : 0;
+    }
 
     const auto groupsJson = [](const std::vector<Meld>& list) {
         json groups = json::array();

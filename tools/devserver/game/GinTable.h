@@ -21,6 +21,8 @@ struct GinOptions {
     bool botTakesDiscard { true };
     // "__d" of the bot's moves, seconds; 0 applies them at once.
     double botDelay { 0 };
+    // false: the player sits alone, not ready, until the client asks for the bot ("tb_20").
+    bool botSeated { true };
 };
 
 // The stake multipliers this server plays with, as the authorize reply lists them.
@@ -56,6 +58,16 @@ public:
     nlohmann::json JoinReply() const;
     Messages StartHand();
     Messages NextHand();
+    // "tb_20": the bot takes the empty seat ("tb_12").
+    Messages SeatBot();
+    // "lo_15": the player is ready; the bot follows and, with both ready, a match starts
+    // (a new one after a finished match).
+    Messages Ready(double botReadyDelay);
+    // "g_7" for the player's seat: the first of a turn grants extra time ("g_11").
+    Messages PlayerIdle(int seat);
+    bool BotSeated() const { return _botSeated; }
+    // Matches the player has won in a row at this table.
+    int HumanStreak() const { return _humanStreak; }
 
     Messages Pass(int seat);
     Messages TakeDiscard(int seat, int cardId);
@@ -66,6 +78,7 @@ public:
     nlohmann::json Sync(int seat) const;
 
     int Points(int seat) const { return _seats[seat].points; }
+    int64_t Cost() const { return _options.cost; }
     int Round() const { return _round; }
     bool HandActive() const { return _handActive; }
     bool MatchOver() const { return _matchOver; }
@@ -99,10 +112,14 @@ private:
         std::vector<int> hand;
         int points { 0 };
         int handsWon { 0 };
+        bool ready { true };
     };
+
+    static constexpr int ExtraTimeMilliseconds = 10000;
 
     nlohmann::json Refuse(const std::string& code, const std::string& reason) const;
     nlohmann::json PlayersJson() const;
+    nlohmann::json PlayerJson(int seat) const;
     nlohmann::json TableJson() const;
     int ScrambledNext() const;
     int Other(int seat) const { return 1 - seat; }
@@ -128,6 +145,9 @@ private:
     int _round { 0 };
     bool _handActive { false };
     bool _matchOver { false };
+    bool _botSeated { true };
+    bool _extraTimeGiven { false };
+    int _humanStreak { 0 };
     std::string _lastEnding;
 };
 

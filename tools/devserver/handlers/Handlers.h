@@ -12,6 +12,7 @@ void RegisterLobbyHandlers(HandlerRegistry& registry);
 void RegisterProgressionHandlers(HandlerRegistry& registry);
 void RegisterAccountHandlers(HandlerRegistry& registry);
 void RegisterEconomyHandlers(HandlerRegistry& registry);
+void RegisterTableFlowHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);

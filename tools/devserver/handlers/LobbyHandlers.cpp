@@ -37,20 +37,20 @@ int IntOf(const json& request, const char* key)
     return found != request.end() && found->is_number_integer() ? found->get<int>() : 0;
 }
 
-// Seats the account against the bot at a new table and deals, as a join reply.
+// Seats the account alone at a new table, as a join reply; the bot comes when the
+// client asks for it ("tb_20") and the game starts when both are ready ("lo_15").
 void SeatAgainstBot(HandlerContext& context, const Account& account, int64_t cost, int targetPoints, int saloonId)
 {
     GinOptions options;
     options.seed = static_cast<uint32_t>(context.state.nextTableId);
     options.cost = cost;
     options.targetPoints = targetPoints;
+    options.botSeated = false;
     auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account.id, account.username, false }, options);
     context.state.tables[account.id] = table;
     json reply = table->JoinReply();
     reply["saloon_id"] = saloonId;
     context.Reply(std::move(reply));
-    for (auto& message : table->StartHand())
-        context.Reply(std::move(message));
 }
 
 // "lo_1": who else is in the saloon.
@@ -171,7 +171,7 @@ void PlayerReady(HandlerContext& context, const json&)
 {
     Account* account = SignedIn(context);
     const auto found = account ? context.state.tables.find(account->id) : context.state.tables.end();
-    if (found == context.state.tables.end() || found->second->Round() > 0) {
+    if (found == context.state.tables.end()) {
         context.Reply(Refusal("lo_15", Refused));
         return;
     }
@@ -180,13 +180,12 @@ void PlayerReady(HandlerContext& context, const json&)
         context.Reply({ { "_c", "lo_15" }, { "result", ReadyNotEnoughChips }, { "cost", gameTemplate->cost } });
         return;
     }
+    if (account->chips < found->second->Cost()) {
+        context.Reply({ { "_c", "lo_15" }, { "result", ReadyNotEnoughChips }, { "cost", found->second->Cost() } });
+        return;
+    }
     context.session.matchMakingTemplateId = 0;
-    const json players = found->second->JoinReply().at("players");
-    context.Reply({ { "_c", "lo_15" }, { "result", 0 }, { "pl_id", account->id } });
-    for (const auto& player : players)
-        if (player.value("rb", false))
-            context.Reply({ { "_c", "lo_15" }, { "result", 0 }, { "__d", BotReadyDelay }, { "pl_id", player.at("id") } });
-    for (auto& message : found->second->StartHand())
+    for (auto& message : found->second->Ready(BotReadyDelay))
         context.Reply(std::move(message));
 }
 
