@@ -3,6 +3,7 @@
 #include "EconomyStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
+#include "TableStartup.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -61,7 +62,8 @@ void OpenWithSample(ViewManager& navigator, ViewKey key)
     case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
     case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
     default:
-        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key) && !ShowEconomySample(navigator, key))
+        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key) && !ShowEconomySample(navigator, key)
+            && !ShowTableSample(navigator, key))
             navigator.Show(key);
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ViewKey.h"
+
 namespace engine { class GameObject; }
 
 namespace qb {
@@ -15,5 +17,8 @@ void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
 
 // What the lobby answers the table page.
 void InstallTableNeighbours();
+
+// --show Table: a sample table, two players seated and a hand dealt. False for other keys.
+bool ShowTableSample(ViewManager& navigator, ViewKey key);
 
 }

@@ -110,6 +110,8 @@ engine::Task<> TableInformer::AnimateRoundStart(int32_t round, bool isPlayersTur
         co_await UiTweens::Scale(_textTransform.Get(), 1, DurationFirst).SetEase(Ease::OutExpo);
         FadeBackground(0, Ease::InExpo);
         co_await UiTweens::Scale(_textTransform.Get(), 0, DurationFirst).SetEase(Ease::InExpo);
+        if (textRound)
+            textRound->SetText("");
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (const std::exception& error) {
@@ -173,6 +175,8 @@ void TableInformer::FinishBetweenRounds()
 {
     if (_textTransform)
         _textTransform->SetLocalScale({ 0, 0, 0 });
+    if (textRound)
+        textRound->SetText("");
     FadeBackground(0, Ease::InExpo);
     TableServices::ResumeGame();
 }

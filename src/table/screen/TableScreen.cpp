@@ -184,13 +184,13 @@ TableHeader* BuildHeader(GameObject* root)
     auto* header = bar->Owner()->AddComponent<TableHeader>();
     header->buttonMenu = ActionButton("Menu", bar->Owner(), { 0, 0.5f }, { 100, 0 }, { 150, 62 }, "MENU", P::Sort);
     const auto figure = [&](const char* name, const char* caption, float x) {
-        Label(std::string(name) + "Caption", bar->Owner(), Top, { x - 80, -42 }, { 150, 40 }, caption, 24, P::Muted,
+        Label(std::string(name) + "Caption", bar->Owner(), Top, { x - 110, -42 }, { 200, 40 }, caption, 24, P::Muted,
             TextAnchor::MiddleRight);
-        return Label(name, bar->Owner(), Top, { x + 70, -42 }, { 160, 50 }, "", 34, P::Brass, TextAnchor::MiddleLeft);
+        return Label(name, bar->Owner(), Top, { x + 90, -42 }, { 180, 50 }, "", 34, P::Brass, TextAnchor::MiddleLeft);
     };
-    header->textGameCost = figure("Stake", "STAKE", -380);
+    header->textGameCost = figure("Stake", "STAKE", -420);
     header->textTargetScore = figure("Target", "PLAY TO", 0);
-    header->textPointGapMultiplier = figure("Multiplier", "MULTIPLIER x", 380);
+    header->textPointGapMultiplier = figure("Multiplier", "MULTIPLIER  x", 420);
     return header;
 }
 

@@ -98,6 +98,12 @@ void TableView::Subscribe()
     _subscriptions += GameManager::OnPlayerLeft.Subscribe([this](int32_t playerId) { OnPlayerLeft(playerId); });
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
     _subscriptions += GameManager::OnGameRestoredAtAuthorize.Subscribe([] { TableServices::SyncTable(); });
+    _subscriptions += UserManager::OnLevelUpdated.Subscribe([](const std::shared_ptr<const Level>&) {
+        auto* views = ViewManager::Instance();
+        auto* user = UserManager::Instance();
+        if (views && user)
+            views->Show(ViewKey::LevelUp, user->CurrentLevel());
+    });
     _subscriptions += GameManager::OnGameFinishedAfterSync.Subscribe([](const GameManager::EndingRef& response) {
         engine::Debug::Log(response ? fmt::format("OnGameFinishedWhileInSync winner {} end type {}", response->WinnerPlId, int(response->EndType))
                                     : std::string("OnGameFinishedWhileInSync without a response"));

@@ -132,11 +132,12 @@ public:
         for (ViewKey key : { ViewKey::Toast, ViewKey::Alert, ViewKey::Disconnected, ViewKey::Reconnect })
             AddStandIn(key, rig.popups);
         TablePageParts parts;
-        parts.buildSeat = [this](engine::GameObject* parent, bool own) {
-            auto* seat = parent->AddComponent<RecordingSeat>();
-            (own ? ownSeat : enemySeat) = seat;
-            return seat;
-        };
+        if (recordingSeats)
+            parts.buildSeat = [this](engine::GameObject* parent, bool own) {
+                auto* seat = parent->AddComponent<RecordingSeat>();
+                (own ? ownSeat : enemySeat) = seat;
+                return seat;
+            };
         view = BuildTableView(rig.pages, parts);
         rig.navigator->AddView(view);
         rig.navigator->SetStartingViewKey(ViewKey::Lobby);
@@ -208,6 +209,8 @@ public:
         Run(0.3);
     }
 
+    // false: the page's own seats, as a player sees them.
+    bool recordingSeats { true };
     NavigatorRig rig;
     TableView* view { nullptr };
     RecordingSeat* ownSeat { nullptr };
