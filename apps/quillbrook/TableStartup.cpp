@@ -3,6 +3,7 @@
 #include "account/UserManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyManager.h"
+#include "table/cards/TableWorld.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
@@ -44,7 +45,9 @@ void AddTableToSystems()
 
 void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
 {
-    navigator.AddView(BuildTableView(&pageCanvas));
+    TablePageParts parts;
+    parts.world = BuildTableWorld().root;
+    navigator.AddView(BuildTableView(&pageCanvas, parts));
 }
 
 void InstallTableNeighbours() { TableLobbySeam.Install(std::make_shared<LobbyTableAnswer>()); }

@@ -289,6 +289,7 @@ TableView* BuildTableView(GameObject* pageCanvas, const TablePageParts& parts)
     auto* root = W::ScreenRoot("Table", pageCanvas)->Owner();
     auto* view = root->AddComponent<TableView>();
     view->SetKey(ViewKey::Table);
+    view->tableWorld = parts.world;
     BuildSeats(view, root, parts);
     view->tableControls = BuildControls(view, root);
     view->tableInformer = BuildInformer(root);

@@ -16,6 +16,8 @@ class TableView;
 struct TablePageParts {
     // A seat widget on the player's side (own) or the opponent's, under the given object.
     std::function<TableSeat*(engine::GameObject* parent, bool own)> buildSeat;
+    // The table's world (camera, felt, piles), shown while the page is; none for a page alone.
+    engine::GameObject* world { nullptr };
 };
 
 // The table page under the page canvas: seats, action buttons, round banner, header with

@@ -49,6 +49,7 @@ void ShowScreen(ViewKey key)
 
 void TableView::Initialize()
 {
+    Helpers::SetActive(tableWorld.Get(), false);
     HidePostGame();
     Helpers::SetActive(_leavePrompt.Get(), false);
     Helpers::SetActive(tableControls.Get(), true);
@@ -64,6 +65,7 @@ void TableView::Start()
 
 void TableView::OnEnable()
 {
+    Helpers::SetActive(tableWorld.Get(), true);
     Subscribe();
     if (IsStarted())
         OnAddedToScene();
@@ -74,6 +76,7 @@ void TableView::OnDisable()
     _subscriptions.Reset();
     if (IsStarted())
         ResetOnRemove();
+    Helpers::SetActive(tableWorld.Get(), false);
     if (InTutorialMode())
         if (auto* network = NetworkManager::Instance())
             network->StopPinging();

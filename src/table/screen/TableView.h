@@ -59,6 +59,8 @@ public:
     engine::Handle<TableInformer> tableInformer;
     engine::Handle<WaitingForPlayers> waitingForPlayers;
     engine::Handle<engine::Button> debugButton;
+    // The cards' world under the page, active exactly while the page is.
+    engine::Handle<engine::GameObject> tableWorld;
 
 protected:
     void Start() override;
