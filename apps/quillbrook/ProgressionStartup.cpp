@@ -5,6 +5,9 @@
 #include "progression/ChallengeActionDispatcher.h"
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeScreens.h"
+#include "progression/FriendManager.h"
+#include "progression/FriendScreens.h"
+#include "progression/GameRequestView.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -36,6 +39,29 @@ Json SampleChallenge(int id, const char* scenario, int64_t goal, int64_t progres
         { "is_daily", daily }, { "is_weekly", !daily }, { "expires_in", 3600000 } };
 }
 
+void SampleFriends()
+{
+    auto friendJson = [](int id, const char* name, int64_t chips, const char* lastOnline) {
+        return Json { { "pl_id", id }, { "name", name }, { "avatar_id", id % 6 }, { "chips", chips }, { "last_online_at", lastOnline },
+            { "ig", 0 } };
+    };
+    auto* friends = FriendManager::Instance();
+    Json lists = Json::object();
+    lists["online"] = Json::array({ friendJson(2001, "Mabel", 125000, "2026-12-27 20:00:00.0"),
+        friendJson(2002, "Otto", 48000, "2026-12-27 21:30:00.0") });
+    lists["offline"] = Json::array();
+    lists["offline"].push_back(friendJson(2003, "Rosalind", 9800, "2026-12-20 08:15:00.0"));
+    friends->Authorized(lists, Json::array());
+    friends->FriendStatusUpdated(2001, 3, 2, 125000, 17, 2500);
+    friends->FriendStatusUpdated(2002, 1, 0, 48000, -1, 0);
+    friends->SetFriendRequests({ FriendRequestData::FromJson({ { "id", 31 }, { "from_pl_id", 2010 }, { "from_avatar_id", 2 }, { "from_name", "Jasper" } }) });
+    const int64_t now = friends->UnixNow();
+    friends->SetRecentlyPlayedPlayers(nullptr);
+    Json played = Json::array({ { { "pl_id", 2003 }, { "name", "Rosalind" }, { "avatar_id", 3 }, { "played_at_ts", now - 600 } },
+        { { "pl_id", 2011 }, { "name", "Imogen" }, { "avatar_id", 4 }, { "played_at_ts", now - 7200 } } });
+    friends->SetRecentlyPlayedPlayers(&played);
+}
+
 void SampleChallenges()
 {
     const Json daily = Json::array({ SampleChallenge(1, "Win {g} games", 3, 1, 0, true, false),
@@ -58,6 +84,7 @@ void AddProgressionToSystems()
         systems.AddComponent<ChallengeActionDispatcher>();
         LevelManager::Instance();
         ChallengeManager::Instance();
+        FriendManager::Instance();
     });
 }
 
@@ -65,6 +92,7 @@ void InstallProgressionAnswers()
 {
     LevelLadderSeam.Install(std::make_shared<LevelManagerLadder>());
     ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
+    RecentlyPlayedSeam.Install(std::make_shared<FriendManagerRecentlyPlayed>());
 }
 
 void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
@@ -72,6 +100,9 @@ void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanv
     navigator.AddView(BuildXpView(&popupCanvas));
     navigator.AddView(BuildLevelUpView(&popupCanvas));
     navigator.AddView(BuildChallengesView(&popupCanvas));
+    navigator.AddView(BuildFriendsView(&popupCanvas));
+    navigator.AddView(BuildFriendRequestView(&popupCanvas));
+    navigator.AddView(BuildGameRequestView(&popupCanvas));
 }
 
 }
@@ -87,6 +118,13 @@ bool ShowProgressionSample(ViewManager& navigator, ViewKey key)
         navigator.Show(key, UserManager::Instance()->CurrentLevel());
         return true;
     case ViewKey::Challenges: SampleChallenges(); navigator.Show(key); return true;
+    case ViewKey::Friends: SampleFriends(); navigator.Show(key); return true;
+    case ViewKey::FriendRequest:
+        navigator.Show(key, FriendRequestData::FromJson({ { "id", 31 }, { "from_pl_id", 2010 }, { "from_avatar_id", 2 }, { "from_name", "Jasper" } }));
+        return true;
+    case ViewKey::GameRequest:
+        navigator.Show(key, GameRequestData::FromJson({ { "id", 3004 }, { "inv_pl_id", 2001 }, { "inv_name", "Mabel" }, { "inv_avatar_id", 1 }, { "cost", 2500 } }));
+        return true;
     default: return false;
     }
 }

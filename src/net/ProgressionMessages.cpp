@@ -70,7 +70,7 @@ void HandleConfirmFriendRequest(const Json& message)
 
 void HandleFriendRequests(const Json& message)
 {
-    if (const auto* requests = J::TryGetJson(message, "requests"))
+    if (const auto requests = message.find("requests"); requests != message.end())
         Replies().FriendRequestsReceived(*requests);
 }
 

@@ -2,7 +2,9 @@
 
 #include "account/UserManager.h"
 #include "engine/Debug.h"
+#include "progression/FriendManager.h"
 #include "progression/LevelManager.h"
+#include "ui/ViewManager.h"
 
 namespace qb {
 
@@ -32,16 +34,61 @@ void ProgressionRepliesAnswer::UnclaimedLevelRewards(const nlohmann::json& rewar
         levels->UpdateUnclaimedLevelRewards(rewards);
 }
 
-// Friends come with the friends manager; until then their messages are dropped, logged.
 namespace {
-void FriendsNotBuilt(const char* what) { engine::Debug::LogError(std::string("Friends are not in the client yet: ") + what + " dropped"); }
+template <typename Work>
+void WithFriends(Work work)
+{
+    if (auto* friends = FriendManager::Instance())
+        work(*friends);
+}
 }
 
-void ProgressionRepliesAnswer::FriendRequestSent(int32_t) { FriendsNotBuilt("request sent"); }
-void ProgressionRepliesAnswer::FriendRequestReceived(const nlohmann::json&) { FriendsNotBuilt("request received"); }
-void ProgressionRepliesAnswer::FriendAdded(const nlohmann::json&) { FriendsNotBuilt("friend added"); }
-void ProgressionRepliesAnswer::FriendRemoved(const nlohmann::json&) { FriendsNotBuilt("friend removed"); }
-void ProgressionRepliesAnswer::FriendStatusUpdated(const FriendStatus&) { FriendsNotBuilt("friend status"); }
-void ProgressionRepliesAnswer::FriendRequestsReceived(const nlohmann::json&) { FriendsNotBuilt("friend requests"); }
+void ProgressionRepliesAnswer::FriendRequestSent(int32_t toPlayerId)
+{
+    WithFriends([&](FriendManager& friends) { friends.AddToPendingFriendRequests(toPlayerId); });
+}
+
+void ProgressionRepliesAnswer::FriendRequestReceived(const nlohmann::json& request)
+{
+    const auto data = FriendRequestData::FromJson(request);
+    WithFriends([&](FriendManager& friends) { friends.AddFriendRequest(data); });
+    if (auto* views = ViewManager::Instance())
+        views->Show(ViewKey::FriendRequest, data, true);
+}
+
+void ProgressionRepliesAnswer::FriendAdded(const nlohmann::json& friendData)
+{
+    WithFriends([&](FriendManager& friends) { friends.AddFriend(friendData); });
+}
+
+void ProgressionRepliesAnswer::FriendRemoved(const nlohmann::json& message)
+{
+    WithFriends([&](FriendManager& friends) { friends.RemoveFriend(message); });
+}
+
+void ProgressionRepliesAnswer::FriendStatusUpdated(const FriendStatus& status)
+{
+    WithFriends([&](FriendManager& friends) {
+        friends.FriendStatusUpdated(status.PlId, status.State, status.SaloonId, status.Chips, status.TableId, status.TableCost);
+    });
+}
+
+void ProgressionRepliesAnswer::FriendRequestsReceived(const nlohmann::json& requests)
+{
+    WithFriends([&](FriendManager& friends) { friends.SetFriendRequests(FriendRequestData::FromJArray(&requests)); });
+}
+
+void FriendManagerRecentlyPlayed::SetRecentlyPlayedPlayers(const nlohmann::json& players)
+{
+    WithFriends([&](FriendManager& friends) { friends.SetRecentlyPlayedPlayers(&players); });
+}
+
+std::string FriendManagerRecentlyPlayed::GetRecentlyPlayedPlayersAsJArrayString() const
+{
+    auto* friends = FriendManager::Instance();
+    if (!friends)
+        throw std::runtime_error("the friends manager is gone");
+    return friends->GetRecentlyPlayedPlayersAsJArrayString();
+}
 
 }

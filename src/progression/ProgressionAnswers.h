@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/LevelLadder.h"
+#include "foundation/RecentlyPlayed.h"
 #include "net/ProgressionReplies.h"
 
 namespace qb {
@@ -24,6 +25,13 @@ public:
     void FriendRemoved(const nlohmann::json& message) override;
     void FriendStatusUpdated(const FriendStatus& status) override;
     void FriendRequestsReceived(const nlohmann::json& requests) override;
+};
+
+// The friends manager keeps the recently played opponents the device stores.
+class FriendManagerRecentlyPlayed final : public RecentlyPlayed {
+public:
+    void SetRecentlyPlayedPlayers(const nlohmann::json& players) override;
+    std::string GetRecentlyPlayedPlayersAsJArrayString() const override;
 };
 
 }

@@ -30,6 +30,9 @@
 #include "progression/ChallengeActionDispatcher.h"
 #include "progression/ChallengeManager.h"
 #include "progression/ChallengeScreens.h"
+#include "progression/FriendManager.h"
+#include "progression/FriendScreens.h"
+#include "progression/GameRequestView.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "protocol/NetworkSettings.h"
@@ -78,6 +81,7 @@ protected:
         LobbyManager::Instance();
         LevelManager::Instance();
         ChallengeManager::Instance();
+        FriendManager::Instance();
 
         auto rig = NavigatorRig::Create();
         navigator = rig.navigator;
@@ -101,6 +105,9 @@ protected:
         navigator->AddView(BuildXpView(rig.popups));
         navigator->AddView(BuildLevelUpView(rig.popups));
         navigator->AddView(BuildChallengesView(rig.popups));
+        navigator->AddView(BuildFriendsView(rig.popups));
+        navigator->AddView(BuildFriendRequestView(rig.popups));
+        navigator->AddView(BuildGameRequestView(rig.popups));
     }
 
     void TearDown() override

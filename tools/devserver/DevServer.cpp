@@ -277,6 +277,7 @@ void DevServer::HandleMessage(Client& client, std::string_view text)
         NoteSignIn(client.session);
     if (context.endOtherSessions)
         EndOtherSessions(client);
+    PushToProfiles(context.pushes);
 
     std::string bytes;
     for (auto& reply : context.replies) {
@@ -384,6 +385,16 @@ void DevServer::Flush(Client& client)
         sentTotal += static_cast<size_t>(sent);
     }
     client.outgoing.erase(0, sentTotal);
+}
+
+void DevServer::PushToProfiles(const std::vector<std::pair<int, nlohmann::json>>& pushes)
+{
+    for (const auto& [profileId, message] : pushes) {
+        const std::string bytes = message.dump() + std::string(1, '\0');
+        for (auto& [id, other] : _clients)
+            if (!other->closed && other->session.authorized && other->session.profileId == profileId)
+                WriteAll(*other, bytes);
+    }
 }
 
 void DevServer::EndOtherSessions(const Client& holder)

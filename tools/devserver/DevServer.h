@@ -128,6 +128,7 @@ private:
     void Flush(Client& client);
     void CloseClient(uint64_t connectionId);
     void EndOtherSessions(const Client& holder);
+    void PushToProfiles(const std::vector<std::pair<int, nlohmann::json>>& pushes);
     void SendDue();
     int PollTimeoutMs() const;
     void Wake();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -27,8 +28,11 @@ public:
     // This connection now holds the profile's session: every other connection signed in
     // as it is told so and closed.
     void EndOtherSessions() { endOtherSessions = true; }
+    // A push to every connection signed in as that profile (a friend request, an invitation).
+    void SendTo(int profileId, nlohmann::json message) { pushes.emplace_back(profileId, std::move(message)); }
 
     std::vector<nlohmann::json> replies;
+    std::vector<std::pair<int, nlohmann::json>> pushes;
     bool dropConnection { false };
     bool endOtherSessions { false };
 };

@@ -12,6 +12,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterAccountHandlers(registry);
     RegisterEconomyHandlers(registry);
     RegisterTableFlowHandlers(registry);
+    RegisterSocialHandlers(registry);
 }
 
 }

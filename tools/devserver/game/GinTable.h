@@ -77,6 +77,8 @@ public:
     Messages Finish(int seat, const nlohmann::json& claim);
     nlohmann::json Sync(int seat) const;
 
+    int Id() const { return _tableId; }
+    int64_t Cost() const { return _options.cost; }
     int Points(int seat) const { return _seats[seat].points; }
     int64_t Cost() const { return _options.cost; }
     int Round() const { return _round; }

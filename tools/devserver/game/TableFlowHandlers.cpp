@@ -56,16 +56,6 @@ void Emoji(HandlerContext& context, const json& request)
     context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", *id } });
 }
 
-// "tb_11": an invitation to the player's table; the reply names whom it reached.
-void InvitePlayer(HandlerContext& context, const json& request)
-{
-    const auto id = request.find("pl_id");
-    if (!SignedIn(context) || id == request.end() || !id->is_number_integer()) {
-        context.Reply({ { "_c", "tb_11" }, { "result", GinTable::Refused } });
-        return;
-    }
-    context.Reply({ { "_c", "tb_11" }, { "result", 0 }, { "invited", *id } });
-}
 
 }
 
@@ -74,7 +64,6 @@ void RegisterTableFlowHandlers(HandlerRegistry& registry)
     registry.Add("tb_20", InviteBot);
     registry.Add("tb_6", Chat);
     registry.Add("tb_7", Emoji);
-    registry.Add("tb_11", InvitePlayer);
 }
 
 }

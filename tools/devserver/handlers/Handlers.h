@@ -13,6 +13,7 @@ void RegisterProgressionHandlers(HandlerRegistry& registry);
 void RegisterAccountHandlers(HandlerRegistry& registry);
 void RegisterEconomyHandlers(HandlerRegistry& registry);
 void RegisterTableFlowHandlers(HandlerRegistry& registry);
+void RegisterSocialHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
@@ -20,6 +21,8 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
 nlohmann::json LobbySections(ServerState& state);
 // The authorize reply's progression parts, keyed as the reply keys them ("xp", "levels", ...).
 nlohmann::json ProgressionSections(const Account& account, ServerState& state);
+// The authorize reply's "friends" and "pending_freq".
+nlohmann::json FriendsSections(const Account& account, ServerState& state);
 // A game of the signed-in player ended: its XP and whatever else progresses with it.
 void GameFinished(HandlerContext& context, bool won);
 

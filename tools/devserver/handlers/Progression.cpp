@@ -127,4 +127,52 @@ json Progression::LevelsSection(int profileId)
     return { { "levels", std::move(levels) }, { "rewards", UnclaimedJson(profileId) } };
 }
 
+bool Progression::AreFriends(int a, int b) const { return _friendships.contains({ std::min(a, b), std::max(a, b) }); }
+
+std::vector<int> Progression::FriendsOf(int profileId) const
+{
+    std::vector<int> friends;
+    for (const auto& [a, b] : _friendships)
+        if (a == profileId || b == profileId)
+            friends.push_back(a == profileId ? b : a);
+    return friends;
+}
+
+const FriendRequest& Progression::AddRequest(int from, int to)
+{
+    _requests.push_back({ _nextRequestId++, from, to });
+    return _requests.back();
+}
+
+std::vector<FriendRequest> Progression::RequestsTo(int profileId) const
+{
+    std::vector<FriendRequest> waiting;
+    for (const auto& request : _requests)
+        if (request.to == profileId)
+            waiting.push_back(request);
+    return waiting;
+}
+
+std::vector<int> Progression::PendingFrom(int profileId) const
+{
+    std::vector<int> pending;
+    for (const auto& request : _requests)
+        if (request.from == profileId)
+            pending.push_back(request.to);
+    return pending;
+}
+
+std::optional<FriendRequest> Progression::Answer(int requestId, int answeringProfileId, bool accepted)
+{
+    auto found = std::find_if(_requests.begin(), _requests.end(),
+        [&](const FriendRequest& request) { return request.id == requestId && request.to == answeringProfileId; });
+    if (found == _requests.end())
+        return std::nullopt;
+    const FriendRequest answered = *found;
+    _requests.erase(found);
+    if (accepted)
+        _friendships.insert({ std::min(answered.from, answered.to), std::max(answered.from, answered.to) });
+    return answered;
+}
+
 }

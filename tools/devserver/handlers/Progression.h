@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,12 @@ struct PlayerProgress {
     int nextChallengeId { 1 };
 };
 
+struct FriendRequest {
+    int id { 0 };
+    int from { 0 };
+    int to { 0 };
+};
+
 // The development server's progression: a fixed experience ladder and each account's
 // place on it, for the life of the process.
 class Progression final {
@@ -68,11 +76,23 @@ public:
     // Removes a completed challenge and pays it; none when the id is not claimable.
     std::optional<Challenge> Claim(int profileId, int challengeId);
 
+    // Friends among the accounts the server knows, and the requests between them.
+    bool AreFriends(int a, int b) const;
+    std::vector<int> FriendsOf(int profileId) const;
+    const FriendRequest& AddRequest(int from, int to);
+    std::vector<FriendRequest> RequestsTo(int profileId) const;
+    std::vector<int> PendingFrom(int profileId) const;
+    // Removes a request made to the player; when accepted, the two are friends.
+    std::optional<FriendRequest> Answer(int requestId, int answeringProfileId, bool accepted);
+
 private:
     void DealChallenges(PlayerProgress& player);
 
     std::vector<LevelStep> _ladder;
     std::map<int, PlayerProgress> _players;
+    std::set<std::pair<int, int>> _friendships;
+    std::vector<FriendRequest> _requests;
+    int _nextRequestId { 1 };
 };
 
 }
