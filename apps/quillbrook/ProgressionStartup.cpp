@@ -8,6 +8,9 @@
 #include "progression/FriendManager.h"
 #include "progression/FriendScreens.h"
 #include "progression/GameRequestView.h"
+#include "progression/InboxActionDispatcher.h"
+#include "progression/InboxManager.h"
+#include "progression/InboxView.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -62,6 +65,19 @@ void SampleFriends()
     friends->SetRecentlyPlayedPlayers(&played);
 }
 
+void SampleInbox()
+{
+    auto letter = [](int id, const char* title, const char* content, const char* createdAt) {
+        return Json { { "id", id }, { "title", title }, { "content", content }, { "created_at", createdAt } };
+    };
+    Json inbox = Json::array({ letter(1, "Welcome to Quillbrook", "Pull up a chair: your first games are on the house.", "2026-12-20 09:00:00") });
+    Json read = letter(2, "Your weekly league", "Finish a game this week to enter the league.", "2026-12-22 18:30:00");
+    read["read_at"] = "2026-12-23 10:00:00";
+    inbox.push_back(read);
+    InboxManager::Instance()->Init(inbox,
+        Json::array({ letter(101, "Holiday tables", "Bigger chip rewards all week!", "2026-12-24 10:00:00") }));
+}
+
 void SampleChallenges()
 {
     const Json daily = Json::array({ SampleChallenge(1, "Win {g} games", 3, 1, 0, true, false),
@@ -82,9 +98,11 @@ void AddProgressionToSystems()
     added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<ChallengeActionDispatcher>();
+        systems.AddComponent<InboxActionDispatcher>();
         LevelManager::Instance();
         ChallengeManager::Instance();
         FriendManager::Instance();
+        InboxManager::Instance();
     });
 }
 
@@ -103,6 +121,7 @@ void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanv
     navigator.AddView(BuildFriendsView(&popupCanvas));
     navigator.AddView(BuildFriendRequestView(&popupCanvas));
     navigator.AddView(BuildGameRequestView(&popupCanvas));
+    navigator.AddView(BuildInboxView(&popupCanvas));
 }
 
 }
@@ -119,6 +138,7 @@ bool ShowProgressionSample(ViewManager& navigator, ViewKey key)
         return true;
     case ViewKey::Challenges: SampleChallenges(); navigator.Show(key); return true;
     case ViewKey::Friends: SampleFriends(); navigator.Show(key); return true;
+    case ViewKey::Inbox: SampleInbox(); navigator.Show(key); return true;
     case ViewKey::FriendRequest:
         navigator.Show(key, FriendRequestData::FromJson({ { "id", 31 }, { "from_pl_id", 2010 }, { "from_avatar_id", 2 }, { "from_name", "Jasper" } }));
         return true;

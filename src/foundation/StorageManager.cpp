@@ -10,6 +10,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qb {
 
@@ -75,8 +76,11 @@ void StorageManager::LoadReadAnnouncements()
         for (const auto& entry : *entries) {
             const int32_t id = JsonExtensions::GetInt(entry, "id");
             auto readAt = JsonExtensions::TryGetString(entry, "read_at");
-            if (!HasRead(id))
-                _readAnnouncementMap.emplace_back(id, std::move(readAt));
+            // A repeated id means the stored list is not what this client wrote: the
+            // reading ends there, keeping the marks read before it.
+            if (HasRead(id))
+                throw std::invalid_argument("announcement " + std::to_string(id) + " is stored as read twice");
+            _readAnnouncementMap.emplace_back(id, std::move(readAt));
         }
     } catch (const std::exception& error) {
         engine::Debug::LogException(error, "StorageManager: reading the stored announcement reads");

@@ -151,6 +151,7 @@ TEST_F(StorageManagerTest, BadAnnouncementEntriesKeepTheEntriesReadSoFar)
     engine::ConsoleCapture console;
     auto* storage = Start();
     EXPECT_TRUE(console.Contains(LogLevel::Exception, "announcement"));
+    EXPECT_TRUE(console.ContainsText("announcement 1 is stored as read twice"));
     ASSERT_EQ(storage->ReadAnnouncementMap().size(), 1u);
     EXPECT_EQ(storage->GetAnnouncementReadAt(1), "a");
 }

@@ -33,6 +33,9 @@
 #include "progression/FriendManager.h"
 #include "progression/FriendScreens.h"
 #include "progression/GameRequestView.h"
+#include "progression/InboxActionDispatcher.h"
+#include "progression/InboxManager.h"
+#include "progression/InboxView.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "protocol/NetworkSettings.h"
@@ -77,11 +80,13 @@ protected:
         systems->AddComponent<ActionDispatcher>();
         systems->AddComponent<LobbyActionDispatcher>();
         systems->AddComponent<ChallengeActionDispatcher>();
+        systems->AddComponent<InboxActionDispatcher>();
         GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
         LobbyManager::Instance();
         LevelManager::Instance();
         ChallengeManager::Instance();
         FriendManager::Instance();
+        InboxManager::Instance();
 
         auto rig = NavigatorRig::Create();
         navigator = rig.navigator;
@@ -108,6 +113,7 @@ protected:
         navigator->AddView(BuildFriendsView(rig.popups));
         navigator->AddView(BuildFriendRequestView(rig.popups));
         navigator->AddView(BuildGameRequestView(rig.popups));
+        navigator->AddView(BuildInboxView(rig.popups));
     }
 
     void TearDown() override

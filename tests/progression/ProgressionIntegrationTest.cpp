@@ -2,6 +2,7 @@
 
 #include "devserver/handlers/Progression.h"
 #include "engine/ui/Button.h"
+#include "engine/SceneManager.h"
 #include "lobby/LobbyHeader.h"
 
 namespace qb::test {
@@ -68,6 +69,29 @@ TEST_F(ProgressionIntegrationTest, AGameRaisesTheLevelAndCompletesAChallengeThat
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("le_1") == 1 && !LevelManager::Instance()->HasUnclaimedLevelRewards(); }));
     clock.Advance(0.5);
     EXPECT_FALSE(xp->_buttonClaim->Interactable());
+}
+
+// The inbox arrives with the sign-in, opens from the header's mail button, and a message
+// read there is marked on the server.
+TEST_F(ProgressionIntegrationTest, AnInboxMessageReadFromTheLobbyIsMarkedOnTheServer)
+{
+    SignInToTheLobby();
+    auto* inbox = InboxManager::Instance();
+    ASSERT_TRUE(inbox->Inbox());
+    ASSERT_EQ(inbox->UnreadInboxCount(), 4);
+    CloseTheTableList();
+    TapButton(lobbyView->lobbyHeader->buttonInbox.Get());
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Inbox); }));
+    clock.Advance(1);
+    auto* view = navigator->Find<InboxView>(ViewKey::Inbox);
+    const auto first = view->scrollerController->Shown().front();
+    ASSERT_FALSE(first.IsAnnouncement);
+    for (auto* cell : engine::SceneManager::FindObjectsOfType<InboxItemCellView>())
+        if (cell->Message().Id == first.Id && !cell->Message().IsAnnouncement)
+            TapButton(cell->button);
+    ASSERT_TRUE(StepUntil([&] { return inbox->UnreadInboxCount() == 3; }));
+    EXPECT_EQ(server.CountReceived("in_2"), 1u);
+    EXPECT_TRUE(navigator->IsOpen(ViewKey::Alert));
 }
 
 }

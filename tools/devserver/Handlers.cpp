@@ -13,6 +13,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterEconomyHandlers(registry);
     RegisterTableFlowHandlers(registry);
     RegisterSocialHandlers(registry);
+    RegisterInboxHandlers(registry);
 }
 
 }

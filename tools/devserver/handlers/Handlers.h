@@ -14,6 +14,7 @@ void RegisterAccountHandlers(HandlerRegistry& registry);
 void RegisterEconomyHandlers(HandlerRegistry& registry);
 void RegisterTableFlowHandlers(HandlerRegistry& registry);
 void RegisterSocialHandlers(HandlerRegistry& registry);
+void RegisterInboxHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
@@ -23,6 +24,8 @@ nlohmann::json LobbySections(ServerState& state);
 nlohmann::json ProgressionSections(const Account& account, ServerState& state);
 // The authorize reply's "friends" and "pending_freq".
 nlohmann::json FriendsSections(const Account& account, ServerState& state);
+// The authorize reply's "inbox" and "announcements".
+nlohmann::json InboxSections(const Account& account, ServerState& state);
 // A game of the signed-in player ended: its XP and whatever else progresses with it.
 void GameFinished(HandlerContext& context, bool won);
 

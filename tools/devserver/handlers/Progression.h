@@ -42,6 +42,8 @@ struct PlayerProgress {
     int64_t challengePoints { 0 };
     std::vector<Challenge> challenges;
     int nextChallengeId { 1 };
+    // Inbox message id to the time it was read.
+    std::map<int, std::string> readLetters;
 };
 
 struct FriendRequest {

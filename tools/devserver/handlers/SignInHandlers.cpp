@@ -99,6 +99,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
     reply.update(ProgressionSections(account, state));
     reply.update(EconomySections(account, state));
     reply.update(FriendsSections(account, state));
+    reply.update(InboxSections(account, state));
     return reply;
 }
 
