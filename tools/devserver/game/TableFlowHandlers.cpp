@@ -56,7 +56,6 @@ void Emoji(HandlerContext& context, const json& request)
     context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", *id } });
 }
 
-
 }
 
 void RegisterTableFlowHandlers(HandlerRegistry& registry)
