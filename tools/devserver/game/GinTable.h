@@ -80,7 +80,6 @@ public:
     int Id() const { return _tableId; }
     int64_t Cost() const { return _options.cost; }
     int Points(int seat) const { return _seats[seat].points; }
-    int64_t Cost() const { return _options.cost; }
     int Round() const { return _round; }
     bool HandActive() const { return _handActive; }
     bool MatchOver() const { return _matchOver; }
