@@ -3,6 +3,7 @@
 #include "account/UserManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyManager.h"
+#include "table/cards/TableHand.h"
 #include "table/cards/TableWorld.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -46,7 +47,9 @@ void AddTableToSystems()
 void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
 {
     TablePageParts parts;
-    parts.world = BuildTableWorld().root;
+    TableWorld world = BuildTableWorld();
+    AddHandAndPiles(world);
+    parts.world = world.root;
     navigator.AddView(BuildTableView(&pageCanvas, parts));
 }
 
