@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -86,15 +87,75 @@ RasterImage::Level Halved(const RasterImage::Level& from)
     return to;
 }
 
-RasterImage::Level Resample(const RasterImage::Level& from, int width, int height)
+// Where one output pixel of a resampling reads along one axis: two neighbouring texels
+// (clamped to the picture) and the second one's weight of 256.
+struct Tap {
+    int first;
+    int second;
+    uint32_t weight;
+};
+
+std::vector<Tap> Taps(int count, float start, float step, int size)
+{
+    std::vector<Tap> taps(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto fixed = int32_t((start + (float(i) + 0.5f) * step - 0.5f) * 65536);
+        int texel = fixed >> 16;
+        taps[size_t(i)] = { std::clamp(texel, 0, size - 1), std::clamp(texel + 1, 0, size - 1), uint32_t(fixed >> 8) & 255 };
+    }
+    return taps;
+}
+
+// Whether every texel the part uv reads (with a texel around it) is fully transparent.
+bool Transparent(const RasterImage::Level& level, const Rect& uv)
+{
+    int x0 = std::max(0, int(std::floor(uv.x * float(level.width))) - 1);
+    int x1 = std::min(level.width, int(std::ceil(uv.XMax() * float(level.width))) + 1);
+    int y0 = std::max(0, int(std::floor((1 - uv.YMax()) * float(level.height))) - 1);
+    int y1 = std::min(level.height, int(std::ceil((1 - uv.y) * float(level.height))) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (level.At(x, y) >> 24)
+                return false;
+    return true;
+}
+
+// The one colour of every texel the part uv reads, when they all share it and there are
+// few enough to look at.
+std::optional<uint32_t> UniformColour(const RasterImage::Level& level, const Rect& uv)
+{
+    constexpr int MaxTexels = 4096;
+    int x0 = std::max(0, int(std::floor(uv.x * float(level.width))));
+    int x1 = std::min(level.width, int(std::ceil(uv.XMax() * float(level.width))));
+    int y0 = std::max(0, int(std::floor((1 - uv.YMax()) * float(level.height))));
+    int y1 = std::min(level.height, int(std::ceil((1 - uv.y) * float(level.height))));
+    if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > MaxTexels)
+        return std::nullopt;
+    uint32_t colour = level.At(x0, y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (level.At(x, y) != colour)
+                return std::nullopt;
+    return colour;
+}
+
+// The part uv of a picture, filtered to width x height; no pixels at all where the part
+// is wholly transparent (the empty middle of a halo), so nothing is drawn for it.
+RasterImage::Level Resample(const RasterImage::Level& from, const Rect& uv, int width, int height)
 {
     RasterImage::Level to { width, height, {}, {} };
+    if (Transparent(from, uv))
+        return to;
     to.pixels.resize(size_t(width) * size_t(height));
-    float sx = float(from.width) / float(width), sy = float(from.height) / float(height);
-    for (int y = 0; y < height; ++y) {
-        auto fy = int32_t(((float(y) + 0.5f) * sy - 0.5f) * 65536);
-        for (int x = 0; x < width; ++x)
-            to.pixels[size_t(y) * size_t(width) + size_t(x)] = Bilinear(from, int32_t(((float(x) + 0.5f) * sx - 0.5f) * 65536), fy);
+    std::vector<Tap> columns = Taps(width, uv.x * float(from.width), uv.width * float(from.width) / float(width), from.width);
+    std::vector<Tap> rows = Taps(height, (1 - uv.YMax()) * float(from.height), uv.height * float(from.height) / float(height), from.height);
+    uint32_t* out = to.pixels.data();
+    for (const Tap& row : rows) {
+        const uint32_t* upper = &from.pixels[size_t(row.first) * size_t(from.width)];
+        const uint32_t* lower = &from.pixels[size_t(row.second) * size_t(from.width)];
+        for (const Tap& column : columns)
+            *out++ = Mix(Mix(upper[column.first], upper[column.second], column.weight), Mix(lower[column.first], lower[column.second], column.weight),
+                row.weight);
     }
     to.FindOpaqueRuns();
     return to;
@@ -173,20 +234,22 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
 
 // A turned whole picture, already at its drawn size: each pixel takes its nearest texel,
 // and the pixels along the outline are blended by how much of them the picture covers.
-void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, const RasterQuad& quad, float det, const Tint& tint)
+void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, const RasterQuad& quad, float det, const Tint& tint, bool smooth)
 {
     Mapping map(quad, det);
     float acrossLength = std::hypot(quad.across.x, quad.across.y), upLength = std::hypot(quad.up.x, quad.up.y);
-    // Texel coordinates in 16.16 fixed point, rows counted from the top.
-    float uScale = quad.uv.width * float(picture.width), vScale = -quad.uv.height * float(picture.height);
-    float uBase = quad.uv.x * float(picture.width), vBase = (1 - quad.uv.y) * float(picture.height);
+    // Texel coordinates in 16.16 fixed point, rows counted from the top; the picture is
+    // the whole of what is drawn.
+    float uScale = float(picture.width), vScale = -float(picture.height), uBase = 0, vBase = float(picture.height);
     auto du = int32_t(uScale * map.dsdx * 65536), dv = int32_t(vScale * map.dtdx * 65536);
     auto [y0, y1] = RowsOf(target, quad);
     for (int y = y0; y < y1; ++y) {
         Span outer, inner;
-        if (!RowSpan(target, map, y, 0.5f / acrossLength, 0.5f / upLength, outer))
+        if (!RowSpan(target, map, y, smooth ? 0.5f / acrossLength : 0, smooth ? 0.5f / upLength : 0, outer))
             continue;
-        if (!RowSpan(target, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
+        if (!smooth)
+            inner = outer;
+        else if (!RowSpan(target, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
             inner = { outer.end + 1, outer.end };
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
         float s0 = map.S(y), t0 = map.T(y);
@@ -212,6 +275,23 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
         }
         for (int x = std::max(inner.end + 1, outer.begin); x <= outer.end; ++x)
             edgePixel(x);
+    }
+}
+
+// A piece of one colour (the middle of a halo), however large: filled where it shows.
+void DrawSolid(const RasterTarget& target, uint32_t colour, const RasterQuad& quad, float det)
+{
+    if (!(colour >> 24))
+        return;
+    Mapping map(quad, det);
+    auto [y0, y1] = RowsOf(target, quad);
+    for (int y = y0; y < y1; ++y) {
+        Span span;
+        if (!RowSpan(target, map, y, 0, 0, span))
+            continue;
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        for (int x = span.begin; x <= span.end; ++x)
+            Over(colour, row[x]);
     }
 }
 
@@ -276,16 +356,22 @@ const RasterImage::Level& RasterImage::LevelFor(float texelsPerPixel) const
     return _levels[index];
 }
 
-const RasterImage::Level* RasterImage::ResampledTo(int width, int height, uint64_t frame) const
+const RasterImage::Level* RasterImage::ResampledTo(const Rect& uv, int width, int height, uint64_t frame) const
 {
-    if (width == Full().width && height == Full().height)
+    if (uv == Rect { 0, 0, 1, 1 } && width == Full().width && height == Full().height)
         return &Full();
     if (width <= 0 || height <= 0 || int64_t(width) * height > MaxResampledPixels)
         return nullptr;
-    auto [entry, made] = _resampled.try_emplace({ width, height });
-    if (made) {
-        float texelsPerPixel = std::max(float(Full().width) / float(width), float(Full().height) / float(height));
-        entry->second.level = Resample(LevelFor(texelsPerPixel), width, height);
+    auto key = std::make_tuple(uv.x, uv.y, uv.width, uv.height, width, height);
+    auto entry = _resampled.find(key);
+    if (entry == _resampled.end()) {
+        // A picture drawn at ever new sizes or parts (a bar filling up) keeps only its latest copies.
+        constexpr size_t KeptCopies = 64;
+        if (_resampled.size() >= KeptCopies)
+            _resampled.erase(std::min_element(_resampled.begin(), _resampled.end(),
+                [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+        float texelsPerPixel = std::max(uv.width * float(Full().width) / float(width), uv.height * float(Full().height) / float(height));
+        entry = _resampled.emplace(key, Resampled { Resample(LevelFor(texelsPerPixel), uv, width, height), frame }).first;
     }
     entry->second.lastUse = frame;
     return &entry->second.level;
@@ -303,16 +389,34 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
     if (std::abs(det) < 1e-6f || acrossLength < 1e-3f || upLength < 1e-3f || quad.uv.width <= 0 || quad.uv.height <= 0)
         return;
     Tint tint(quad.tint);
-    bool whole = quad.whole && quad.uv == Rect { 0, 0, 1, 1 };
-    bool upright = quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0;
-    if (whole) {
-        if (const RasterImage::Level* sized = image.ResampledTo(int(std::lround(acrossLength)), int(std::lround(upLength)), frame)) {
-            if (upright)
-                DrawUpright(target, *sized, int(std::lround(quad.origin.x)), int(std::lround(quad.origin.y + quad.up.y)), tint);
-            else
-                DrawTurned(target, *sized, quad, det, tint);
+    // A copy at the drawn size pays only where most of it shows; a picture reaching far
+    // past the clip (a halo around the whole table) is filtered where it shows instead.
+    auto [rowFrom, rowTo] = RowsOf(target, quad);
+    float xs[] = { quad.origin.x, quad.origin.x + quad.across.x, quad.origin.x + quad.up.x, quad.origin.x + quad.across.x + quad.up.x };
+    auto [xLow, xHigh] = std::minmax_element(std::begin(xs), std::end(xs));
+    float shown = float(std::max(0, rowTo - rowFrom)) * std::max(0.0f, std::min(*xHigh, float(target.clipX1)) - std::max(*xLow, float(target.clipX0)));
+    bool worthACopy = acrossLength * upLength <= 2 * shown + 4096;
+    if (!quad.whole)
+        if (auto colour = UniformColour(image.Full(), quad.uv)) {
+            DrawSolid(target, tint.Apply(*colour), quad, det);
             return;
         }
+    bool upright = quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0;
+    if (upright) {
+        // Edges rounded where they lie, so the pieces of a sliced picture meet exactly.
+        int left = int(std::lround(quad.origin.x)), right = int(std::lround(quad.origin.x + quad.across.x));
+        int top = int(std::lround(quad.origin.y + quad.up.y)), bottom = int(std::lround(quad.origin.y));
+        if (right <= left || bottom <= top)
+            return;
+        if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, right - left, bottom - top, frame) : nullptr) {
+            if (!sized->pixels.empty())
+                DrawUpright(target, *sized, left, top, tint);
+            return;
+        }
+    } else if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, int(std::lround(acrossLength)), int(std::lround(upLength)), frame) : nullptr) {
+        if (!sized->pixels.empty())
+            DrawTurned(target, *sized, quad, det, tint, quad.whole);
+        return;
     }
     const RasterImage::Level& full = image.Full();
     float texelsPerPixel = std::max(quad.uv.width * float(full.width) / acrossLength, quad.uv.height * float(full.height) / upLength);

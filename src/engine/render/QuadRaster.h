@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,8 +36,9 @@ public:
     // The smallest halved copy with at least one texel per drawn pixel, for a draw that
     // shows `texelsPerPixel` of the full picture's texels per pixel.
     const Level& LevelFor(float texelsPerPixel) const;
-    // The whole picture at width x height pixels; null when that is too large to keep.
-    const Level* ResampledTo(int width, int height, uint64_t frame) const;
+    // The part `uv` of the picture (fractions, v from the bottom) at width x height
+    // pixels; null when that is too large to keep.
+    const Level* ResampledTo(const Rect& uv, int width, int height, uint64_t frame) const;
     // Forgets resampled copies not drawn since `frame`.
     void ForgetUnusedSince(uint64_t frame) const;
 
@@ -46,7 +48,7 @@ private:
         uint64_t lastUse;
     };
     std::vector<Level> _levels;
-    mutable std::map<std::pair<int, int>, Resampled> _resampled;
+    mutable std::map<std::tuple<float, float, float, float, int, int>, Resampled> _resampled;
 };
 
 // Where the rasteriser draws: a 0xAARRGGBB surface and the rectangle drawing stays inside.
@@ -60,9 +62,9 @@ struct RasterTarget {
 // the picture's lower-left corner lands, `across` and `up` run to its lower-right and
 // upper-left corners. `uv` is the part of the picture shown (fractions, v from the
 // bottom); `tint` (straight 0..255 channels: r, g, b, a) multiplies the picture.
-// `whole` marks a draw of the entire picture, which may use a resampled copy and, turned,
-// gets its outline smoothed by coverage; the pieces of a nine-sliced picture are not
-// whole and keep hard edges so that they meet without seams.
+// `whole` marks a draw of the entire picture, whose outline is smoothed by coverage when
+// it turns; the pieces of a nine-sliced picture are not whole and keep hard edges so
+// that they meet without seams.
 struct RasterQuad {
     Vector2 origin;
     Vector2 across;

@@ -74,12 +74,25 @@ TEST(QuadRasterTest, TintAndClipApply)
 TEST(QuadRasterTest, ResampledCopiesAreKeptWhileDrawnAndForgottenAfter)
 {
     RasterImage picture = Halves(40, 40);
-    const RasterImage::Level* small = picture.ResampledTo(20, 20, 5);
+    const RasterImage::Level* small = picture.ResampledTo({ 0, 0, 1, 1 }, 20, 20, 5);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(picture.ResampledTo(20, 20, 9), small);
+    EXPECT_EQ(picture.ResampledTo({ 0, 0, 1, 1 }, 20, 20, 9), small);
     picture.ForgetUnusedSince(9);
-    EXPECT_EQ(picture.ResampledTo(20, 20, 10), small);
+    EXPECT_EQ(picture.ResampledTo({ 0, 0, 1, 1 }, 20, 20, 10), small);
     picture.ForgetUnusedSince(11);
-    EXPECT_EQ(picture.ResampledTo(40, 40, 12), &picture.Full());
-    EXPECT_EQ(picture.ResampledTo(100000, 100000, 12), nullptr);   // too large to keep: filtered directly
+    EXPECT_EQ(picture.ResampledTo({ 0, 0, 1, 1 }, 40, 40, 12), &picture.Full());
+    EXPECT_EQ(picture.ResampledTo({ 0, 0, 1, 1 }, 100000, 100000, 12), nullptr);   // too large to keep: filtered directly
+}
+
+TEST(QuadRasterTest, PiecesThatShareAnEdgeAtAFractionalPlaceMeetWithoutAGap)
+{
+    RasterImage picture = Halves(40, 40);
+    Surface surface(64);
+    // The left and right halves of the picture as two pieces, meeting at x = 30.5.
+    DrawRasterQuad(surface.Target(), picture, { { 10.3f, 40 }, { 20.2f, 0 }, { 0, -20 }, { 0, 0, 0.5f, 1 }, { 255, 255, 255, 255 }, false }, 1);
+    DrawRasterQuad(surface.Target(), picture, { { 30.5f, 40 }, { 20.2f, 0 }, { 0, -20 }, { 0.5f, 0, 0.5f, 1 }, { 255, 255, 255, 255 }, false }, 1);
+    for (int x = 11; x < 50; ++x)
+        EXPECT_NE(surface.At(x, 30), Black) << x;
+    EXPECT_EQ(surface.At(25, 30), Red);
+    EXPECT_EQ(surface.At(35, 30), Blue);
 }
