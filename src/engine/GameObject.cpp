@@ -176,6 +176,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
         attached->_alive.reset();
     }
     _components.push_back(std::move(component));
+    _componentAnswers.clear();
     if (!_destroyed)
         World::Get().Sync(attached);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,13 +69,21 @@ public:
     }
 
     // The component queries see disabled components; they never return destroyed ones.
+    // Answers are remembered per type until a component comes or goes: layout and drawing
+    // ask the same objects for the same components many times a frame.
     template <class T> T* GetComponent() const
     {
+        const std::type_info* type = &typeid(T);
+        for (const auto& [asked, answer] : _componentAnswers)
+            if (asked == type)
+                return static_cast<T*>(answer);
+        T* found = nullptr;
         for (const auto& component : _components)
             if (component && !component->_destroyed)
-                if (auto* match = dynamic_cast<T*>(component.get()))
-                    return match;
-        return nullptr;
+                if ((found = dynamic_cast<T*>(component.get())))
+                    break;
+        _componentAnswers.emplace_back(type, found);
+        return found;
     }
 
     template <class T> std::vector<T*> GetComponents() const
@@ -156,6 +165,7 @@ private:
     // A destroyed component leaves an empty slot until the end of the frame, so a walk
     // over the components by index stays valid while hooks add or destroy components.
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<std::pair<const std::type_info*, void*>> _componentAnswers;
     std::shared_ptr<void> _alive { std::make_shared<char>() };
 };
 

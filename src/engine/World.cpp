@@ -150,6 +150,7 @@ void World::MarkDestroyed(GameObject* object)
 {
     object->_destroyed = true;
     object->_alive.reset();
+    object->_componentAnswers.clear();
     for (auto& component : object->_components) {
         if (component) {
             component->_destroyed = true;
@@ -176,6 +177,7 @@ void World::DestroyComponent(Component* component)
     component->_alive.reset();
     Sync(component);
     GameObject* owner = component->_owner;
+    owner->_componentAnswers.clear();
     auto& slots = owner->_components;
     auto found = std::find_if(slots.begin(), slots.end(), [component](const auto& c) { return c.get() == component; });
     _deadComponents.push_back(std::move(*found));
