@@ -76,7 +76,8 @@ Deadwood* AddCounter(const TableWorld& world)
     label->SetSortingOrder(CounterOrder);
     auto* counter = object->Owner()->AddComponent<Deadwood>();
     counter->SetLabel(label);
-    counter->SetPositions({ anchor.x + 11, anchor.y - 6, 0 }, { anchor.x + 11, anchor.y + 1.2f, 0 });
+    // Shown between the Pass and Sort buttons, clear of both and of the fan.
+    counter->SetPositions({ anchor.x + 11, anchor.y - 6, 0 }, { anchor.x + 11, anchor.y + 3.6f, 0 });
     return counter;
 }
 
