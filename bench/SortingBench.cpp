@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -76,6 +77,42 @@ void RunFindGroups(benchmark::State& state, const std::vector<Hand>& hands)
     }
 }
 
+// Every hand of a mixed corpus timed on its own: each hand's fastest pass over the
+// benchmark's iterations, reported as the median and the maximum over the corpus.
+std::vector<Hand> MixedCorpus()
+{
+    std::vector<Hand> corpus = WorstHands();
+    unsigned seed = 100;
+    for (int size : { 10, 11 })
+        for (int jokers : { 0, 1, 2 })
+            for (auto& hand : RandomHands(size, jokers, seed++))
+                corpus.push_back(std::move(hand));
+    return corpus;
+}
+
+void SortPerHand(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<Hand> corpus = MixedCorpus();
+    std::vector<double> fastest(corpus.size(), 1e18);
+    qb::SortingHelper helper;
+    for (auto _ : state) {
+        for (size_t i = 0; i < corpus.size(); ++i) {
+            auto start = Clock::now();
+            auto result = helper.Sort(corpus[i], true);
+            benchmark::DoNotOptimize(result);
+            double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+            fastest[i] = std::min(fastest[i], ns);
+        }
+    }
+    std::vector<double> sorted = fastest;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["hands"] = static_cast<double>(corpus.size());
+    state.counters["median_ns"] = sorted[sorted.size() / 2];
+    state.counters["p99_ns"] = sorted[sorted.size() * 99 / 100];
+    state.counters["max_ns"] = sorted.back();
+}
+
 void SortTenNoJoker(benchmark::State& state) { RunSort(state, RandomHands(10, 0, 1)); }
 void SortElevenNoJoker(benchmark::State& state) { RunSort(state, RandomHands(11, 0, 2)); }
 void SortTenOneJoker(benchmark::State& state) { RunSort(state, RandomHands(10, 1, 3)); }
@@ -90,6 +127,7 @@ void FindGroupsWorst(benchmark::State& state) { RunFindGroups(state, { WorstHand
 
 }
 
+BENCHMARK(SortPerHand)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortTenNoJoker);
 BENCHMARK(SortElevenNoJoker);
 BENCHMARK(SortTenOneJoker);
