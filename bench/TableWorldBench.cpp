@@ -82,6 +82,31 @@ void DrawnTableFrame(benchmark::State& state)
 }
 BENCHMARK(DrawnTableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One card in flight over the resting table, as while a card is thrown: each frame draws
+// only where the card was and where it is.
+void MovingCardFrame(benchmark::State& state)
+{
+    qb::TableWorld world = DealtTable(false);
+    SdlRenderer renderer;
+    renderer.Draw(WorldScene::BuildFrame());
+    qb::Card* card = qb::CardTemplate::Instantiate(world.discardContainer->Owner(), world.discardContainer->Position(), { 0, 0, 0 });
+    card->SetData(qb::CardData(7));
+    card->SetSortingOrderId(9);
+    card->SetIsDraggable(false);
+    auto* moving = Transform::Of(card->Owner());
+    Vector3 from = world.hand->Position(), to = world.discardContainer->Position();
+    int frame = 0;
+    for (auto _ : state) {
+        float t = float(frame++ % 60) / 60;
+        moving->SetPosition(from + (to - from) * t);
+        moving->SetLocalEulerAngles({ 0, 0, 30 * (1 - t) });
+        Application::Step(1.0 / 60);
+        benchmark::DoNotOptimize(renderer.Draw(WorldScene::BuildFrame()));
+    }
+    Application::ResetForTests();
+}
+BENCHMARK(MovingCardFrame)->Unit(benchmark::kMillisecond);
+
 // The frame loop alone: the cards' per-frame steps and the tweens.
 void TableUpdateOnly(benchmark::State& state)
 {

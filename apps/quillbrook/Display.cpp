@@ -51,8 +51,9 @@ Display::Display(std::optional<std::string> screenshotFile) : _state(std::make_u
     engine::Application::SetRenderHook([state] {
         state->window.PumpEvents();
         bool repaint = state->window.TakeRepaint();
-        if (state->renderer.Draw(engine::WorldScene::BuildFrame()) || repaint)
-            state->window.Present(state->renderer.Surface());
+        bool drawn = state->renderer.Draw(engine::WorldScene::BuildFrame());
+        if (drawn || repaint)
+            state->window.Present(state->renderer.Surface(), repaint ? nullptr : &state->renderer.Changed());
     });
     _state->ownsRenderHook = true;
 #endif

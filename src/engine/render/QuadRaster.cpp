@@ -242,14 +242,19 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
     // the whole of what is drawn.
     float uScale = float(picture.width), vScale = -float(picture.height), uBase = 0, vBase = float(picture.height);
     auto du = int32_t(uScale * map.dsdx * 65536), dv = int32_t(vScale * map.dtdx * 65536);
+    // Spans are found in the view and only then cut to the clip, so the texel steps start
+    // where they would in a whole frame.
+    RasterTarget view = target;
+    view.clipX0 = target.viewX0, view.clipX1 = target.viewX1;
+    int clipFrom = target.clipX0, clipTo = target.clipX1 - 1;
     auto [y0, y1] = RowsOf(target, quad);
     for (int y = y0; y < y1; ++y) {
         Span outer, inner;
-        if (!RowSpan(target, map, y, smooth ? 0.5f / acrossLength : 0, smooth ? 0.5f / upLength : 0, outer))
+        if (!RowSpan(view, map, y, smooth ? 0.5f / acrossLength : 0, smooth ? 0.5f / upLength : 0, outer))
             continue;
         if (!smooth)
             inner = outer;
-        else if (!RowSpan(target, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
+        else if (!RowSpan(view, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
             inner = { outer.end + 1, outer.end };
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
         float s0 = map.S(y), t0 = map.T(y);
@@ -263,17 +268,19 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
             uint32_t src = tint.Apply(picture.At(tx, ty));
             Over(cover < 1 ? Scale(src, uint32_t(cover * 256)) : src, row[x]);
         };
-        for (int x = outer.begin; x < std::min(inner.begin, outer.end + 1); ++x)
+        for (int x = std::max(outer.begin, clipFrom); x < std::min({ inner.begin, outer.end + 1, clipTo + 1 }); ++x)
             edgePixel(x);
         if (inner.begin <= inner.end) {
             float s = s0 + map.dsdx * float(inner.begin), t = t0 + map.dtdx * float(inner.begin);
             auto u = int32_t((uBase + uScale * s) * 65536), v = int32_t((vBase + vScale * t) * 65536);
-            for (int x = inner.begin; x <= inner.end; ++x, u += du, v += dv) {
+            int from = std::max(inner.begin, clipFrom), to = std::min(inner.end, clipTo);
+            u += du * (from - inner.begin), v += dv * (from - inner.begin);
+            for (int x = from; x <= to; ++x, u += du, v += dv) {
                 int tx = std::clamp(u >> 16, 0, picture.width - 1), ty = std::clamp(v >> 16, 0, picture.height - 1);
                 Over(tint.Apply(picture.At(tx, ty)), row[x]);
             }
         }
-        for (int x = std::max(inner.end + 1, outer.begin); x <= outer.end; ++x)
+        for (int x = std::max({ inner.end + 1, outer.begin, clipFrom }); x <= std::min(outer.end, clipTo); ++x)
             edgePixel(x);
     }
 }
@@ -391,10 +398,12 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
     Tint tint(quad.tint);
     // A copy at the drawn size pays only where most of it shows; a picture reaching far
     // past the clip (a halo around the whole table) is filtered where it shows instead.
-    auto [rowFrom, rowTo] = RowsOf(target, quad);
+    RasterTarget view = target;
+    view.clipX0 = target.viewX0, view.clipY0 = target.viewY0, view.clipX1 = target.viewX1, view.clipY1 = target.viewY1;
+    auto [rowFrom, rowTo] = RowsOf(view, quad);
     float xs[] = { quad.origin.x, quad.origin.x + quad.across.x, quad.origin.x + quad.up.x, quad.origin.x + quad.across.x + quad.up.x };
     auto [xLow, xHigh] = std::minmax_element(std::begin(xs), std::end(xs));
-    float shown = float(std::max(0, rowTo - rowFrom)) * std::max(0.0f, std::min(*xHigh, float(target.clipX1)) - std::max(*xLow, float(target.clipX0)));
+    float shown = float(std::max(0, rowTo - rowFrom)) * std::max(0.0f, std::min(*xHigh, float(view.clipX1)) - std::max(*xLow, float(view.clipX0)));
     bool worthACopy = acrossLength * upLength <= 2 * shown + 4096;
     if (!quad.whole)
         if (auto colour = UniformColour(image.Full(), quad.uv)) {

@@ -52,10 +52,13 @@ private:
 };
 
 // Where the rasteriser draws: a 0xAARRGGBB surface and the rectangle drawing stays inside.
+// `view` is the drawing's own clip before a partial redraw narrowed it to `clip`: how a
+// picture is drawn is chosen from the view alone, so a redrawn part matches a whole frame.
 struct RasterTarget {
     uint32_t* pixels;
     int pitch;   // pixels per row
     int clipX0, clipY0, clipX1, clipY1;   // half-open, in pixels
+    int viewX0, viewY0, viewX1, viewY1;
 };
 
 // One picture drawn onto a parallelogram of the surface (y downwards): `origin` is where

@@ -32,6 +32,12 @@ struct SdlRenderer::Quad {
     bool Upright() const { return p[0].x == p[1].x && p[0].y == p[3].y && p[3].x > p[0].x && p[1].y < p[0].y; }
 };
 
+// A text as drawn: its rendering and where that lands on the surface.
+struct SdlRenderer::TextLayout {
+    TextCache::Entry text;
+    SDL_FRect target { 0, 0, 0, 0 };
+};
+
 namespace {
 
 constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -151,35 +157,149 @@ bool SdlRenderer::Draw(const UiDrawList& list)
     Resize(list.width, list.height);
     if (!_renderer || (_drawn && list == _last))
         return false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_Color background = ToSdl(list.background);
-    SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-    SDL_RenderClear(_renderer);
-    for (const auto& command : list.commands) {
-        if (command.color.a <= 0 && command.glow <= 0)
-            continue;
-        SetClip(command.clip);
-        if (command.kind == UiDrawCommand::Kind::Text)
-            DrawText(command);
-        else
-            DrawImage(command);
-    }
+    SDL_Rect whole { 0, 0, _width, _height };
+    bool partly = _drawn && list.background == _last.background;
+    std::vector<SDL_Rect> areas = partly ? ChangedAreas(list) : std::vector<SDL_Rect> { whole };
+    for (const SDL_Rect& area : areas)
+        DrawArea(list, area);
+    // Texts outside every redrawn area are still on the surface: the cache keeps them.
+    if (partly)
+        for (const auto& command : list.commands)
+            if (command.kind == UiDrawCommand::Kind::Text && !command.text.empty())
+                LayOutText(command);
     SDL_RenderPresent(_renderer);
     _texts->EndFrame();
     _textures->EndFrame();
     _last = list;
     _drawn = true;
+    if (areas.empty())
+        return false;
+    _changed = std::move(areas);
     return true;
 }
 
-void SdlRenderer::SetClip(const Rect& clip)
+void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)
+{
+    _area = area;
+    SDL_RenderSetClipRect(_renderer, &area);
+    SDL_Color background = ToSdl(list.background);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    bool whole = area.w == _width && area.h == _height;
+    for (const auto& command : list.commands) {
+        if (command.color.a <= 0 && command.glow <= 0)
+            continue;
+        if (!whole) {
+            SDL_Rect bounds = Bounds(command), inside;
+            if (!SDL_IntersectRect(&bounds, &area, &inside))
+                continue;
+        }
+        if (!SetClip(command.clip))
+            continue;
+        if (command.kind == UiDrawCommand::Kind::Text)
+            DrawText(command);
+        else
+            DrawImage(command);
+    }
+}
+
+// Where two lists differ: the commands they share at the start and the end are skipped;
+// between them, commands at the same place that differ (or, when the lists' lengths
+// differ, every command) mark where they were and where they are. Areas that overlap are
+// joined, too many are joined into fewer, and areas covering most of the surface become
+// the whole surface.
+std::vector<SDL_Rect> SdlRenderer::ChangedAreas(const UiDrawList& list)
+{
+    const auto& now = list.commands;
+    const auto& before = _last.commands;
+    size_t head = 0;
+    while (head < now.size() && head < before.size() && now[head] == before[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    std::vector<SDL_Rect> areas;
+    auto mark = [&](const UiDrawCommand& command) {
+        if (command.color.a <= 0 && command.glow <= 0)
+            return;
+        SDL_Rect bounds = Bounds(command);
+        if (bounds.w > 0 && bounds.h > 0)
+            areas.push_back(bounds);
+    };
+    bool paired = now.size() == before.size();
+    for (size_t i = head; i < now.size() - tail; ++i)
+        if (!paired || !(now[i] == before[i]))
+            mark(now[i]);
+    for (size_t i = head; i < before.size() - tail; ++i)
+        if (!paired || !(now[i] == before[i]))
+            mark(before[i]);
+
+    constexpr size_t MostAreas = 12;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; ++i)
+            for (size_t j = i + 1; j < areas.size() && !joined; ++j)
+                if (areas.size() > MostAreas || SDL_HasIntersection(&areas[i], &areas[j])) {
+                    SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
+    long long covered = 0;
+    for (const SDL_Rect& area : areas)
+        covered += static_cast<long long>(area.w) * area.h;
+    if (covered * 10 > static_cast<long long>(_width) * _height * 6)
+        return { SDL_Rect { 0, 0, _width, _height } };
+    return areas;
+}
+
+// The surface pixels a command can touch: its rectangle (which holds a turned picture's
+// corners), its glow's reach, a text's real extent, and a margin for smoothed edges,
+// inside its clip.
+SDL_Rect SdlRenderer::Bounds(const UiDrawCommand& command)
+{
+    constexpr float Margin = 2;
+    float x0 = command.rect.XMin(), x1 = command.rect.XMax(), y0 = FlipY(command.rect.YMax()), y1 = FlipY(command.rect.YMin());
+    if (command.kind == UiDrawCommand::Kind::Text) {
+        TextLayout text = LayOutText(command);
+        x0 = text.target.x, x1 = text.target.x + text.target.w, y0 = text.target.y, y1 = text.target.y + text.target.h;
+        if (command.angle != 0) {
+            // Any turn stays inside the circle about the pivot through the farthest corner.
+            float cx = command.rect.x + command.rect.width / 2, cy = FlipY(command.rect.YMax()) + command.rect.height / 2;
+            float reach = 0;
+            for (float x : { x0, x1 })
+                for (float y : { y0, y1 })
+                    reach = std::max(reach, std::hypot(x - cx, y - cy));
+            x0 = cx - reach, x1 = cx + reach, y0 = cy - reach, y1 = cy + reach;
+        }
+    } else if (command.glow > 0) {
+        Quad quad = QuadOf(command);
+        float reach = 0.2f * std::min(quad.Width(), quad.Height()) * std::numbers::sqrt2_v<float>;
+        x0 -= reach, x1 += reach, y0 -= reach, y1 += reach;
+    }
+    const Rect& clip = command.clip;
+    x0 = std::max(x0 - Margin, std::floor(clip.XMin())), x1 = std::min(x1 + Margin, std::ceil(clip.XMax()));
+    y0 = std::max(y0 - Margin, std::floor(FlipY(clip.YMax()))), y1 = std::min(y1 + Margin, std::ceil(FlipY(clip.YMin())));
+    if (!(x1 > x0 && y1 > y0))
+        return { 0, 0, 0, 0 };
+    SDL_Rect bounds { int(std::floor(x0)), int(std::floor(y0)), 0, 0 };
+    bounds.w = int(std::ceil(x1)) - bounds.x;
+    bounds.h = int(std::ceil(y1)) - bounds.y;
+    SDL_Rect whole { 0, 0, _width, _height }, inside;
+    return SDL_IntersectRect(&bounds, &whole, &inside) ? inside : SDL_Rect { 0, 0, 0, 0 };
+}
+
+bool SdlRenderer::SetClip(const Rect& clip)
 {
     SDL_Rect area { int(std::floor(clip.x)), int(std::floor(FlipY(clip.YMax()))), int(std::ceil(clip.width)),
         int(std::ceil(clip.height)) };
-    SDL_RenderSetClipRect(_renderer, &area);
     SDL_Rect whole { 0, 0, _width, _height };
-    if (!SDL_IntersectRect(&area, &whole, &_clip))
-        _clip = { 0, 0, 0, 0 };
+    if (!SDL_IntersectRect(&area, &whole, &_view) || !SDL_IntersectRect(&_view, &_area, &_clip))
+        return false;
+    SDL_RenderSetClipRect(_renderer, &_clip);
+    return true;
 }
 
 SdlRenderer::Quad SdlRenderer::QuadOf(const UiDrawCommand& command) const
@@ -280,7 +400,8 @@ void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& q
             { color.r, color.g, color.b, color.a }, whole };
         // What SDL has queued lies underneath.
         SDL_RenderFlush(_renderer);
-        DrawRasterQuad(RasterTarget { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w, _clip.y + _clip.h },
+        DrawRasterQuad(RasterTarget { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w,
+                           _clip.y + _clip.h, _view.x, _view.y, _view.x + _view.w, _view.y + _view.h },
             *raster, piece, _textures->Frame());
         return;
     }
@@ -437,31 +558,36 @@ TTF_Font* SdlRenderer::Font(int pixelSize)
     return font;
 }
 
-void SdlRenderer::DrawText(const UiDrawCommand& command)
+SdlRenderer::TextLayout SdlRenderer::LayOutText(const UiDrawCommand& command)
 {
-    if (command.text.empty())
-        return;
     int size = std::clamp(int(std::lround(command.fontSize)), 4, 512);
-    TTF_Font* font = Font(size);
+    TTF_Font* font = command.text.empty() ? nullptr : Font(size);
     if (!font)
-        return;
+        return {};
     Vector2 align = AnchorFractions(command.alignment);
     int wrapAlign = align.x == 0 ? TTF_WRAPPED_ALIGN_LEFT : align.x == 1 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
     int wrapWidth = command.wrap ? int(std::max(1.0f, command.rect.width)) : 0;
-    TextCache::Entry text = _texts->Get(font, size, command.text, wrapWidth, wrapAlign);
+    TextLayout layout { _texts->Get(font, size, command.text, wrapWidth, wrapAlign) };
+    float top = FlipY(command.rect.YMax());
+    layout.target = { command.rect.x + (command.rect.width - float(layout.text.width)) * align.x,
+        top + (command.rect.height - float(layout.text.height)) * align.y, float(layout.text.width), float(layout.text.height) };
+    return layout;
+}
+
+void SdlRenderer::DrawText(const UiDrawCommand& command)
+{
+    auto [text, target] = LayOutText(command);
     if (!text.texture)
         return;
     SDL_Color color = ToSdl(command.color);
     SDL_SetTextureColorMod(text.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(text.texture, color.a);
-    float top = FlipY(command.rect.YMax());
-    SDL_FRect target { command.rect.x + (command.rect.width - float(text.width)) * align.x,
-        top + (command.rect.height - float(text.height)) * align.y, float(text.width), float(text.height) };
     if (command.angle == 0) {
         SDL_RenderCopyF(_renderer, text.texture, nullptr, &target);
         return;
     }
     // Turned about the rectangle's centre; SDL turns clockwise on a surface that grows downwards.
+    float top = FlipY(command.rect.YMax());
     SDL_FPoint pivot { command.rect.x + command.rect.width / 2 - target.x, top + command.rect.height / 2 - target.y };
     SDL_RenderCopyExF(_renderer, text.texture, nullptr, &target, -command.angle, &pivot, SDL_FLIP_NONE);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL_rect.h>
 
@@ -22,7 +23,8 @@ class TextureCache;
 
 // Rasterises a frame's draw list (the world, then the canvases) with SDL's software
 // renderer into an offscreen surface of the list's size, which can be written as PNG or
-// shown in a window. A list equal to the last one drawn is not drawn again. Sprites load
+// shown in a window. A list equal to the last one drawn is not drawn again; of a list that
+// differs from it only the areas where its commands differ are drawn again. Sprites load
 // from their files under the asset folder or from their own pixels; a sprite without
 // either is a flat rectangle of its colour. Rendered texts are kept until they change.
 class SdlRenderer final {
@@ -38,6 +40,8 @@ public:
 
     // True when the surface changed: the list differs from the last one drawn.
     bool Draw(const UiDrawList& list);
+    // The parts of the surface the last Draw that returned true changed (surface pixels).
+    const std::vector<SDL_Rect>& Changed() const { return _changed; }
     // The next Draw draws even an unchanged list.
     void Invalidate() { _drawn = false; }
     // Writes the last drawn frame; false (and a logged error) when nothing was drawn or writing failed.
@@ -49,7 +53,12 @@ public:
 
 private:
     struct Quad;
+    struct TextLayout;
     void Resize(int width, int height);
+    std::vector<SDL_Rect> ChangedAreas(const UiDrawList& list);
+    SDL_Rect Bounds(const UiDrawCommand& command);
+    void DrawArea(const UiDrawList& list, const SDL_Rect& area);
+    TextLayout LayOutText(const UiDrawCommand& command);
     void DrawImage(const UiDrawCommand& command);
     void DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
     void DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
@@ -59,7 +68,8 @@ private:
     void DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command);
     void DrawRadial(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, float fill);
     void DrawText(const UiDrawCommand& command);
-    void SetClip(const Rect& clip);
+    // False when nothing of the command's clip lies in the area being drawn.
+    bool SetClip(const Rect& clip);
     TTF_Font* Font(int pixelSize);
     Quad QuadOf(const UiDrawCommand& command) const;
     // Canvas y grows upwards, the surface's downwards.
@@ -77,7 +87,10 @@ private:
     std::unique_ptr<TextCache> _texts;
     std::map<int, TTF_Font*> _fonts;
     UiDrawList _last;
-    SDL_Rect _clip { 0, 0, 0, 0 };   // the current clip, inside the surface
+    std::vector<SDL_Rect> _changed;
+    SDL_Rect _area { 0, 0, 0, 0 };   // the part of the surface being drawn
+    SDL_Rect _view { 0, 0, 0, 0 };   // the current command's own clip, inside the surface
+    SDL_Rect _clip { 0, 0, 0, 0 };   // the current clip: the view inside the area
 };
 
 }

@@ -103,16 +103,24 @@ void SdlWindow::ToggleFullScreen()
 
 bool SdlWindow::TakeRepaint() { return std::exchange(_repaint, false); }
 
-void SdlWindow::Present(SDL_Surface* frame)
+void SdlWindow::Present(SDL_Surface* frame, const std::vector<SDL_Rect>* changed)
 {
     SDL_Surface* target = _window ? SDL_GetWindowSurface(_window) : nullptr;
     if (!target || !frame)
         return;
-    if (frame->w == target->w && frame->h == target->h)
-        SDL_BlitSurface(frame, nullptr, target, nullptr);
-    else
+    if (frame->w != target->w || frame->h != target->h) {
         SDL_BlitScaled(frame, nullptr, target, nullptr);   // the frame of the size before a resize
-    SDL_UpdateWindowSurface(_window);
+        SDL_UpdateWindowSurface(_window);
+        return;
+    }
+    if (!changed || changed->empty()) {
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(_window);
+        return;
+    }
+    for (SDL_Rect area : *changed)
+        SDL_BlitSurface(frame, &area, target, &area);
+    SDL_UpdateWindowSurfaceRects(_window, changed->data(), int(changed->size()));
 }
 
 float SdlWindow::ScreenX(int windowX) const { return float(windowX); }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <SDL_rect.h>
 
 struct SDL_Surface;
 struct SDL_Window;
@@ -26,7 +29,8 @@ public:
     bool Open(const std::string& title);
     bool IsOpen() const { return _window != nullptr; }
 
-    void Present(SDL_Surface* frame);
+    // Shows the frame; only the `changed` parts of it when given and the window's size matches.
+    void Present(SDL_Surface* frame, const std::vector<SDL_Rect>* changed = nullptr);
     void PumpEvents();
     // True once after the window was resized or uncovered: the last frame must be shown again.
     bool TakeRepaint();

@@ -25,7 +25,7 @@ RasterImage Halves(int width, int height)
 
 struct Surface {
     explicit Surface(int size) : width(size), pixels(size_t(size) * size_t(size), Black) {}
-    RasterTarget Target() { return { pixels.data(), width, 0, 0, width, width }; }
+    RasterTarget Target() { return { pixels.data(), width, 0, 0, width, width, 0, 0, width, width }; }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     int width;
     std::vector<uint32_t> pixels;

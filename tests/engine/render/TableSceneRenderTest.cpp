@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 
 namespace engine {
@@ -55,10 +57,11 @@ protected:
             float t = float(i) / 9 - 0.5f;
             auto* card = Card("Hand " + std::to_string(i), Art::Card(i * 5 % 52), { t * 7, -3.2f - 0.6f * t * t, 0 }, 10 + i);
             Transform::Of(card->Owner())->SetLocalEulerAngles({ 0, 0, -24 * t });
+            handCards.push_back(Transform::Of(card->Owner())->ParentTransform());
         }
         for (int i = 0; i < 6; ++i)
             Card("Stock " + std::to_string(i), Art::CardBack(), { -5.5f + 0.03f * float(i), 1.2f + 0.03f * float(i), 0 }, i);
-        auto* count = Transform::CreateObject("Count", stockTop)->Owner()->AddComponent<WorldText>();
+        count = Transform::CreateObject("Count", stockTop)->Owner()->AddComponent<WorldText>();
         count->SetText("31");
         count->SetFontSize(0.6f);
         count->SetSortingOrder(100);
@@ -87,6 +90,7 @@ protected:
         auto* label = RectTransform::CreateObject("Label", dialog);
         label->Stretch();
         auto* text = label->Owner()->AddComponent<Text>();
+        dialogText = text;
         text->SetText("Your turn: take a card");
         text->SetFontSize(34);
         text->SetColor(Color::White());
@@ -119,6 +123,9 @@ protected:
 
     Camera* camera { nullptr };
     SpriteRenderer* discard { nullptr };
+    Text* dialogText { nullptr };
+    WorldText* count { nullptr };
+    std::vector<Transform*> handCards;
     ParticleEmitter* emitter { nullptr };
     GameObject* stockTop { nullptr };
 };
@@ -169,6 +176,53 @@ TEST_F(TableSceneRenderTest, FeltCardsStockGlowSparksAndTheDialogAreWhereTheySho
     EXPECT_FALSE(renderer.Draw(WorldScene::BuildFrame()));
     Step();
     EXPECT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
+}
+
+// Pixels that differ between two surfaces of the same size.
+int DifferingPixels(SDL_Surface* a, SDL_Surface* b)
+{
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        auto* rowA = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        auto* rowB = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x)
+            differing += rowA[x] != rowB[x];
+    }
+    return differing;
+}
+
+// Each change is drawn again only where it lies, and the frame equals one drawn whole.
+TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
+{
+    emitter->Owner()->SetActive(false);
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
+    Transform* hand = handCards.at(4);
+    GameObject* stock = Transform::Of(count->Owner())->ParentTransform()->Owner();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a card moves", [&] { hand->SetPosition(hand->Position() + Vector3 { 0.7f, 0.9f, 0 }); } },
+        { "a card turns", [&] { hand->SetLocalEulerAngles({ 0, 0, 31 }); } },
+        { "the stock count changes", [&] { count->SetText("30"); } },
+        { "the glow goes out", [&] { discard->GetMaterial().SetFloat("_Glow", 0); } },
+        { "the shine moves", [&] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
+        { "a card goes", [&] { stock->SetActive(false); } },
+        { "the dialog's text changes", [&] { dialogText->SetText("Throw a card"); } },
+        { "a card comes back", [&] { stock->SetActive(true); } },
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Step();
+        UiDrawList frame = WorldScene::BuildFrame();
+        ASSERT_TRUE(renderer.Draw(frame)) << what;
+        long long changed = 0;
+        for (const SDL_Rect& area : renderer.Changed())
+            changed += static_cast<long long>(area.w) * area.h;
+        EXPECT_LT(changed, 1280LL * 720 / 4) << what;
+
+        SdlRenderer whole;
+        ASSERT_TRUE(whole.Draw(frame));
+        EXPECT_EQ(DifferingPixels(renderer.Surface(), whole.Surface()), 0) << what;
+    }
 }
 
 }
