@@ -12,6 +12,7 @@
 
 #ifdef QB_HAVE_ART
 #include "engine/art/Art.h"
+#include "table/screen/art/SocialArt.h"
 #endif
 
 namespace qb {
@@ -29,8 +30,10 @@ int Client::Run()
     StartSoundOutput(Display::DesktopAvailable() && !_options.Screenshot());
 #ifdef QB_HAVE_ART
     // The pictures are drawn only for a run that shows them: a window or a screenshot.
-    if (_options.Screenshot() || Display::DesktopAvailable())
+    if (_options.Screenshot() || Display::DesktopAvailable()) {
         engine::Art::RegisterAll();
+        SocialArt::RegisterAll();
+    }
 #endif
     StartUp();
     Loop();

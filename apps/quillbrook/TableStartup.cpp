@@ -8,6 +8,9 @@
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
+#include "table/screen/ChatManager.h"
+#include "table/screen/EmojiManager.h"
+#include "table/screen/GiftManager.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableView.h"
@@ -41,6 +44,11 @@ void AddTableToSystems()
         auto* timer = systems.AddComponent<TurnController>();
         if (auto* game = GameManager::Instance())
             game->SetTurnController(timer);
+        // The table's chat relay and emoji catalogue stand in the scene; the gift
+        // catalogue listens for the authorize reply from the start.
+        systems.AddComponent<ChatManager>();
+        systems.AddComponent<EmojiManager>();
+        GiftManager::Instance();
     });
 }
 

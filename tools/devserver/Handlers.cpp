@@ -14,6 +14,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterTableFlowHandlers(registry);
     RegisterSocialHandlers(registry);
     RegisterInboxHandlers(registry);
+    RegisterTableSocialHandlers(registry);
 }
 
 }

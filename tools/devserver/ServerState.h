@@ -66,6 +66,9 @@ struct ServerState {
     std::shared_ptr<Economy> economy;
     // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).
     int botDelay { 5 };
+    // How many chat lines and emojis each profile has sent at its table, so the bot
+    // answers every other one (handlers/TableSocialHandlers.cpp).
+    std::map<int, int> tableBanter;
 };
 
 // Random lowercase hexadecimal text for keys and channel ids.

@@ -80,6 +80,7 @@ public:
     int Id() const { return _tableId; }
     int64_t Cost() const { return _options.cost; }
     int Points(int seat) const { return _seats[seat].points; }
+    const SeatInfo& Seated(int seat) const { return _seats[seat].info; }
     int Round() const { return _round; }
     bool HandActive() const { return _handActive; }
     bool MatchOver() const { return _matchOver; }

@@ -15,6 +15,7 @@ void RegisterEconomyHandlers(HandlerRegistry& registry);
 void RegisterTableFlowHandlers(HandlerRegistry& registry);
 void RegisterSocialHandlers(HandlerRegistry& registry);
 void RegisterInboxHandlers(HandlerRegistry& registry);
+void RegisterTableSocialHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
@@ -28,5 +29,7 @@ nlohmann::json FriendsSections(const Account& account, ServerState& state);
 nlohmann::json InboxSections(const Account& account, ServerState& state);
 // A game of the signed-in player ended: its XP and whatever else progresses with it.
 void GameFinished(HandlerContext& context, bool won);
+// The authorize reply's "gift_list": the gifts players send each other at a table.
+nlohmann::json GiftCatalogue();
 
 }

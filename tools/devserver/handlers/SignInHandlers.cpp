@@ -90,7 +90,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
         { "reward_tokens", 0 }, { "ch_id", account.channelId }, { "tag", "#" + std::to_string(account.id) },
         { "prefs", account.prefs }, { "saloons", LobbySections(state) }, { "b_d", state.botDelay }, { "levels", json::object() },
         { "vip_levels", json::array() }, { "chests", json::object() }, { "vaults", json::array() },
-        { "announcements", json::array() }, { "inbox", json::array() }, { "gift_list", json::array() },
+        { "announcements", json::array() }, { "inbox", json::array() }, { "gift_list", GiftCatalogue() },
         { "friends", json::object() }, { "pending_freq", json::array() }, { "leagues", json::object() },
         { "watch_win", json::object() }, { "lucky_wheel", json::object() }, { "challenges", json::object() },
         { "avatars", json::array() }, { "daily_bonus", json::object() }, { "referral", json::object() },
