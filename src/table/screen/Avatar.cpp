@@ -144,6 +144,9 @@ void Avatar::Reset()
         textPlayerName->SetText(EmptyName);
     if (textPoints)
         textPoints->SetText("");
+    // Nobody's chips are left on an empty seat.
+    if (textChips)
+        textChips->SetText("");
     SetPlayer(nullptr);
 }
 

@@ -27,7 +27,7 @@ constexpr Vector2 ItemSize { 170, 210 };
 constexpr Color ItemColour { 0.2f, 0.24f, 0.3f, 1 };
 constexpr Color Highlight { 0.98f, 0.8f, 0.3f, 1 };
 constexpr Color Gold { 0.98f, 0.82f, 0.35f, 1 };
-constexpr Color PanelColour { 0.1f, 0.13f, 0.17f, 0.97f };
+constexpr Color PanelColour { 0.1f, 0.13f, 0.17f, 1 };
 constexpr float PanelWidth = 620;
 
 engine::GameObject* BuildGiftItem()

@@ -38,7 +38,7 @@ constexpr float RowWidth = 560;
 constexpr float RowHeight = 96;
 constexpr float ShrinkSeconds = 0.25f;
 constexpr Color RowColour { 0.18f, 0.22f, 0.28f, 1 };
-constexpr Color PanelColour { 0.1f, 0.13f, 0.17f, 0.97f };
+constexpr Color PanelColour { 0.1f, 0.13f, 0.17f, 1 };
 constexpr Color Gold { 0.98f, 0.82f, 0.35f, 1 };
 constexpr Color Muted { 0.7f, 0.74f, 0.78f, 1 };
 

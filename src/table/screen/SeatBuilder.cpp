@@ -83,7 +83,6 @@ void BuildNameAndCounts(Avatar* seat, GameObject* root)
     seat->textPlayerName = WidgetFactory::Label("Name", holder->Owner(), Centre, { 0, 0 }, { Width, 48 }, "Empty", 34,
         TextAnchor::MiddleLeft, Color::White());
     seat->textPlayerName->SetWrap(false);
-    seat->nameDisabler = Disabler("Name Dimmer", holder->Owner(), { Width, 48 });
 
     auto* chips = engine::RectTransform::CreateObject("Chips", root);
     chips->Place({ 0, 0 }, { Left + Width / 2, 46 }, { Width, 44 });
@@ -127,6 +126,10 @@ void BuildNameAndCounts(Avatar* seat, GameObject* root)
     emitter->SetPlayOnEnable(true);
     seat->particlePoints = particles->Owner();
 
+    // The dimmer over the name covers the whole plate beside the picture.
+    auto* cover = engine::RectTransform::CreateObject("Name Dimmer Area", root);
+    cover->Place({ 0, 0.5f }, { Left - 10 + (SeatBuilder::Size.x - Left + 10) / 2, 0 }, { SeatBuilder::Size.x - Left + 10, SeatBuilder::Size.y });
+    seat->nameDisabler = Disabler("Name Dimmer", cover->Owner(), { SeatBuilder::Size.x - Left + 10, SeatBuilder::Size.y });
     seat->streakIcon = WidgetKit::Streak("Streak", root, { 0, 1 }, { Picture + 4, -10 }, 40, "Win streak");
 }
 

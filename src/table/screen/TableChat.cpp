@@ -23,10 +23,10 @@ namespace {
 
 constexpr engine::Color LineColour { 0.96f, 0.94f, 0.89f, 1 };
 constexpr engine::Color LineInk { 0.16f, 0.16f, 0.2f, 1 };
-constexpr engine::Vector2 LineSize { 400, 64 };
-constexpr engine::Vector2 EmojiCell { 112, 112 };
+constexpr engine::Vector2 LineSize { 400, 52 };
+constexpr engine::Vector2 EmojiCell { 104, 104 };
 constexpr float PanelWidth = 520;
-constexpr engine::Color PanelColour { 0.1f, 0.13f, 0.17f, 0.96f };
+constexpr engine::Color PanelColour { 0.1f, 0.13f, 0.17f, 1 };
 
 const std::vector<std::string> PresetLines { "Hello!", "Good luck!", "Nice move!", "Well played!", "Thanks!", "Oops!",
     "Hurry up, please!", "Good game!" };
@@ -37,7 +37,7 @@ engine::GameObject* BuildMessageItem()
     rect->SetSizeDelta(LineSize);
     rect->Owner()->AddComponent<engine::Image>()->SetColor(LineColour);
     rect->Owner()->AddComponent<engine::Button>();
-    auto* label = WidgetFactory::Label("Text", rect->Owner(), { 0.5f, 0.5f }, { 0, 0 }, LineSize - engine::Vector2(24, 0), "", 28,
+    auto* label = WidgetFactory::Label("Text", rect->Owner(), { 0.5f, 0.5f }, { 0, 0 }, LineSize - engine::Vector2(24, 0), "", 26,
         engine::TextAnchor::MiddleLeft, LineInk);
     label->SetWrap(false);
     rect->Owner()->AddComponent<TableChatMessageItem>();
@@ -275,12 +275,12 @@ TableChat* BuildTableChat(engine::GameObject* parent)
     panel->SetAnchors({ 1, 0 }, { 1, 1 });
     panel->SetPivot({ 0, 0.5f });
     // Above the chat button, which stays in reach to close it again.
-    panel->SetSizeDelta({ PanelWidth, -180 });
-    panel->SetAnchoredPosition({ 20, 60 });
+    panel->SetSizeDelta({ PanelWidth, -140 });
+    panel->SetAnchoredPosition({ 20, 50 });
     panel->Owner()->AddComponent<engine::Image>()->SetColor(PanelColour);
     auto* shown = engine::RectTransform::CreateObject("Chat Panel Shown", root->Owner());
     shown->SetAnchors({ 1, 0 }, { 1, 1 });
-    shown->SetAnchoredPosition({ -PanelWidth - 20, 60 });
+    shown->SetAnchoredPosition({ -PanelWidth - 20, 50 });
     auto* inside = engine::RectTransform::CreateObject("Right Container", panel->Owner());
     inside->Stretch();
     WidgetFactory::Label("Lines Title", inside->Owner(), { 0.5f, 1 }, { 0, -40 }, { PanelWidth - 40, 50 }, "Say something", 32,
@@ -288,16 +288,16 @@ TableChat* BuildTableChat(engine::GameObject* parent)
     auto* lines = engine::RectTransform::CreateObject("Chat Lines", inside->Owner());
     lines->SetAnchors({ 0, 1 }, { 1, 1 });
     lines->SetPivot({ 0.5f, 1 });
-    lines->SetSizeDelta({ -40, 8 * (LineSize.y + 8) });
+    lines->SetSizeDelta({ -40, 8 * (LineSize.y + 6) });
     lines->SetAnchoredPosition({ 0, -76 });
     auto* lineLayout = lines->Owner()->AddComponent<engine::VerticalLayoutGroup>();
-    lineLayout->SetSpacing(8);
+    lineLayout->SetSpacing(6);
     lineLayout->SetChildAlignment(engine::TextAnchor::UpperCenter);
     auto* emojiGrid = engine::RectTransform::CreateObject("Emojis", inside->Owner());
     emojiGrid->SetAnchors({ 0, 0 }, { 1, 0 });
     emojiGrid->SetPivot({ 0.5f, 0 });
-    emojiGrid->SetSizeDelta({ -40, 3 * EmojiCell.y + 20 });
-    emojiGrid->SetAnchoredPosition({ 0, 20 });
+    emojiGrid->SetSizeDelta({ -40, 3 * EmojiCell.y + 16 });
+    emojiGrid->SetAnchoredPosition({ 0, 16 });
     auto* emojiLayout = emojiGrid->Owner()->AddComponent<engine::GridLayoutGroup>();
     emojiLayout->SetCellSize(EmojiCell);
     emojiLayout->SetSpacing({ 8, 8 });

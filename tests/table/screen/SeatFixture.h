@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountAnswers.h"
 #include "engine/BuildScope.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioBackend.h"
@@ -54,6 +55,7 @@ protected:
         pages = MakeCanvas("Page Canvas", 0, ui);
         popups = MakeCanvas("Popup Canvas", 1, ui);
         InstallFeedback();
+        PlayerPicturesSeam.Install(std::make_shared<AccountPlayerPictures>());
         auto* systems = engine::GameObject::Create("Social");
         systems->AddComponent<ChatManager>();
         systems->AddComponent<EmojiManager>();

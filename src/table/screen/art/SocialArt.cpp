@@ -19,7 +19,8 @@ constexpr Color Ink { 0.28f, 0.17f, 0.07f };
 constexpr Color Red { 0.86f, 0.16f, 0.2f };
 constexpr Color White { 1, 1, 1 };
 
-// An arc as the rim of one disc left uncovered by a second, offset one.
+// An arc as the rim of one disc left uncovered by a second, offset one; drawn before the
+// eyes, which the covering disc would hide.
 void Smile(PixelCanvas& canvas, Color face, float cy, float width, bool frown = false)
 {
     const float shift = frown ? 9.0f : -9.0f;
@@ -54,54 +55,54 @@ PixelCanvas DrawEmoji(int id)
     switch (id) {
     case EmojiData::Happy: {
         auto canvas = Face();
-        Eyes(canvas, 50);
         Smile(canvas, Yellow, 74, 28);
+        Eyes(canvas, 50);
         return canvas;
     }
     case EmojiData::Cry: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 88, 18, true);
         Eyes(canvas, 52, 7);
         canvas.FillRoundedRect(C - 28, 58, 12, 36, 6, Color { 0.35f, 0.65f, 1 });
         canvas.FillRoundedRect(C + 16, 58, 12, 36, 6, Color { 0.35f, 0.65f, 1 });
-        Smile(canvas, Yellow, 96, 18, true);
         return canvas;
     }
     case EmojiData::Angry: {
         constexpr Color face { 0.95f, 0.45f, 0.25f };
         auto canvas = Face(face);
+        Smile(canvas, face, 86, 18, true);
         canvas.FillDiamond(C - 20, 42, 16, 4, Ink);
         canvas.FillDiamond(C + 20, 42, 16, 4, Ink);
         Eyes(canvas, 54, 7);
-        Smile(canvas, face, 96, 20, true);
         return canvas;
     }
     case EmojiData::Angel: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 76, 24);
         canvas.StrokeCircle(C, 14, 12, 5, Color { 1, 0.95f, 0.5f });
         Eyes(canvas, 54);
-        Smile(canvas, Yellow, 76, 24);
         return canvas;
     }
     case EmojiData::Devil: {
         constexpr Color face { 0.62f, 0.25f, 0.75f };
         auto canvas = Face(face);
+        Smile(canvas, face, 76, 26);
         canvas.FillDiamond(C - 34, 18, 9, 16, face);
         canvas.FillDiamond(C + 34, 18, 9, 16, face);
         Eyes(canvas, 54);
-        Smile(canvas, face, 76, 26);
         return canvas;
     }
     case EmojiData::Love: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 76, 26);
         Heart(canvas, C - 21, 50, 12, Red);
         Heart(canvas, C + 21, 50, 12, Red);
-        Smile(canvas, Yellow, 76, 26);
         return canvas;
     }
     case EmojiData::Sad: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 88, 20, true);
         Eyes(canvas, 54);
-        Smile(canvas, Yellow, 100, 22, true);
         return canvas;
     }
     case EmojiData::Surprise: {
@@ -122,16 +123,16 @@ PixelCanvas DrawEmoji(int id)
     }
     case EmojiData::Money: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 78, 26);
         canvas.Text("$", C - 20, 50, 34, Color { 0.15f, 0.55f, 0.25f }, true);
         canvas.Text("$", C + 20, 50, 34, Color { 0.15f, 0.55f, 0.25f }, true);
-        Smile(canvas, Yellow, 78, 26);
         return canvas;
     }
     case EmojiData::Wink: {
         auto canvas = Face();
+        Smile(canvas, Yellow, 74, 28);
         canvas.FillCircle(C - 20, 50, 8, Ink);
         canvas.FillRoundedRect(C + 10, 48, 22, 6, 3, Ink);
-        Smile(canvas, Yellow, 74, 28);
         return canvas;
     }
     default: {
