@@ -38,6 +38,7 @@ void BuildFirstScene()
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);
     AddEconomyScreens(*navigator, *popups);
+    AddTableSocialScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();
 }

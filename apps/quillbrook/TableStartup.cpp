@@ -11,6 +11,8 @@
 #include "table/screen/ChatManager.h"
 #include "table/screen/EmojiManager.h"
 #include "table/screen/GiftManager.h"
+#include "table/screen/GiftView.h"
+#include "table/screen/InvitePlayersView.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableView.h"
@@ -86,6 +88,12 @@ bool ShowTableSample(ViewManager& navigator, ViewKey key)
         { "ps", players }, { "turn_seconds", 30 }, { "stack_size", 31 } });
     navigator.Show(ViewKey::Table);
     return true;
+}
+
+void AddTableSocialScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
+{
+    navigator.AddView(BuildGiftView(&popupCanvas));
+    navigator.AddView(BuildInvitePlayersView(&popupCanvas));
 }
 
 }

@@ -21,4 +21,7 @@ void InstallTableNeighbours();
 // --show Table: a sample table, two players seated and a hand dealt. False for other keys.
 bool ShowTableSample(ViewManager& navigator, ViewKey key);
 
+// The gift and invitation panels the seats open, on the popup canvas.
+void AddTableSocialScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
+
 }

@@ -15,6 +15,7 @@
 #include "foundation/SystemsTemplate.h"
 #include "net/ConnectionScreens.h"
 #include "table/model/TableAnswers.h"
+#include "table/screen/TableScreenAnswers.h"
 
 namespace qb {
 
@@ -45,6 +46,8 @@ void WireClient()
     TableResetSeam.Install(std::make_shared<TableModelReset>());
     TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+    // The table screen tells the cards whether its chat panel is open.
+    TableChatSeam.Install(std::make_shared<TableChatVisibility>());
 
     // The advert network, and the account's answer to the advert manager.
     WireDeviceServices();

@@ -12,6 +12,8 @@
 #include "foundation/Helpers.h"
 #include "foundation/SoundManager.h"
 #include "net/UserServices.h"
+#include "table/cards/Card.h"
+#include "table/cards/Deck.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
 #include "table/screen/AvatarBarTimer.h"
@@ -64,8 +66,8 @@ void Avatar::WhenEnabled()
 {
     _subscriptions += GameManager::OnPlayerActed.Subscribe(
         [this](GameAction action, bool isEnemy, std::optional<int32_t>) { OnPlayerActed(action, isEnemy); });
-    // The model announces the stock pile's readiness in the same moment the pile does.
-    _subscriptions += GameManager::OnDealReady.Subscribe([this] { engine::FireAndForget(ToggleReadyBadge(false), "Avatar ready badge"); });
+    _subscriptions += Deck::OnDeckReady.Subscribe([this] { engine::FireAndForget(ToggleReadyBadge(false), "Avatar ready badge"); });
+    _subscriptions += Card::OnFinishingThrowStarted.Subscribe([this](Card*, const GameManager::EndingRef&) { OnFinishingThrowStarted(); });
     _subscriptions += ChatManager::OnPlayerChat.Subscribe([this](int playerId, const std::string&, const std::string& text) {
         if (HasPlId(playerId))
             ShowChat(text);

@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "table/cards/Card.h"
+#include "table/cards/Deck.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
@@ -272,9 +274,19 @@ TEST_F(SeatTest, TheReadyBadgeShowsWhenThePlayerIsReadyAndGoesWithTheDeal)
     Seconds(0.3);
     EXPECT_TRUE(top->readyBadge->Owner()->ActiveSelf());
     EXPECT_FALSE(bottom->readyBadge->Owner()->ActiveSelf());
-    qb::GameManager::OnDealReady.Raise();
+    qb::Deck::OnDeckReady.Raise();
     Seconds(0.3);
     EXPECT_FALSE(top->readyBadge->Owner()->ActiveSelf());
+}
+
+TEST_F(SeatTest, BothSeatsVanishWhileAKnockOrGinCardFlies)
+{
+    SitBoth();
+    qb::Card::OnFinishingThrowStarted.Raise(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(bottom->Owner())->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(top->Owner())->LocalScale().x, 0);
+    bottom->Active();
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(bottom->Owner())->LocalScale().x, 1);
 }
 
 TEST_F(SeatTest, PointsAddUpAndBounce)
