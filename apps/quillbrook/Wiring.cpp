@@ -15,7 +15,6 @@
 #include "foundation/SystemsTemplate.h"
 #include "net/ConnectionScreens.h"
 #include "table/model/TableAnswers.h"
-#include "table/screen/TableScreenAnswers.h"
 
 namespace qb {
 
@@ -46,8 +45,6 @@ void WireClient()
     TableResetSeam.Install(std::make_shared<TableModelReset>());
     TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
     TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-    // The table screen tells the cards whether its chat panel is open.
-    TableChatSeam.Install(std::make_shared<TableChatVisibility>());
 
     // The advert network, and the account's answer to the advert manager.
     WireDeviceServices();

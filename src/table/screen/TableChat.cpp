@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Helpers.h"
 #include "net/TableServices.h"
+#include "table/cards/TableChatState.h"
 #include "table/model/TutorialManager.h"
 #include "ui/ToggleButton.h"
 #include "ui/UiTweens.h"
@@ -115,7 +116,7 @@ void TableChat::WhenAwake()
 {
     // The flag outlives any one panel; a fresh engine starts with it down.
     static const bool resetHooked = [] {
-        engine::Application::AddResetHook([] { _isVisible = false; });
+        engine::Application::AddResetHook([] { SetVisible(false); });
         return true;
     }();
     (void)resetHooked;
@@ -199,7 +200,7 @@ engine::Tween TableChat::Slide(engine::Vector2 to, float duration, engine::Ease 
 
 void TableChat::Show(float duration)
 {
-    _isVisible = true;
+    SetVisible(true);
     ++_slideGeneration;
     if (!_mainContainer)
         return;
@@ -229,7 +230,14 @@ engine::Task<> TableChat::Hide(float duration)
         co_return;
     if (_rightContainer)
         _rightContainer->SetActive(false);
-    _isVisible = false;
+    SetVisible(false);
+}
+
+// The cards ignore the pointer while the panel is open.
+void TableChat::SetVisible(bool visible)
+{
+    _isVisible = visible;
+    TableChatState::SetChatVisible(visible);
 }
 
 void TableChat::ForceHide()

@@ -114,6 +114,7 @@ private:
     void CreateChatMessageItem(const std::string& text);
     void CreateEmojiItem(const EmojiData& emoji);
     engine::Tween Slide(engine::Vector2 to, float duration, engine::Ease ease);
+    static void SetVisible(bool visible);
 
     static inline bool _isVisible { false };
     engine::Vector2 _hiddenX;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "table/cards/TableChatState.h"
 #include "table/model/TutorialManager.h"
 #include "table/screen/TableChat.h"
 #include "ui/ToggleButton.h"
@@ -48,6 +49,7 @@ TEST_F(TableChatTest, PickingALineSendsItAndClosesThePanelWhichStaysVisibleWhile
 {
     Open();
     EXPECT_TRUE(TableChat::IsVisible());
+    EXPECT_TRUE(qb::TableChatState::IsChatVisible());
     EXPECT_TRUE(chat->_rightContainer->ActiveInHierarchy());
     EXPECT_NEAR(chat->_mainContainer->AnchoredPosition().x, chat->_shownPosition->AnchoredPosition().x, 0.5);
     ASSERT_TRUE(qb::test::Tap("Chat Line"));
@@ -58,6 +60,7 @@ TEST_F(TableChatTest, PickingALineSendsItAndClosesThePanelWhichStaysVisibleWhile
     EXPECT_TRUE(TableChat::IsVisible());
     Seconds(0.3);
     EXPECT_FALSE(TableChat::IsVisible());
+    EXPECT_FALSE(qb::TableChatState::IsChatVisible());
     EXPECT_FALSE(chat->_rightContainer->ActiveSelf());
     // Nothing shows on the table until the server's line arrives.
     EXPECT_EQ(SentCount("tb_7"), 0u);
