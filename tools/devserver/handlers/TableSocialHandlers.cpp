@@ -1,7 +1,7 @@
 // The table's social family: chat lines ("tb_6"), emojis ("tb_7"), gifts ("tb_3") and
 // invitations ("tb_11"), relayed to the players at the caller's table, and the bot's
 // answers: it returns every other line with one of its own and every other emoji with
-// an emoji. Also the chip refresh ("us_3") a gift's sender asks for.
+// an emoji. The chip refresh a gift's sender asks for ("us_3") is the progression family's.
 #include "devserver/HandlerRegistry.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/handlers/Handlers.h"
@@ -133,15 +133,6 @@ void Invite(HandlerContext& context, const json& request)
     context.Reply({ { "_c", "tb_11" }, { "result", 0 }, { "invited", invited } });
 }
 
-void RefreshChips(HandlerContext& context, const json&)
-{
-    const Account* account = context.session.authorized ? context.state.accounts.Find(context.session.profileId) : nullptr;
-    if (!account) {
-        context.Reply(Refusal("us_3"));
-        return;
-    }
-    context.Reply({ { "_c", "us_3" }, { "result", 0 }, { "chips", account->chips } });
-}
 
 }
 
@@ -160,7 +151,6 @@ void RegisterTableSocialHandlers(HandlerRegistry& registry)
     registry.Add("tb_6", Chat);
     registry.Add("tb_7", Emoji);
     registry.Add("tb_11", Invite);
-    registry.Add("us_3", RefreshChips);
 }
 
 }
