@@ -1,18 +1,28 @@
 #include "TableStartup.h"
 
 #include "account/UserManager.h"
+#include "engine/BuildScope.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyManager.h"
+#include "progression/FriendManager.h"
 #include "table/cards/TableHand.h"
 #include "table/cards/TableWorld.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
+#include "table/screen/Avatar.h"
 #include "table/screen/ChatManager.h"
 #include "table/screen/EmojiManager.h"
+#include "table/screen/GiftAnimationHandler.h"
 #include "table/screen/GiftManager.h"
 #include "table/screen/GiftView.h"
+#include "table/screen/InvitableFriends.h"
 #include "table/screen/InvitePlayersView.h"
+#include "table/screen/SeatBuilder.h"
+#include "table/screen/TableChat.h"
+#include "table/screen/TableHeader.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableView.h"
@@ -36,6 +46,26 @@ public:
     }
 };
 
+// The friends manager answers the invitation panel's friends list, and tells it when the
+// list changes for as long as it is the answer.
+class FriendsInvitable final : public InvitableFriends {
+public:
+    FriendsInvitable() : _relay(FriendManager::OnFriendsUpdated.Subscribe([] { InvitableFriends::OnFriendsUpdated.Raise(); })) {}
+
+    std::vector<InvitableFriend> List() const override
+    {
+        std::vector<InvitableFriend> list;
+        if (const auto* friends = FriendManager::Instance())
+            for (const auto& known : friends->List())
+                list.push_back({ known.PlId, known.Name.value_or(""), known.FbUid, known.AvatarId, known.Chips,
+                    static_cast<InvitableFriend::State>(known.GameState) });
+        return list;
+    }
+
+private:
+    engine::Subscription _relay;
+};
+
 }
 
 void AddTableToSystems()
@@ -54,16 +84,51 @@ void AddTableToSystems()
     });
 }
 
+namespace {
+
+// The chat panel and the gifts' flights stand over the seats and buttons but under the
+// header, its menu and the prompts.
+void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
+{
+    auto* root = view.Owner();
+    const size_t underHeader = view.tableHeader ? view.tableHeader->Owner()->SiblingIndex() : root->ChildCount();
+    auto* flights = engine::RectTransform::CreateObject("Gift Flights", root);
+    flights->Stretch();
+    GiftAnimationHandler::RegisterTemplates();
+    auto* handler = flights->Owner()->AddComponent<GiftAnimationHandler>();
+    handler->avatarBottom = own;
+    handler->avatarTop = enemy;
+    flights->Owner()->SetSiblingIndex(underHeader);
+    BuildTableChat(root)->Owner()->SetSiblingIndex(underHeader + 1);
+}
+
+}
+
 void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
 {
+    engine::BuildScope scope;
     TablePageParts parts;
     TableWorld world = BuildTableWorld();
     AddHandAndPiles(world);
     parts.world = world.root;
-    navigator.AddView(BuildTableView(&pageCanvas, parts));
+    Avatar* seats[2] {};
+    parts.buildSeat = [&seats](engine::GameObject* parent, bool own) -> TableSeat* {
+        Avatar* seat = SeatBuilder::Build(parent, own, { 0.5f, 0.5f }, { 0, 0 });
+        seats[own ? 0 : 1] = seat;
+        return seat;
+    };
+    auto* view = BuildTableView(&pageCanvas, parts);
+    AddSeatSocial(*view, seats[0], seats[1]);
+    if (auto* game = GameManager::Instance(); game && game->GetTurnController())
+        game->GetTurnController()->SetAvatars(seats[0], seats[1]);
+    navigator.AddView(view);
 }
 
-void InstallTableNeighbours() { TableLobbySeam.Install(std::make_shared<LobbyTableAnswer>()); }
+void InstallTableNeighbours()
+{
+    TableLobbySeam.Install(std::make_shared<LobbyTableAnswer>());
+    InvitableFriendsSeam.Install(std::make_shared<FriendsInvitable>());
+}
 
 bool ShowTableSample(ViewManager& navigator, ViewKey key)
 {

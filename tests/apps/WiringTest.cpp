@@ -26,9 +26,9 @@ namespace {
 using testing::IsEmpty;
 
 // Seams whose answering subsystem is not built yet: the chest catalogue of the post-game
-// panel and the friends manager's invitable friends. Each is logged when asked, and leaves
-// this list when its subsystem installs its answer in the client's wiring.
-const std::vector<std::string> AwaitingTheirSubsystem { "ChestCatalogue", "InvitableFriends" };
+// panel. It is logged when asked, and leaves this list when its subsystem installs its
+// answer in the client's wiring.
+const std::vector<std::string> AwaitingTheirSubsystem { "ChestCatalogue" };
 
 class WiringTest : public qb::test::EngineTest {
 protected:

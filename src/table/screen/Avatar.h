@@ -6,7 +6,7 @@
 #include "table/model/GameAction.h"
 #include "table/model/Player.h"
 #include "table/model/TurnTimerAvatar.h"
-#include "ui/IStartable.h"
+#include "table/screen/TableSeat.h"
 
 #include <memory>
 #include <optional>
@@ -32,7 +32,7 @@ class TableGift;
 // One seat of the table: who sits there, whether it is that seat's turn (bright, with a
 // draining bar) or not (dimmed), and the seat's social events: chat balloon, emoji and
 // the last gift received. An empty seat runs its waiting strips and offers an invite.
-class Avatar final : public IStartable, public TurnTimerAvatar {
+class Avatar final : public TableSeat, public TurnTimerAvatar {
 public:
     using PlayerRef = std::shared_ptr<Player>;
 
@@ -72,6 +72,9 @@ public:
 
     const PlayerRef& GetPlayer() const { return _player; }
     void SetPlayer(PlayerRef player);
+    // The table page's call: the seat keeps its own copy of the player.
+    void SetPlayer(const Player& player) override { SetPlayer(std::make_shared<Player>(player)); }
+    int32_t PlayerId() const override { return _player ? _player->Id : 0; }
     bool IsEmpty() const { return !_player; }
     bool IsWaiting() const { return _isWaiting; }
     void SetIsWaiting(bool waiting);
@@ -81,18 +84,18 @@ public:
     float SecondsLeftShown() const { return _secondsLeft; }
     int TargetScore() const { return _targetScore; }
 
-    void Reset();
-    void Active();
-    void Inactive(bool isGameActive);
+    void Reset() override;
+    void Active() override;
+    void Inactive(bool isGameActive) override;
     void WinnerScreen();
 
     // The turn timer's calls, every frame for the seat to move.
     void UpdateProgress(float secondsLeft, bool extraTime) override;
     void ResetTimer(bool extraTime) override;
 
-    void UpdateScore(int points);
+    void UpdateScore(int32_t points) override;
     void AddPoints(int delta);
-    void UpdateTargetScore(int score) { _targetScore = score; }
+    void UpdateTargetScore(int32_t score) override { _targetScore = score; }
     // Where the end-of-hand reveal flies the points to.
     engine::Vector3 PointOffset() const;
     engine::Vector3 GiftContainerOffset() const { return _giftContainerOffset; }

@@ -167,7 +167,10 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
         LobbyServices::PlayNow(0, 5000);
         auto* game = GameManager::Instance();
-        ASSERT_TRUE(StepUntil([&] { return game->Me() && game->Opponent(); }));
+        ASSERT_TRUE(StepUntil([&] { return game->Me() != nullptr; }));
+        // Nobody else comes to a development table: the bot is asked for.
+        TableServices::InviteBot();
+        ASSERT_TRUE(StepUntil([&] { return !game->IsWaitingForPlayers(); }));
         // The table screen seats its players so; here the test does it.
         bottom->SetPlayer(game->Me());
         top->SetPlayer(game->Opponent());

@@ -1,5 +1,5 @@
-// The table family around the game: the bot taking the empty seat, the table chat and
-// emojis relayed back, and invitations to the table.
+// The table family around the game: the bot taking the empty seat. The table's chat,
+// emojis and gifts are the table social family's.
 #include "devserver/HandlerRegistry.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/handlers/Handlers.h"
@@ -9,9 +9,6 @@ namespace devserver {
 using nlohmann::json;
 
 namespace {
-
-constexpr size_t MaxChatLength = 200;
-constexpr int EmojiCount = 12;
 
 const Account* SignedIn(HandlerContext& context)
 {
@@ -30,39 +27,11 @@ void InviteBot(HandlerContext& context, const json&)
         context.Reply(std::move(message));
 }
 
-// "tb_6": a chat line, relayed to the table (here, back to its sender).
-void Chat(HandlerContext& context, const json& request)
-{
-    const Account* account = SignedIn(context);
-    const auto text = request.find("text");
-    if (!account || !context.state.tables.contains(account->id) || text == request.end() || !text->is_string()
-        || text->get_ref<const std::string&>().empty() || text->get_ref<const std::string&>().size() > MaxChatLength) {
-        context.Reply({ { "_c", "tb_6" }, { "result", GinTable::Refused } });
-        return;
-    }
-    context.Reply({ { "_c", "tb_6" }, { "result", 0 }, { "pl_id", account->id }, { "name", account->username }, { "text", *text } });
-}
-
-// "tb_7": an emoji of the catalogue (1 to 12), relayed like a chat line.
-void Emoji(HandlerContext& context, const json& request)
-{
-    const Account* account = SignedIn(context);
-    const auto id = request.find("e_id");
-    if (!account || !context.state.tables.contains(account->id) || id == request.end() || !id->is_number_integer()
-        || id->get<int>() < 1 || id->get<int>() > EmojiCount) {
-        context.Reply({ { "_c", "tb_7" }, { "result", GinTable::Refused } });
-        return;
-    }
-    context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", *id } });
-}
-
 }
 
 void RegisterTableFlowHandlers(HandlerRegistry& registry)
 {
     registry.Add("tb_20", InviteBot);
-    registry.Add("tb_6", Chat);
-    registry.Add("tb_7", Emoji);
 }
 
 }

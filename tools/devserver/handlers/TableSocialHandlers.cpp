@@ -1,7 +1,7 @@
-// The table's social family: chat lines ("tb_6"), emojis ("tb_7"), gifts ("tb_3") and
-// invitations ("tb_11"), relayed to the players at the caller's table, and the bot's
-// answers: it returns every other line with one of its own and every other emoji with
-// an emoji. The chip refresh a gift's sender asks for ("us_3") is the progression family's.
+// The table's social family: chat lines ("tb_6"), emojis ("tb_7") and gifts ("tb_3"),
+// relayed to the players at the caller's table, and the bot's answers: it returns every
+// other line with one of its own and every other emoji with an emoji. Invitations
+// ("tb_11") are the friends family's. The chip refresh a gift's sender asks for ("us_3") is the progression family's.
 #include "devserver/HandlerRegistry.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/handlers/Handlers.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int Refused = 1;
 constexpr int NotEnoughChips = 80008002;
-constexpr size_t LongestLine = 120;
+constexpr size_t LongestLine = 200;
 constexpr int EmojiCount = 12;
 
 struct Gift {
@@ -66,34 +66,39 @@ json Refusal(const char* code, int result = Refused) { return { { "_c", code }, 
 // Counts the caller's chat and emojis; true on every second one.
 bool BotAnswers(HandlerContext& context) { return ++context.state.tableBanter[context.session.profileId] % 2 == 0; }
 
+// "tb_6": a chat line, relayed to the table (here, back to its sender); the bot answers
+// every other one with a line of its own.
 void Chat(HandlerContext& context, const json& request)
 {
     GinTable* table = TableOf(context);
+    const Account* account = context.state.accounts.Find(context.session.profileId);
     const auto text = request.find("text");
-    if (!table || text == request.end() || !text->is_string() || text->get_ref<const std::string&>().empty()
+    if (!table || !account || text == request.end() || !text->is_string() || text->get_ref<const std::string&>().empty()
         || text->get_ref<const std::string&>().size() > LongestLine) {
         context.Reply(Refusal("tb_6"));
         return;
     }
-    const auto& me = table->Seated(GinTable::HumanSeat);
-    context.Reply({ { "_c", "tb_6" }, { "result", 0 }, { "pl_id", me.playerId }, { "name", me.name }, { "text", *text } });
-    if (BotAnswers(context)) {
+    context.Reply({ { "_c", "tb_6" }, { "result", 0 }, { "pl_id", account->id }, { "name", account->username }, { "text", *text } });
+    if (table->BotSeated() && BotAnswers(context)) {
         const auto& bot = table->Seated(GinTable::BotSeat);
         const int line = context.state.tableBanter[context.session.profileId] / 2 % static_cast<int>(BotLines.size());
         context.Reply({ { "_c", "tb_6" }, { "result", 0 }, { "pl_id", bot.playerId }, { "name", bot.name }, { "text", BotLines[line] } });
     }
 }
 
+// "tb_7": an emoji of the catalogue (1 to 12), relayed like a chat line; the bot answers
+// every other one with the next emoji.
 void Emoji(HandlerContext& context, const json& request)
 {
     GinTable* table = TableOf(context);
+    const Account* account = context.state.accounts.Find(context.session.profileId);
     const int emojiId = IntOf(request, "e_id", 0);
-    if (!table || emojiId < 1 || emojiId > EmojiCount) {
+    if (!table || !account || emojiId < 1 || emojiId > EmojiCount) {
         context.Reply(Refusal("tb_7"));
         return;
     }
-    context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", table->Seated(GinTable::HumanSeat).playerId }, { "e_id", emojiId } });
-    if (BotAnswers(context)) {
+    context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", emojiId } });
+    if (table->BotSeated() && BotAnswers(context)) {
         const int answer = emojiId % EmojiCount + 1;
         context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", table->Seated(GinTable::BotSeat).playerId }, { "e_id", answer } });
     }
@@ -123,17 +128,6 @@ void SendGift(HandlerContext& context, const json& request)
         { "send_pl_id", account->id } });
 }
 
-void Invite(HandlerContext& context, const json& request)
-{
-    const int invited = IntOf(request, "pl_id", 0);
-    if (!context.session.authorized || invited <= 0) {
-        context.Reply(Refusal("tb_11"));
-        return;
-    }
-    context.Reply({ { "_c", "tb_11" }, { "result", 0 }, { "invited", invited } });
-}
-
-
 }
 
 json GiftCatalogue()
@@ -150,7 +144,6 @@ void RegisterTableSocialHandlers(HandlerRegistry& registry)
     registry.Add("tb_3", SendGift);
     registry.Add("tb_6", Chat);
     registry.Add("tb_7", Emoji);
-    registry.Add("tb_11", Invite);
 }
 
 }
