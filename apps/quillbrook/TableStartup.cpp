@@ -13,6 +13,7 @@
 #include "table/model/GameManager.h"
 #include "table/model/TurnController.h"
 #include "table/screen/Avatar.h"
+#include "table/screen/ChallengeTracker.h"
 #include "table/screen/ChatManager.h"
 #include "table/screen/EmojiManager.h"
 #include "table/screen/GiftAnimationHandler.h"
@@ -25,6 +26,8 @@
 #include "table/screen/TableHeader.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableScreen.h"
+#include "table/screen/TableShortcuts.h"
+#include "table/screen/TableTopRightButtons.h"
 #include "table/screen/TableView.h"
 #include "ui/ViewManager.h"
 
@@ -86,8 +89,10 @@ void AddTableToSystems()
 
 namespace {
 
-// The chat panel and the gifts' flights stand over the seats and buttons but under the
-// header, its menu and the prompts.
+constexpr float OwnSeatShift = 70;
+
+// The chat panel, the gifts' flights and the shortcut buttons stand over the seats and
+// action buttons but under the header, its menu and the prompts.
 void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
 {
     auto* root = view.Owner();
@@ -100,6 +105,9 @@ void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
     handler->avatarTop = enemy;
     flights->Owner()->SetSiblingIndex(underHeader);
     BuildTableChat(root)->Owner()->SetSiblingIndex(underHeader + 1);
+    const TableShortcuts shortcuts = BuildTableShortcuts(root);
+    shortcuts.challengeTracker->Owner()->SetSiblingIndex(underHeader + 2);
+    shortcuts.topRight->Owner()->SetSiblingIndex(underHeader + 3);
 }
 
 }
@@ -113,7 +121,8 @@ void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
     parts.world = world.root;
     Avatar* seats[2] {};
     parts.buildSeat = [&seats](engine::GameObject* parent, bool own) -> TableSeat* {
-        Avatar* seat = SeatBuilder::Build(parent, own, { 0.5f, 0.5f }, { 0, 0 });
+        // The player's seat, wider than the plate it stands in, keeps clear of the screen's edge.
+        Avatar* seat = SeatBuilder::Build(parent, own, { 0.5f, 0.5f }, { own ? OwnSeatShift : 0.0f, 0 });
         seats[own ? 0 : 1] = seat;
         return seat;
     };
