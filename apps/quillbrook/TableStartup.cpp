@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SystemsTemplate.h"
+#include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
 #include "progression/FriendManager.h"
 #include "table/cards/TableHand.h"
@@ -30,6 +31,8 @@
 #include "table/screen/TableTopRightButtons.h"
 #include "table/screen/TableView.h"
 #include "ui/ViewManager.h"
+
+#include <tuple>
 
 namespace qb {
 
@@ -105,6 +108,10 @@ void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
     handler->avatarTop = enemy;
     flights->Owner()->SetSiblingIndex(underHeader);
     BuildTableChat(root)->Owner()->SetSiblingIndex(underHeader + 1);
+    // The empty seat's invite button stays in reach while the waiting overlay dims the table.
+    if (enemy)
+        if (auto* seat = enemy->Owner()->Parent(); seat && seat->Parent() == root)
+            seat->SetSiblingIndex(underHeader + 1);
     const TableShortcuts shortcuts = BuildTableShortcuts(root);
     shortcuts.challengeTracker->Owner()->SetSiblingIndex(underHeader + 2);
     shortcuts.topRight->Owner()->SetSiblingIndex(underHeader + 3);
@@ -139,28 +146,80 @@ void InstallTableNeighbours()
     InvitableFriendsSeam.Install(std::make_shared<FriendsInvitable>());
 }
 
+namespace {
+
+// The gifts a sample table offers, drawn by the table's own pictures.
+nlohmann::json SampleGifts()
+{
+    return nlohmann::json::parse(R"([
+        {"id": 1, "name": "Rose", "sprite_name": "rose", "price": 50, "category": "flowers"},
+        {"id": 2, "name": "Coffee", "sprite_name": "coffee", "price": 100, "category": "drinks"},
+        {"id": 3, "name": "Cake", "sprite_name": "cake", "price": 250, "category": "food"},
+        {"id": 4, "name": "Lucky Clover", "sprite_name": "clover", "price": 500, "category": "luck"},
+        {"id": 5, "name": "Trophy", "sprite_name": "trophy", "price": 1000, "category": "prizes"},
+        {"id": 6, "name": "Crown", "sprite_name": "crown", "price": 2500, "category": "prizes"}])");
+}
+
+// Who the sample invitation panel lists: players in the saloon and two friends, one of
+// them at another table.
+void FillSampleInvitations()
+{
+    using nlohmann::json;
+    if (auto* friends = FriendManager::Instance()) {
+        json lists = { { "online", json::array() }, { "offline", json::array() } };
+        for (const auto& [id, name, chips] : { std::tuple { 2001, "Beatrix", 48000 }, std::tuple { 2002, "Jonas", 310000 } })
+            lists["online"].push_back(
+                { { "pl_id", id }, { "name", name }, { "avatar_id", 0 }, { "chips", chips }, { "last_online_at", "2026-12-27 20:00:00.0" }, { "ig", 0 } });
+        friends->Authorized(lists, json::array());
+        friends->FriendStatusUpdated(2001, 1, 0, 48000, -1, 0);
+        friends->FriendStatusUpdated(2002, 3, 2, 310000, 17, 2500);
+    }
+    json players = json::array();
+    const char* names[] = { "Mabel", "Otto", "Jasper", "Imogen" };
+    for (int i = 0; i < 4; ++i)
+        players.push_back({ { "id", 7000 + i }, { "pos", 0 }, { "name", names[i] }, { "status", 1 }, { "avatar_id", i + 2 },
+            { "rb", false }, { "chips", 12500 * (i + 1) } });
+    if (auto* lobby = LobbyActionDispatcher::Instance())
+        lobby->OnReadMessage({ { "_c", "lo_1" }, { "players", players } });
+}
+
+}
+
 bool ShowTableSample(ViewManager& navigator, ViewKey key)
 {
     using nlohmann::json;
     auto* game = GameManager::Instance();
     auto* user = UserManager::Instance();
     auto* dispatcher = ActionDispatcher::Instance();
-    if (key != ViewKey::Table || !game || !user || !dispatcher)
+    const bool table = key == ViewKey::Table || key == ViewKey::Gifts || key == ViewKey::InvitePlayers;
+    if (!table || !game || !user || !dispatcher)
         return false;
+    // The invitation panel is opened from the empty seat of a player sitting alone.
+    const bool alone = key == ViewKey::InvitePlayers;
     user->ProfileId = 1001;
     user->Username = "Guest 1001";
-    const json players = json::array({
+    json players = json::array({
         { { "id", 1001 }, { "pos", 0 }, { "name", "Guest 1001" }, { "points", 34 }, { "is_ready", true }, { "rb", false } },
-        { { "id", 9001 }, { "pos", 1 }, { "name", "Dealer Bot" }, { "points", 21 }, { "is_ready", true }, { "rb", true } },
     });
-    const json table = { { "id", 1 }, { "cost", 2500 }, { "target_points", 100 }, { "point_gap_modifier_id", 1 },
+    if (!alone)
+        players.push_back({ { "id", 9001 }, { "pos", 1 }, { "name", "Dealer Bot" }, { "points", 21 }, { "is_ready", true }, { "rb", true } });
+    const json sample = { { "id", 1 }, { "cost", 2500 }, { "target_points", 100 }, { "point_gap_modifier_id", 1 },
         { "is_active", false }, { "ps", players } };
     game->InitPointGapModifiers(json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])"));
-    game->JoinedTable(TableData::FromJson(table), Player::FromJsonArray(players), 0);
-    dispatcher->OnReadMessage({ { "_c", "g_1" }, { "open_card", 40 }, { "cur_pos", 0 },
-        { "hand", json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51 }) }, { "cur_round", 3 }, { "point_gap_modifier_id", 1 },
-        { "ps", players }, { "turn_seconds", 30 }, { "stack_size", 31 } });
+    game->JoinedTable(TableData::FromJson(sample), Player::FromJsonArray(players), 0);
+    if (!alone)
+        dispatcher->OnReadMessage({ { "_c", "g_1" }, { "open_card", 40 }, { "cur_pos", 0 },
+            { "hand", json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51 }) }, { "cur_round", 3 }, { "point_gap_modifier_id", 1 },
+            { "ps", players }, { "turn_seconds", 30 }, { "stack_size", 31 } });
     navigator.Show(ViewKey::Table);
+    if (key == ViewKey::Gifts) {
+        if (auto* gifts = GiftManager::Instance())
+            gifts->Authorized(SampleGifts());
+        navigator.Show(ViewKey::Gifts, game->Opponent());
+    } else if (alone) {
+        navigator.Show(ViewKey::InvitePlayers);
+        FillSampleInvitations();
+    }
     return true;
 }
 

@@ -18,7 +18,9 @@ void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
 // What the lobby answers the table page.
 void InstallTableNeighbours();
 
-// --show Table: a sample table, two players seated and a hand dealt. False for other keys.
+// --show Table: a sample table, two players seated and a hand dealt; --show Gifts opens
+// the gift panel for the opponent there, --show InvitePlayers the invitation panel of a
+// player sitting alone. False for other keys.
 bool ShowTableSample(ViewManager& navigator, ViewKey key);
 
 // The gift and invitation panels the seats open, on the popup canvas.
