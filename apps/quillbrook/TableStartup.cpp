@@ -94,27 +94,36 @@ namespace {
 
 constexpr float OwnSeatShift = 70;
 
-// The chat panel, the gifts' flights and the shortcut buttons stand over the seats and
-// action buttons but under the header, its menu and the prompts.
+// Moves an object of the table page just under the header, so that the header, its menu
+// and the prompts stay above it.
+void PutUnderHeader(engine::GameObject* object, const TableView& view)
+{
+    if (!view.tableHeader)
+        return;
+    const size_t header = view.tableHeader->Owner()->SiblingIndex();
+    object->SetSiblingIndex(object->SiblingIndex() < header ? header - 1 : header);
+}
+
+// Above the seats and the action buttons, from the bottom up: the opponent's seat, whose
+// invite button stays in reach while the waiting overlay dims the table; the shortcut
+// buttons; the gifts' flights; the chat panel, which covers the shortcuts while it is open.
 void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
 {
     auto* root = view.Owner();
-    const size_t underHeader = view.tableHeader ? view.tableHeader->Owner()->SiblingIndex() : root->ChildCount();
+    if (enemy)
+        if (auto* seat = enemy->Owner()->Parent(); seat && seat->Parent() == root)
+            PutUnderHeader(seat, view);
+    const TableShortcuts shortcuts = BuildTableShortcuts(root);
+    PutUnderHeader(shortcuts.challengeTracker->Owner(), view);
+    PutUnderHeader(shortcuts.topRight->Owner(), view);
     auto* flights = engine::RectTransform::CreateObject("Gift Flights", root);
     flights->Stretch();
     GiftAnimationHandler::RegisterTemplates();
     auto* handler = flights->Owner()->AddComponent<GiftAnimationHandler>();
     handler->avatarBottom = own;
     handler->avatarTop = enemy;
-    flights->Owner()->SetSiblingIndex(underHeader);
-    BuildTableChat(root)->Owner()->SetSiblingIndex(underHeader + 1);
-    // The empty seat's invite button stays in reach while the waiting overlay dims the table.
-    if (enemy)
-        if (auto* seat = enemy->Owner()->Parent(); seat && seat->Parent() == root)
-            seat->SetSiblingIndex(underHeader + 1);
-    const TableShortcuts shortcuts = BuildTableShortcuts(root);
-    shortcuts.challengeTracker->Owner()->SetSiblingIndex(underHeader + 2);
-    shortcuts.topRight->Owner()->SetSiblingIndex(underHeader + 3);
+    PutUnderHeader(flights->Owner(), view);
+    PutUnderHeader(BuildTableChat(root)->Owner(), view);
 }
 
 }

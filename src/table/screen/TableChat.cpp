@@ -24,9 +24,17 @@ namespace {
 
 constexpr engine::Color LineColour { 0.96f, 0.94f, 0.89f, 1 };
 constexpr engine::Color LineInk { 0.16f, 0.16f, 0.2f, 1 };
-constexpr engine::Vector2 LineSize { 400, 52 };
-constexpr engine::Vector2 EmojiCell { 104, 104 };
-constexpr float PanelWidth = 520;
+constexpr engine::Vector2 LineSize { 380, 46 };
+constexpr float LineSpacing = 5;
+constexpr engine::Vector2 EmojiCell { 96, 96 };
+constexpr float EmojiSpacing = 8;
+constexpr float ColumnGap = 24;
+constexpr float Margin = 20;
+constexpr float PanelWidth = Margin + LineSize.x + ColumnGap + 4 * EmojiCell.x + 3 * EmojiSpacing + Margin;
+constexpr float ContentTop = 76;
+constexpr float PanelHeight = ContentTop + 8 * (LineSize.y + LineSpacing) + Margin;
+// The panel hangs below the table's header.
+constexpr float ClearOfHeader = 94;
 constexpr engine::Color PanelColour { 0.1f, 0.13f, 0.17f, 1 };
 
 const std::vector<std::string> PresetLines { "Hello!", "Good luck!", "Nice move!", "Well played!", "Thanks!", "Oops!",
@@ -52,7 +60,7 @@ engine::GameObject* BuildEmojiItem()
     rect->Owner()->AddComponent<engine::Image>()->SetColor({ 1, 1, 1, 0.08f });
     rect->Owner()->AddComponent<engine::Button>();
     auto* holder = engine::RectTransform::CreateObject("Picture", rect->Owner());
-    holder->Place({ 0.5f, 0.5f }, { 0, 0 }, { 96, 96 });
+    holder->Place({ 0.5f, 0.5f }, { 0, 0 }, { EmojiCell.x - 8, EmojiCell.y - 8 });
     auto* item = rect->Owner()->AddComponent<TableEmojiItem>();
     item->_container = holder->Owner();
     return rect->Owner();
@@ -280,35 +288,37 @@ TableChat* BuildTableChat(engine::GameObject* parent)
 
     // The panel rests beyond the right edge and slides in to the place marked for it.
     auto* panel = engine::RectTransform::CreateObject("Chat Panel", root->Owner());
-    panel->SetAnchors({ 1, 0 }, { 1, 1 });
-    panel->SetPivot({ 0, 0.5f });
-    // Above the chat button, which stays in reach to close it again.
-    panel->SetSizeDelta({ PanelWidth, -140 });
-    panel->SetAnchoredPosition({ 20, 50 });
+    // Below the header and above the chat button, which stays in reach to close it again:
+    // the preset lines on the left, the emojis on the right, so that it fits a short window.
+    panel->SetAnchors({ 1, 1 }, { 1, 1 });
+    panel->SetPivot({ 0, 1 });
+    panel->SetSizeDelta({ PanelWidth, PanelHeight });
+    panel->SetAnchoredPosition({ 20, -ClearOfHeader });
     panel->Owner()->AddComponent<engine::Image>()->SetColor(PanelColour);
     auto* shown = engine::RectTransform::CreateObject("Chat Panel Shown", root->Owner());
-    shown->SetAnchors({ 1, 0 }, { 1, 1 });
-    shown->SetAnchoredPosition({ -PanelWidth - 20, 50 });
+    shown->SetAnchors({ 1, 1 }, { 1, 1 });
+    shown->SetPivot({ 0, 1 });
+    shown->SetAnchoredPosition({ -PanelWidth - 20, -ClearOfHeader });
     auto* inside = engine::RectTransform::CreateObject("Right Container", panel->Owner());
     inside->Stretch();
-    WidgetFactory::Label("Lines Title", inside->Owner(), { 0.5f, 1 }, { 0, -40 }, { PanelWidth - 40, 50 }, "Say something", 32,
+    WidgetFactory::Label("Lines Title", inside->Owner(), { 0.5f, 1 }, { 0, -40 }, { PanelWidth - 2 * Margin, 50 }, "Say something", 32,
         engine::TextAnchor::MiddleLeft, engine::Color::White());
     auto* lines = engine::RectTransform::CreateObject("Chat Lines", inside->Owner());
-    lines->SetAnchors({ 0, 1 }, { 1, 1 });
-    lines->SetPivot({ 0.5f, 1 });
-    lines->SetSizeDelta({ -40, 8 * (LineSize.y + 6) });
-    lines->SetAnchoredPosition({ 0, -76 });
+    lines->SetAnchors({ 0, 1 }, { 0, 1 });
+    lines->SetPivot({ 0, 1 });
+    lines->SetSizeDelta({ LineSize.x, 8 * (LineSize.y + LineSpacing) });
+    lines->SetAnchoredPosition({ Margin, -ContentTop });
     auto* lineLayout = lines->Owner()->AddComponent<engine::VerticalLayoutGroup>();
-    lineLayout->SetSpacing(6);
+    lineLayout->SetSpacing(LineSpacing);
     lineLayout->SetChildAlignment(engine::TextAnchor::UpperCenter);
     auto* emojiGrid = engine::RectTransform::CreateObject("Emojis", inside->Owner());
-    emojiGrid->SetAnchors({ 0, 0 }, { 1, 0 });
-    emojiGrid->SetPivot({ 0.5f, 0 });
-    emojiGrid->SetSizeDelta({ -40, 3 * EmojiCell.y + 16 });
-    emojiGrid->SetAnchoredPosition({ 0, 16 });
+    emojiGrid->SetAnchors({ 1, 1 }, { 1, 1 });
+    emojiGrid->SetPivot({ 1, 1 });
+    emojiGrid->SetSizeDelta({ 4 * EmojiCell.x + 3 * EmojiSpacing, 3 * EmojiCell.y + 2 * EmojiSpacing });
+    emojiGrid->SetAnchoredPosition({ -Margin, -ContentTop });
     auto* emojiLayout = emojiGrid->Owner()->AddComponent<engine::GridLayoutGroup>();
     emojiLayout->SetCellSize(EmojiCell);
-    emojiLayout->SetSpacing({ 8, 8 });
+    emojiLayout->SetSpacing({ EmojiSpacing, EmojiSpacing });
     emojiLayout->SetChildAlignment(engine::TextAnchor::UpperCenter);
 
     auto* chat = root->Owner()->AddComponent<TableChat>();
