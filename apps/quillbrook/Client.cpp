@@ -50,7 +50,7 @@ int Client::Run()
 void Client::StartUp()
 {
     WireClient();
-    ShowAtStart(_options.ShowAtStart() ? ViewKeyFromName(*_options.ShowAtStart()) : std::nullopt);
+    ShowAtStart(_options.ShowAtStart() ? StartScreenFromName(*_options.ShowAtStart()) : std::nullopt);
     if (_options.ListScreens())
         ListScreensAtStart();
     try {

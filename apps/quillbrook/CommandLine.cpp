@@ -50,8 +50,8 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
                 _listScreens = true;
                 continue;
             }
-            if (!ViewKeyFromName(arguments[i + 1])) {
-                _error = "--show: '" + arguments[i + 1] + "' is no screen key; --show alone lists them";
+            if (!StartScreenFromName(arguments[i + 1])) {
+                _error = "--show: '" + arguments[i + 1] + "' is no screen key (or no state of it); --show alone lists them";
                 return;
             }
             _show = arguments[++i];
@@ -68,10 +68,10 @@ void CommandLine::Parse(const std::vector<std::string>& arguments)
 
 std::string CommandLine::Usage()
 {
-    return "usage: quillbrook [--frames N] [--screenshot FILE] [--show [KEY]] [--help] [--version]\n"
+    return "usage: quillbrook [--frames N] [--screenshot FILE] [--show [KEY[:STATE]]] [--help] [--version]\n"
            "  --frames N         run N frames of 1/60 s as fast as possible, then quit\n"
            "  --screenshot FILE  write the last frame as PNG (after 60 frames unless --frames says otherwise)\n"
-           "  --show KEY         open that screen at start; --show alone lists the keys that have a screen\n"
+           "  --show KEY[:STATE] open that screen (in that state) at start; --show alone lists them\n"
            "  --help, --version  print this text or the version, then quit\n"
            "Settings come from the environment (QB_LOG_LEVEL, QB_DATA_DIR, QB_ASSETS, QB_HEADLESS,\n"
            "QB_SERVER_HOST, QB_SERVER_PORT, ...); the README lists them.";

@@ -9,7 +9,7 @@ namespace qb {
 // The client's command line. Options:
 //   --frames N          run N frames of 1/60 s as fast as possible, then quit
 //   --screenshot FILE   write the last frame as PNG (60 frames unless --frames says otherwise)
-//   --show KEY          open the screen of that key at start (Alert, Toast, Reconnect, ...)
+//   --show KEY[:STATE]  open the screen of that key at start (Alert, Toast, Lobby:Matchmaking, ...)
 //   --show              list the keys that have a screen, then quit
 //   --help, --version   print the usage or the version and quit
 class CommandLine final {

@@ -1,12 +1,15 @@
 #include "LobbyStartup.h"
 
 #include "account/UserManager.h"
+#include "engine/DelayedCall.h"
 #include "economy/ShopManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyNeighbours.h"
 #include "lobby/LobbyScreen.h"
+#include "lobby/LobbyTableList.h"
+#include "lobby/LobbyTemplateSelector.h"
 #include "lobby/LobbyView.h"
 #include "table/cards/TableSaloon.h"
 #include "ui/ViewManager.h"
@@ -48,6 +51,8 @@ public:
 
 using Json = nlohmann::json;
 
+constexpr float SampleReplyDelay = 0.1f;
+
 Json SampleTemplate(int id, int64_t cost, int target, int tier, bool jokers)
 {
     return { { "id", id }, { "cost", cost }, { "target_points", target }, { "tier", tier }, { "point_gap_modifier_id", 1 },
@@ -78,17 +83,71 @@ void SampleLobby()
     LobbyManager::Instance()->UpdateSaloons(&saloons);
 }
 
+// Seven open tables of the sample room, empty, half full and full, one playing.
+Json SampleTables()
+{
+    const char* names[] = { "Mabel", "Otto", "Rosalind", "Jasper", "Imogen", "Felix", "Beatrix" };
+    Json tables = Json::array();
+    for (int k = 0; k < 7; ++k) {
+        Json seats = Json::array();
+        for (int seat = 0; seat < k % 3; ++seat)
+            seats.push_back({ { "id", 7000 + k * 2 + seat }, { "pos", seat }, { "name", names[(k + seat) % 7] }, { "status", 1 },
+                { "avatar_id", 1 + (k + seat) % 6 }, { "rb", false }, { "chips", 900000 } });
+        tables.push_back({ { "id", 3000 + k }, { "target_points", k % 2 ? 50 : 100 }, { "cost", k % 2 ? 50000 : 100000 },
+            { "ps", seats }, { "is_active", k == 5 }, { "has_jokers", k == 2 } });
+    }
+    return tables;
 }
 
-bool ShowLobbySample(ViewManager& navigator, ViewKey key)
+// The sample player matched with the dealer bot.
+Json SampleMatch()
 {
-    if (key != ViewKey::Lobby)
+    const Json players = Json::array({ { { "id", 1001 }, { "pos", 0 }, { "name", "Guest 1001" }, { "chips", 125400 } },
+        { { "id", 9009 }, { "pos", 1 }, { "name", "Dealer Bot" }, { "chips", 5000 }, { "avatar_id", 3 }, { "rb", true } } });
+    return { { "id", 9 }, { "target_points", 100 }, { "cost", 100000 }, { "point_gap_modifier_id", 1 }, { "is_active", false },
+        { "ps", players } };
+}
+
+// The server's answers the lobby would have heard by the time it is in that state.
+void PlayLobbySample(ViewManager& navigator, LobbyActionDispatcher& dispatcher, const std::string& state)
+{
+    // The player sits in the room their chips suit, which lists its open tables.
+    dispatcher.OnReadMessage({ { "_c", "lo_2" }, { "result", 0 }, { "saloon_id", 3 } });
+    auto* view = navigator.Find<LobbyView>(ViewKey::Lobby);
+    if (state == "Tables") {
+        dispatcher.OnReadMessage({ { "_c", "lo_6" }, { "tables", SampleTables() } });
+        return;
+    }
+    if (view && view->lobbyTableScrollerPopup)
+        view->lobbyTableScrollerPopup->Owner()->SetActive(false);
+    if (state == "Templates" && view && view->lobbyTemplateSelectorPopup)
+        view->lobbyTemplateSelectorPopup->Owner()->SetActive(true);
+    if (state == "Matchmaking" || state == "Countdown")
+        dispatcher.OnReadMessage({ { "_c", "lo_11" }, { "result", 0 }, { "template", SampleTemplate(302, 100000, 100, 3, false) } });
+    if (state == "Countdown")
+        dispatcher.OnReadMessage({ { "_c", "lo_12" }, { "table", SampleMatch() } });
+}
+
+}
+
+const std::vector<std::string>& LobbySampleStates()
+{
+    static const std::vector<std::string> states { "Tables", "Templates", "Matchmaking", "Countdown" };
+    return states;
+}
+
+bool ShowLobbySample(ViewManager& navigator, ViewKey key, const std::string& state)
+{
+    if (key != ViewKey::Lobby || !LobbyActionDispatcher::Instance())
         return false;
     SampleLobby();
     navigator.Show(key);
-    // As the server's "lo_2" would, once the page listens: the player sits in the room
-    // their chips suit.
-    LobbyManager::Instance()->WhenJoinedSaloon(3);
+    // Once the page has started, which sets its parts up afresh.
+    engine::DelayedCall(SampleReplyDelay, [state] {
+        auto* dispatcher = LobbyActionDispatcher::Instance();
+        if (auto* views = ViewManager::Instance(); views && dispatcher)
+            PlayLobbySample(*views, *dispatcher, state);
+    });
     return true;
 }
 

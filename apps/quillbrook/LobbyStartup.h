@@ -2,6 +2,9 @@
 
 #include "ui/ViewKey.h"
 
+#include <string>
+#include <vector>
+
 namespace engine { class GameObject; }
 
 namespace qb {
@@ -18,8 +21,11 @@ void InstallLobbyNeighbours();
 // The lobby page under the page canvas.
 void AddLobbyScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
 
-// The client's --show of the lobby: a sample player and saloon catalogue, then the page.
-// False for a key that is not the lobby's.
-bool ShowLobbySample(ViewManager& navigator, ViewKey key);
+// The client's --show of the lobby: a sample player and saloon catalogue, then the page,
+// plain or in one of its states: the room's open tables, the template selector, waiting
+// in matchmaking, or the ready countdown with the opponent found. False for a key that
+// is not the lobby's.
+bool ShowLobbySample(ViewManager& navigator, ViewKey key, const std::string& state);
+const std::vector<std::string>& LobbySampleStates();
 
 }

@@ -18,6 +18,7 @@
 #include "ui/ToastView.h"
 #include "ui/ViewManager.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -25,10 +26,16 @@ namespace qb {
 
 namespace {
 
-std::optional<ViewKey>& StartKey()
+std::optional<StartScreen>& StartKey()
 {
-    static std::optional<ViewKey> key;
-    return key;
+    static std::optional<StartScreen> screen;
+    return screen;
+}
+
+const std::vector<std::string>& SampleStatesOf(ViewKey key)
+{
+    static const std::vector<std::string> none;
+    return key == ViewKey::Lobby ? LobbySampleStates() : none;
 }
 
 bool& ListingScreens()
@@ -46,14 +53,20 @@ bool& Refused()
 std::string ScreensOf(const ViewManager& navigator)
 {
     std::string names;
-    for (int value = 1; value < ViewKeyCount; ++value)
-        if (navigator.Find(static_cast<ViewKey>(value)))
-            names += std::string(names.empty() ? "" : " ") + std::string(ViewKeyName(static_cast<ViewKey>(value)));
+    for (int value = 1; value < ViewKeyCount; ++value) {
+        auto key = static_cast<ViewKey>(value);
+        if (!navigator.Find(key))
+            continue;
+        names += std::string(names.empty() ? "" : " ") + ViewKeyName(key);
+        for (const auto& state : SampleStatesOf(key))
+            names += " " + std::string(ViewKeyName(key)) + ":" + state;
+    }
     return names;
 }
 
-void OpenWithSample(ViewManager& navigator, ViewKey key)
+void OpenWithSample(ViewManager& navigator, const StartScreen& screen)
 {
+    ViewKey key = screen.key;
     switch (key) {
     case ViewKey::Alert:
         navigator.Alert("Leave the table?", "If you leave now, the game is lost and the entry chips stay on the table.",
@@ -62,7 +75,7 @@ void OpenWithSample(ViewManager& navigator, ViewKey key)
     case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
     case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
     default:
-        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key) && !ShowEconomySample(navigator, key)
+        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key, screen.state) && !ShowEconomySample(navigator, key)
             && !ShowTableSample(navigator, key))
             navigator.Show(key);
         break;
@@ -80,8 +93,8 @@ protected:
         if (ListingScreens()) {
             std::cout << ScreensOf(*navigator) << std::endl;
             engine::Application::RequestQuit();
-        } else if (StartKey() && !navigator->Find(*StartKey())) {
-            std::cerr << "--show: this client has no " << ViewKeyName(*StartKey()) << " screen; it has: " << ScreensOf(*navigator)
+        } else if (StartKey() && !navigator->Find(StartKey()->key)) {
+            std::cerr << "--show: this client has no " << ViewKeyName(StartKey()->key) << " screen; it has: " << ScreensOf(*navigator)
                       << std::endl;
             Refused() = true;
             engine::Application::RequestQuit();
@@ -131,7 +144,22 @@ std::optional<ViewKey> ViewKeyFromName(std::string_view name)
     return std::nullopt;
 }
 
-void ShowAtStart(std::optional<ViewKey> key) { StartKey() = key; }
+std::optional<StartScreen> StartScreenFromName(std::string_view name)
+{
+    const size_t colon = name.find(':');
+    auto key = ViewKeyFromName(name.substr(0, colon));
+    if (!key)
+        return std::nullopt;
+    if (colon == std::string_view::npos)
+        return StartScreen { *key, {} };
+    const std::string state(name.substr(colon + 1));
+    const auto& states = SampleStatesOf(*key);
+    if (std::find(states.begin(), states.end(), state) == states.end())
+        return std::nullopt;
+    return StartScreen { *key, state };
+}
+
+void ShowAtStart(std::optional<StartScreen> screen) { StartKey() = std::move(screen); }
 void ListScreensAtStart() { ListingScreens() = true; }
 bool StartScreenRefused() { return Refused(); }
 

@@ -14,6 +14,7 @@ using Wave = engine::ClipSynth::Wave;
 
 // Equal-tempered notes by semitone from A4.
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, float(semitonesFromA4) / 12.0f); }
+constexpr int G3 = -14, A3 = -12, B3 = -10, D4 = -7, F3 = -16, A4 = 0, F4 = -4, D5 = 5;
 constexpr int C5 = 3, E5 = 7, G5 = 10, C6 = 15, E6 = 19, G6 = 22, B5 = 14, E4 = -5, G4 = -2, C4 = -9, GSharp4 = -1, B4 = 2;
 
 ClipSynth Tap(float at = 0, float seconds = 0.12f)
@@ -66,6 +67,26 @@ ClipSynth Sparkle(float seconds)
     int notes[] = { E6, G6, C6, E6, G6 + 5, C6 + 12 };
     for (int i = 0; i < 6; ++i)
         synth.Tone(float(i) * seconds / 8, 0.3f, Note(notes[i]), Note(notes[i]), 0.35f, 0.08f);
+    return synth;
+}
+
+// Four bars of a soft pad with a plucked arpeggio over it, C, A minor, F and G, two
+// seconds each; every note has faded before the loop comes round again.
+ClipSynth LobbyLoop()
+{
+    constexpr float Bar = 2;
+    const int chords[4][3] = { { C4, E4, G4 }, { A3, C4, E4 }, { F3, A3, C4 }, { G3, B3, D4 } };
+    const int melody[4][4] = { { C5, G4, E5, G4 }, { A4, E4, C5, E4 }, { F4, C5, A4, C5 }, { G4, D5, B4, D4 } };
+    ClipSynth synth(4 * Bar);
+    for (int bar = 0; bar < 4; ++bar) {
+        float at = float(bar) * Bar;
+        for (int note : chords[bar])
+            synth.Tone(at, Bar, Note(note), Note(note), 0.22f, 0.55f, Wave::Triangle);
+        for (int step = 0; step < 8; ++step) {
+            int note = melody[bar][step % 4] + (step >= 4 ? 12 : 0);
+            synth.Tone(at + float(step) * Bar / 8, 0.22f, Note(note), Note(note), 0.12f, 0.05f);
+        }
+    }
     return synth;
 }
 
@@ -128,6 +149,13 @@ ClipSynth Design(SoundKey key)
     return ClipSynth(0.05f);
 }
 
+}
+
+engine::AudioClipPtr SoundClips::LobbyMusic()
+{
+    if (!engine::AudioClips::Has(LobbyMusicPath))
+        engine::AudioClips::Register(LobbyLoop().Build("LobbyMusic", LobbyMusicPath));
+    return engine::AudioClips::Load(LobbyMusicPath);
 }
 
 std::string SoundClips::Path(SoundKey key) { return "Sounds/" + std::string(SoundKeyName(key)); }

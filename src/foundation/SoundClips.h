@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "foundation/SoundKey.h"
 
 #include <string>
@@ -17,6 +18,11 @@ public:
     static void RegisterAll();
     // Fills every slot of the manager with its registered clip.
     static void FillSlots(SoundManager& manager);
+
+    // The lobby's background music: a quiet eight-second loop of four chords, made and
+    // registered under "Sounds/LobbyMusic" the first time it is asked for.
+    static constexpr const char* LobbyMusicPath = "Sounds/LobbyMusic";
+    static engine::AudioClipPtr LobbyMusic();
 };
 
 }

@@ -168,7 +168,13 @@ const std::vector<std::string>& LobbyMatchMaking::GameTips()
     return tips;
 }
 
-void LobbyMatchMaking::WhenStarted() { Helpers::SetActive(startingContainer.Get(), false); }
+// A match found in the frame the overlay opened has already started its countdown,
+// which the first start must not hide.
+void LobbyMatchMaking::WhenStarted()
+{
+    if (_currentState != MatchMakingState::InCountdown)
+        Helpers::SetActive(startingContainer.Get(), false);
+}
 
 void LobbyMatchMaking::WhenEnabled()
 {

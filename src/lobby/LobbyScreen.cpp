@@ -2,6 +2,7 @@
 
 #include "engine/BuildScope.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "lobby/LobbyView.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/SaloonTabs.h"
+#include "foundation/SoundClips.h"
 #include "ui/CountdownText.h"
 #include "ui/FacebookImageLoader.h"
 #include "ui/StreakIcon.h"
@@ -36,6 +38,8 @@ namespace {
 
 constexpr Vector2 Top { 0.5f, 1 };
 constexpr Vector2 Centre { 0.5f, 0.5f };
+// The music stays under the game's sounds.
+constexpr float MusicVolume = 0.3f;
 
 engine::Text* Caption(GameObject* parent, const std::string& text, Vector2 anchor, Vector2 position, Vector2 size,
     float fontSize, Color colour = P::Cream, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter)
@@ -350,6 +354,11 @@ LobbyView* BuildLobbyView(GameObject* pageCanvas)
     view->lobbyTableScrollerPopup = BuildTableList(root->Owner());
     view->lobbyTemplateSelectorPopup = BuildTemplateSelector(root->Owner());
     view->lobbyMatchMaking = BuildMatchMaking(root->Owner());
+    auto* music = GameObject::Create("Music", root->Owner())->AddComponent<engine::AudioSource>();
+    music->SetClip(SoundClips::LobbyMusic());
+    music->SetLoop(true);
+    music->SetVolume(MusicVolume);
+    view->audioSource = music;
     return view;
 }
 

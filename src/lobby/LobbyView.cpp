@@ -4,7 +4,12 @@
 #include "engine/Debug.h"
 #include "engine/DelayedCall.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "foundation/AdsManager.h"
 #include "foundation/Helpers.h"
+#include "foundation/NotificationManager.h"
+#include "foundation/RatingManager.h"
+#include "foundation/SoundManager.h"
 #include "foundation/StorageManager.h"
 #include "lobby/LobbyHeader.h"
 #include "lobby/LobbyManager.h"
@@ -17,6 +22,7 @@
 #include "net/NetworkManager.h"
 #include "net/UserServices.h"
 #include "table/model/ActionDispatcher.h"
+#include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
 #include "ui/ViewManager.h"
 
@@ -73,6 +79,7 @@ void LobbyView::OnEnable()
     _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe(
         [](int32_t, int32_t, int32_t, const nlohmann::json&, int32_t, int32_t, int32_t) { Open(ViewKey::Table); });
     _subscriptions += NetworkManager::OnAppRestarted.Subscribe([this] { _openedLobbyCount = 0; });
+    _subscriptions += SoundManager::OnMusicEnabledUpdated.Subscribe([this] { RefreshMusic(); });
     if (lobbyMatchMaking)
         lobbyMatchMaking->Owner()->SetActive(false);
     if (lobbyTableScrollerPopup)
@@ -109,6 +116,8 @@ void LobbyView::RunEntrySequence()
             JoinFirstSaloon();
             return;
         }
+        if (auto* notifications = NotificationManager::Instance())
+            notifications->CheckPermissions();
         if (auto* lobby = LobbyManager::Instance())
             lobby->InitFirstLaunchQueue();
         CheckReturnToLobbyTriggers();
@@ -124,6 +133,7 @@ void LobbyView::FinishEntrySequence()
 {
     if (auto* network = NetworkManager::Instance(); network && !network->IsPinging())
         network->StartPinging();
+    RefreshMusic();
     UserServices::GetRewards();
     UserServices::GetFriendRequests();
     LeagueServices::GetProgress();
@@ -145,15 +155,49 @@ void LobbyView::HandleClickWatchAds() { Open(ViewKey::FreeCoins); }
 // The first visit after start-up shows none of these; later visits show at most one.
 void LobbyView::CheckReturnToLobbyTriggers()
 {
+    // Every visit looks at the rating conditions: the first one of a run counts the
+    // launch and starts the prompt's clock, so a later visit of the run can find them met.
+    if (auto* rating = RatingManager::Instance())
+        rating->CanShowRateMyApp();
     const int previous = _openedLobbyCount++;
     if (previous == 0)
+        return;
+    if (CheckRateUsTrigger())
         return;
     auto* user = UserManager::Instance();
     if (_openedLobbyCount == SaveProgressVisit && user && user->ProgressUnsaved()) {
         Open(ViewKey::SaveProgress);
         return;
     }
+    if (!user || !user->DidPurchaseSomething())
+        if (auto* ads = AdsManager::Instance())
+            ads->ShowInterstitialAd();
     ShowEarnChipsSuggestions();
+}
+
+bool LobbyView::CheckRateUsTrigger()
+{
+    auto* rating = RatingManager::Instance();
+    auto* game = GameManager::Instance();
+    if (!rating || !game || rating->RateUsViewShown || !game->WonLastGame || !rating->AreConditionsMet())
+        return false;
+    rating->RateUsViewShown = true;
+    Open(ViewKey::RateUs);
+    return true;
+}
+
+void LobbyView::RefreshMusic()
+{
+    auto* sound = SoundManager::Instance();
+    if (!audioSource || !sound)
+        return;
+    if (sound->IsMusicEnabled() && !audioSource->IsPlaying()) {
+        audioSource->Owner()->SetActive(true);
+        audioSource->Play();
+    } else if (!sound->IsMusicEnabled() && audioSource->IsPlaying()) {
+        audioSource->Stop();
+        audioSource->Owner()->SetActive(false);
+    }
 }
 
 void LobbyView::ShowEarnChipsSuggestions()

@@ -7,6 +7,10 @@
 
 #include <set>
 
+namespace engine {
+class AudioSource;
+}
+
 namespace qb {
 
 class LobbyChestHolder;
@@ -34,7 +38,11 @@ public:
     void JoinFirstSaloon();
     void HandleClickWatchAds();
     void CheckReturnToLobbyTriggers();
+    // Opens the rating prompt after a won game when the store rating may be asked for.
+    bool CheckRateUsTrigger();
     void ShowEarnChipsSuggestions();
+    // Plays the lobby music while music is on, stops it while it is off.
+    void RefreshMusic();
     int OpenedLobbyCount() const { return _openedLobbyCount; }
 
     engine::Handle<LobbyHeader> lobbyHeader;
@@ -43,6 +51,9 @@ public:
     engine::Handle<LobbyTemplateSelectorPopup> lobbyTemplateSelectorPopup;
     engine::Handle<LobbySaloonTabController> saloonTabs;
     engine::Handle<LobbyChestHolder> chestHolder;
+    // The lobby music's looping source, on a child of the page so that silencing it
+    // leaves the page shown.
+    engine::Handle<engine::AudioSource> audioSource;
 
 protected:
     void Start() override;

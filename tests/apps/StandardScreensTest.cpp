@@ -31,6 +31,18 @@ TEST(ShowOptionTest, TakesAScreenKeyByName)
     EXPECT_EQ(Parse({}).ShowAtStart(), std::nullopt);
 }
 
+TEST(ShowOptionTest, TakesAStateOnlyWhereTheScreensSampleHasIt)
+{
+    EXPECT_EQ(Parse({ "--show", "Lobby:Matchmaking" }).ShowAtStart(), "Lobby:Matchmaking");
+    auto screen = qb::StartScreenFromName("Lobby:Countdown");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->key, qb::ViewKey::Lobby);
+    EXPECT_EQ(screen->state, "Countdown");
+    EXPECT_EQ(qb::StartScreenFromName("Lobby")->state, "");
+    for (const char* refused : { "Lobby:", "Lobby:Nothing", "Alert:Tables", ":Tables", "Lobby:Tables:Templates" })
+        EXPECT_FALSE(Parse({ "--show", refused }).Valid()) << refused;
+}
+
 // --show alone lists the keys that have a screen; --help and --version answer and quit.
 TEST(ShowOptionTest, AloneListsTheScreensAndHelpAndVersionAreOptions)
 {

@@ -67,10 +67,11 @@ public:
         dispatcher = systems->AddComponent<LobbyActionDispatcher>();
         lobby = LobbyManager::Instance();
         rig = NavigatorRig::Create();
-        for (ViewKey key : { ViewKey::Lobby, ViewKey::Table })
-            AddScreen(key, rig.pages);
+        AddLobbyPage();
+        AddScreen(ViewKey::Table, rig.pages);
         for (ViewKey key : { ViewKey::Toast, ViewKey::Alert, ViewKey::NotEnoughChips, ViewKey::DailyBonus,
-                 ViewKey::WelcomeToLeagues, ViewKey::LeagueResult })
+                 ViewKey::WelcomeToLeagues, ViewKey::LeagueResult, ViewKey::Welcome, ViewKey::RateUs, ViewKey::SaveProgress,
+                 ViewKey::WatchAndEarn, ViewKey::LuckyWheel, ViewKey::PiggyBank })
             AddScreen(key, rig.popups);
         NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
         Step();
@@ -97,6 +98,9 @@ public:
         void SetSwitchedAccount() override {}
         void RestartSignIn() override {}
     };
+
+    // A stand-in unless the test needs the lobby page itself.
+    virtual void AddLobbyPage() { AddScreen(ViewKey::Lobby, rig.pages); }
 
     void AddScreen(ViewKey key, engine::GameObject* canvas)
     {
