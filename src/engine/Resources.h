@@ -23,7 +23,11 @@ public:
     // Builds the template inside a BuildScope, under parent or as a root of the loaded scene.
     static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
 
+    // Registering a sprite at a path replaces what the path held, made or not.
     static void RegisterSprite(Sprite sprite);
+    // A sprite drawn only when something first loads it (or the folder it lies in), so
+    // pictures a run never shows take no memory.
+    static void RegisterSpriteMaker(std::string path, std::function<Sprite()> make);
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
     // Every sprite whose path lies under the folder, in path order.
     static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view folder);

@@ -108,6 +108,37 @@ TEST_F(SceneTest, MissingResourcesAreLoggedAndReadNull)
     EXPECT_EQ(sprite->width, 128);
 }
 
+// A sprite maker draws its picture once, on the first load of its path or its folder; a
+// sprite registered at that path afterwards wins, and a maker that throws is logged.
+TEST_F(SceneTest, SpriteMakersDrawOnTheFirstLoadOnly)
+{
+    int drawn = 0;
+    auto maker = [&drawn](const char* name) {
+        return [&drawn, name] {
+            ++drawn;
+            return engine::Sprite { name, "", 64, 32 };
+        };
+    };
+    engine::Resources::RegisterSpriteMaker("Cards/a", maker("a"));
+    engine::Resources::RegisterSpriteMaker("Cards/b", maker("b"));
+    engine::Resources::RegisterSpriteMaker("Chips/c", maker("c"));
+    EXPECT_EQ(drawn, 0);
+    auto a = engine::Resources::LoadSprite("Cards/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->path, "Cards/a");
+    EXPECT_EQ(engine::Resources::LoadSprite("Cards/a"), a);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(engine::Resources::LoadAllSprites("Cards").size(), 2u);
+    EXPECT_EQ(drawn, 2);
+
+    engine::Resources::RegisterSprite({ "given", "Chips/c", 8, 8 });
+    EXPECT_EQ(engine::Resources::LoadSprite("Chips/c")->name, "given");
+    EXPECT_EQ(drawn, 2);
+    engine::Resources::RegisterSpriteMaker("Chips/broken", []() -> engine::Sprite { throw std::runtime_error("no paint"); });
+    EXPECT_EQ(engine::Resources::LoadSprite("Chips/broken"), nullptr);
+    EXPECT_TRUE(Console().ContainsText("Drawing sprite 'Chips/broken'"));
+}
+
 TEST_F(SceneTest, FrameStepsAdvanceGameAndRealTime)
 {
     engine::Time::SetTimeScale(0.5);

@@ -24,6 +24,8 @@ public:
     // Chips by colour index 0 to 4: white, red, blue, green, black.
     static std::string ChipPath(int colour) { return "Sprites/Table/chip_" + std::to_string(colour); }
     static constexpr int ChipColours = 5;
+    static std::string AvatarPath(int avatarId) { return "Sprites/Avatars/Avatar-" + std::to_string(avatarId); }
+    static constexpr const char* DefaultAvatarPath = "Sprites/Avatars/Avatar-Default";
 
     static Sprite Card(int cardId);
     static Sprite CardBack();
@@ -34,7 +36,8 @@ public:
     static Sprite Avatar(int avatarId);
     static Sprite DefaultAvatar();
 
-    // Registers every picture above (avatars 0 to AvatarCount - 1 and the default).
+    // Registers every picture above (avatars 0 to AvatarCount - 1 and the default), each
+    // drawn when it is first loaded.
     static void RegisterAll();
 };
 

@@ -68,7 +68,7 @@ Sprite Face(uint32_t seed, std::string name, std::string path)
 
 Sprite Art::Avatar(int avatarId)
 {
-    return Face(uint32_t(avatarId), "Avatar-" + std::to_string(avatarId), "Sprites/Avatars/Avatar-" + std::to_string(avatarId));
+    return Face(uint32_t(avatarId), "Avatar-" + std::to_string(avatarId), AvatarPath(avatarId));
 }
 
 Sprite Art::DefaultAvatar()
@@ -78,7 +78,7 @@ Sprite Art::DefaultAvatar()
     canvas.FillRoundedRect(0, 0, S, S, 36, Color { 0.55f, 0.58f, 0.64f });
     canvas.FillCircle(C, 100, 54, Color { 0.85f, 0.87f, 0.9f });
     canvas.FillRoundedRect(C - 86, 168, 172, 120, 70, Color { 0.85f, 0.87f, 0.9f });
-    return canvas.ToSprite("Avatar-Default", "Sprites/Avatars/Avatar-Default");
+    return canvas.ToSprite("Avatar-Default", DefaultAvatarPath);
 }
 
 }

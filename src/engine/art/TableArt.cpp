@@ -70,18 +70,20 @@ Sprite Art::Chip(int colour)
     return canvas.ToSprite("chip_" + std::to_string(colour), ChipPath(colour));
 }
 
+// Each picture is drawn the first time something shows it: a lobby that never opens a
+// table never holds the deck.
 void Art::RegisterAll()
 {
     for (int id = 0; id < 54; ++id)
-        Resources::RegisterSprite(Card(id));
-    Resources::RegisterSprite(CardBack());
-    Resources::RegisterSprite(Felt());
-    Resources::RegisterSprite(SeatFrame());
+        Resources::RegisterSpriteMaker(CardPath(id), [id] { return Card(id); });
+    Resources::RegisterSpriteMaker(CardBackPath, [] { return CardBack(); });
+    Resources::RegisterSpriteMaker(FeltPath, [] { return Felt(); });
+    Resources::RegisterSpriteMaker(SeatFramePath, [] { return SeatFrame(); });
     for (int colour = 0; colour < ChipColours; ++colour)
-        Resources::RegisterSprite(Chip(colour));
-    Resources::RegisterSprite(DefaultAvatar());
+        Resources::RegisterSpriteMaker(ChipPath(colour), [colour] { return Chip(colour); });
+    Resources::RegisterSpriteMaker(DefaultAvatarPath, [] { return DefaultAvatar(); });
     for (int id = 0; id < AvatarCount; ++id)
-        Resources::RegisterSprite(Avatar(id));
+        Resources::RegisterSpriteMaker(AvatarPath(id), [id] { return Avatar(id); });
 }
 
 }

@@ -4,10 +4,26 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FrameGeometry.h"
 #include "engine/ui/Screen.h"
+
+#include <unordered_map>
 
 namespace engine {
 namespace {
+
+// The answers of the open FrameGeometry scopes.
+struct GeometryMemo {
+    int scopes { 0 };
+    std::unordered_map<const RectTransform*, Rect> rects;
+    std::unordered_map<const RectTransform*, Affine2D> worlds;
+};
+
+GeometryMemo& Memo()
+{
+    static GeometryMemo memo;
+    return memo;
+}
 
 // Tests start from the default screen with no gesture or selection left over.
 const bool ResetRegistered = [] {
@@ -19,6 +35,19 @@ const bool ResetRegistered = [] {
 }();
 
 }
+
+FrameGeometry::FrameGeometry() { ++Memo().scopes; }
+
+FrameGeometry::~FrameGeometry()
+{
+    auto& memo = Memo();
+    if (--memo.scopes > 0)
+        return;
+    memo.rects.clear();
+    memo.worlds.clear();
+}
+
+bool FrameGeometry::Active() { return Memo().scopes > 0; }
 
 RectTransform* RectTransform::CreateObject(std::string name, GameObject* parent)
 {
@@ -84,6 +113,10 @@ Rect RectTransform::ParentLocalRect() const
 
 Rect RectTransform::GetRect() const
 {
+    auto& memo = Memo();
+    if (memo.scopes > 0)
+        if (auto found = memo.rects.find(this); found != memo.rects.end())
+            return found->second;
     float scale = 1;
     Vector2 size;
     Vector2 pivot = _pivot;
@@ -93,7 +126,10 @@ Rect RectTransform::GetRect() const
     } else {
         size = Vector2::Scale(ParentLocalRect().Size(), _anchorMax - _anchorMin) + _sizeDelta;
     }
-    return { -pivot.x * size.x, -pivot.y * size.y, size.x, size.y };
+    Rect rect { -pivot.x * size.x, -pivot.y * size.y, size.x, size.y };
+    if (memo.scopes > 0)
+        memo.rects.emplace(this, rect);
+    return rect;
 }
 
 Vector3 RectTransform::LocalPosition() const
@@ -114,14 +150,23 @@ void RectTransform::SetLocalPosition(Vector3 position)
 
 Affine2D RectTransform::LocalToWorld() const
 {
+    auto& memo = Memo();
+    if (memo.scopes > 0)
+        if (auto found = memo.worlds.find(this); found != memo.worlds.end())
+            return found->second;
+    Affine2D world;
     float scale = 1;
     if (DrivenByRootCanvas(scale)) {
         Vector2 centre { float(Screen::Width()) / 2, float(Screen::Height()) / 2 };
-        return Affine2D::Translation(centre) * Affine2D::Scaling({ scale, scale });
+        world = Affine2D::Translation(centre) * Affine2D::Scaling({ scale, scale });
+    } else {
+        auto* parent = ParentRect();
+        Affine2D parentWorld = parent ? parent->LocalToWorld() : Affine2D {};
+        world = parentWorld * Affine2D::TRS(LocalPosition().XY(), _localEuler.z, { _localScale.x, _localScale.y });
     }
-    auto* parent = ParentRect();
-    Affine2D parentWorld = parent ? parent->LocalToWorld() : Affine2D {};
-    return parentWorld * Affine2D::TRS(LocalPosition().XY(), _localEuler.z, { _localScale.x, _localScale.y });
+    if (memo.scopes > 0)
+        memo.worlds.emplace(this, world);
+    return world;
 }
 
 Vector3 RectTransform::Position() const

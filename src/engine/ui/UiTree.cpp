@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FrameGeometry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
@@ -118,6 +119,8 @@ std::vector<UiGraphicEntry> UiTree::GraphicsInDrawingOrder()
 UiDrawList UiTree::BuildDrawList()
 {
     LayoutRebuilder::RebuildAll();
+    // Describing the frame moves nothing.
+    FrameGeometry geometry;
     UiDrawList list { Screen::Width(), Screen::Height(), {} };
     for (const auto& entry : GraphicsInDrawingOrder()) {
         if (!entry.visible)
@@ -150,6 +153,7 @@ UiDrawList UiTree::BuildDrawList()
 std::vector<Graphic*> UiTree::RaycastAll(Vector2 screenPoint)
 {
     std::vector<Graphic*> hits;
+    FrameGeometry geometry;
     auto entries = GraphicsInDrawingOrder();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->raycastable || !it->graphic->RaycastTarget() || !it->clip.Contains(screenPoint))

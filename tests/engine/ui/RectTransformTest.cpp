@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FrameGeometry.h"
 #include "engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,34 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle)
     auto* corner = RectTransform::CreateObject("Corner", panel->Owner());
     corner->Place({ 1, 0 }, { -5, 5 }, { 40, 20 }, { 1, 0 });
     ExpectRect(corner->WorldRect(), { 205 + 380 - 5 - 40, 90 + 5, 40, 20 });
+}
+
+// A frame's scope answers what the objects answer without it, and forgets it all when it
+// closes, so a move after it shows.
+TEST_F(RectTransformTest, AFrameGeometryScopeAnswersAsWithoutItAndForgetsWhenItCloses)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    auto* panel = RectTransform::CreateObject("Panel", canvas->Owner());
+    panel->SetSizeDelta({ 300, 200 });
+    panel->SetLocalEulerAngles({ 0, 0, 30 });
+    auto* child = RectTransform::CreateObject("Child", panel->Owner());
+    child->Place({ 1, 1 }, { -10, -10 }, { 50, 40 }, { 1, 1 });
+    const Rect outside = child->WorldRect();
+    const auto corners = child->WorldCorners();
+    {
+        FrameGeometry outer;
+        {
+            FrameGeometry inner;
+            ExpectRect(child->WorldRect(), outside);
+        }
+        EXPECT_TRUE(FrameGeometry::Active());
+        EXPECT_EQ(child->WorldCorners(), corners);
+    }
+    EXPECT_FALSE(FrameGeometry::Active());
+    panel->SetAnchoredPosition({ 100, 0 });
+    panel->SetLocalEulerAngles({ 0, 0, 0 });
+    FrameGeometry scope;
+    ExpectRect(child->WorldRect(), { 400 + 100 + 150 - 10 - 50, 300 + 100 - 10 - 40, 50, 40 });
 }
 
 TEST_F(RectTransformTest, ScaleAndRotationApplyAboutThePivot)
