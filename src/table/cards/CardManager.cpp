@@ -5,25 +5,22 @@
 
 namespace qb {
 
-void CardManager::LoadOnce()
-{
-    if (_loaded)
-        return;
-    _loaded = true;
-    for (int id = 0; id < FaceCount; ++id)
-        _sprites[id] = engine::Resources::LoadSprite(engine::Art::CardPath(id));
-    _flippedSprite = engine::Resources::LoadSprite(engine::Art::CardBackPath);
-}
-
 std::shared_ptr<const engine::Sprite> CardManager::GetSpriteWithId(int id)
 {
-    LoadOnce();
-    return _sprites[id < 0 ? 0 : id % FaceCount];
+    const int face = id < 0 ? 0 : id % FaceCount;
+    if (!_asked[face]) {
+        _asked[face] = true;
+        _sprites[face] = engine::Resources::LoadSprite(engine::Art::CardPath(face));
+    }
+    return _sprites[face];
 }
 
 std::shared_ptr<const engine::Sprite> CardManager::GetFlippedSprite()
 {
-    LoadOnce();
+    if (!_asked[FaceCount]) {
+        _asked[FaceCount] = true;
+        _flippedSprite = engine::Resources::LoadSprite(engine::Art::CardBackPath);
+    }
     return _flippedSprite;
 }
 

@@ -4,11 +4,13 @@
 #include "foundation/MonoSingleton.h"
 
 #include <array>
+#include <bitset>
 #include <memory>
 
 namespace qb {
 
-// The 54 card faces in card-id order and the card back, loaded once from the card art.
+// The 54 card faces in card-id order and the card back, each loaded from the card art
+// the first time it is asked for, so that only the faces dealt are drawn.
 class CardManager final : public MonoSingleton<CardManager> {
 public:
     static constexpr int FaceCount = 54;
@@ -18,11 +20,11 @@ public:
     std::shared_ptr<const engine::Sprite> GetFlippedSprite();
 
 private:
-    void LoadOnce();
-
     std::array<std::shared_ptr<const engine::Sprite>, FaceCount> _sprites;
     std::shared_ptr<const engine::Sprite> _flippedSprite;
-    bool _loaded { false };
+    // Faces (and, last, the back) already asked of the art, found or not: a missing one is
+    // reported once.
+    std::bitset<FaceCount + 1> _asked;
 };
 
 }
