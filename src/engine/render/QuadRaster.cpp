@@ -349,8 +349,35 @@ RasterImage::RasterImage(int width, int height, const uint8_t* rgba)
         full.pixels[i] = Premultiplied(rgba + i * 4);
     full.FindOpaqueRuns();
     _levels.push_back(std::move(full));
+    FindOpaqueCore();
     while (_levels.back().width > 1 || _levels.back().height > 1)
         _levels.push_back(Halved(_levels.back()));
+}
+
+// The rows around the middle whose opaque runs span most of the width (a card without
+// its rounded corners), cut to the columns all of them cover.
+void RasterImage::FindOpaqueCore()
+{
+    const Level& full = Full();
+    auto spans = [&](int y) {
+        auto [from, to] = full.opaqueRuns[size_t(y)];
+        return from * 10 <= full.width && to * 10 >= full.width * 9;
+    };
+    int middle = full.height / 2;
+    if (full.width < 8 || full.height < 8 || !spans(middle))
+        return;
+    int top = middle, bottom = middle;
+    while (top > 0 && spans(top - 1))
+        --top;
+    while (bottom + 1 < full.height && spans(bottom + 1))
+        ++bottom;
+    int left = 0, right = full.width;
+    for (int y = top; y <= bottom; ++y) {
+        left = std::max(left, full.opaqueRuns[size_t(y)].first);
+        right = std::min(right, full.opaqueRuns[size_t(y)].second);
+    }
+    float width = float(full.width), height = float(full.height);
+    _opaqueCore = { float(left) / width, 1 - float(bottom + 1) / height, float(right - left) / width, float(bottom + 1 - top) / height };
 }
 
 const RasterImage::Level& RasterImage::LevelFor(float texelsPerPixel) const

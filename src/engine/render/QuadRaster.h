@@ -33,6 +33,9 @@ public:
     RasterImage(int width, int height, const uint8_t* rgba);
 
     const Level& Full() const { return _levels.front(); }
+    // A rectangle of the picture (fractions, v from the bottom) whose pixels are all fully
+    // opaque, for drawing what lies under it only where it shows; empty when there is none.
+    const Rect& OpaqueCore() const { return _opaqueCore; }
     // The smallest halved copy with at least one texel per drawn pixel, for a draw that
     // shows `texelsPerPixel` of the full picture's texels per pixel.
     const Level& LevelFor(float texelsPerPixel) const;
@@ -47,7 +50,10 @@ private:
         Level level;
         uint64_t lastUse;
     };
+    void FindOpaqueCore();
+
     std::vector<Level> _levels;
+    Rect _opaqueCore;
     mutable std::map<std::tuple<float, float, float, float, int, int>, Resampled> _resampled;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/QuadRaster.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
@@ -160,6 +161,7 @@ bool SdlRenderer::Draw(const UiDrawList& list)
     SDL_Rect whole { 0, 0, _width, _height };
     bool partly = _drawn && list.background == _last.background;
     std::vector<SDL_Rect> areas = partly ? ChangedAreas(list) : std::vector<SDL_Rect> { whole };
+    FindCovers(list);
     for (const SDL_Rect& area : areas)
         DrawArea(list, area);
     // Texts outside every redrawn area are still on the surface: the cache keeps them.
@@ -180,29 +182,119 @@ bool SdlRenderer::Draw(const UiDrawList& list)
 
 void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)
 {
-    _area = area;
     SDL_RenderSetClipRect(_renderer, &area);
     SDL_Color background = ToSdl(list.background);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(_renderer, &area);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    bool whole = area.w == _width && area.h == _height;
-    for (const auto& command : list.commands) {
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const UiDrawCommand& command = list.commands[i];
         if (command.color.a <= 0 && command.glow <= 0)
             continue;
-        if (!whole) {
-            SDL_Rect bounds = Bounds(command), inside;
-            if (!SDL_IntersectRect(&bounds, &area, &inside))
-                continue;
-        }
-        if (!SetClip(command.clip))
+        SDL_Rect bounds = Bounds(command), inside;
+        if (!SDL_IntersectRect(&bounds, &area, &inside))
             continue;
-        if (command.kind == UiDrawCommand::Kind::Text)
-            DrawText(command);
-        else
-            DrawImage(command);
+        for (const SDL_Rect& part : ShownParts(i, inside)) {
+            _area = part;
+            DrawCommand(command);
+        }
     }
+}
+
+void SdlRenderer::DrawCommand(const UiDrawCommand& command)
+{
+    if (!SetClip(command.clip))
+        return;
+    if (command.kind == UiDrawCommand::Kind::Text)
+        DrawText(command);
+    else
+        DrawImage(command);
+}
+
+// A rectangle minus the covers of the commands drawn after it, in at most a few pieces;
+// past that the rectangle is drawn whole.
+std::vector<SDL_Rect> SdlRenderer::ShownParts(size_t index, const SDL_Rect& area) const
+{
+    constexpr size_t MostParts = 16;
+    std::vector<SDL_Rect> parts { area };
+    auto later = std::upper_bound(_covers.begin(), _covers.end(), index, [](size_t i, const auto& cover) { return i < cover.first; });
+    for (; later != _covers.end() && !parts.empty(); ++later) {
+        const SDL_Rect& cover = later->second;
+        std::vector<SDL_Rect> left;
+        for (const SDL_Rect& part : parts) {
+            SDL_Rect hidden;
+            if (!SDL_IntersectRect(&part, &cover, &hidden)) {
+                left.push_back(part);
+                continue;
+            }
+            int right = part.x + part.w, bottom = part.y + part.h;
+            if (hidden.y > part.y)
+                left.push_back({ part.x, part.y, part.w, hidden.y - part.y });
+            if (hidden.y + hidden.h < bottom)
+                left.push_back({ part.x, hidden.y + hidden.h, part.w, bottom - hidden.y - hidden.h });
+            if (hidden.x > part.x)
+                left.push_back({ part.x, hidden.y, hidden.x - part.x, hidden.h });
+            if (hidden.x + hidden.w < right)
+                left.push_back({ hidden.x + hidden.w, hidden.y, right - hidden.x - hidden.w, hidden.h });
+        }
+        if (left.size() > MostParts)
+            return { area };
+        parts = std::move(left);
+    }
+    return parts;
+}
+
+void SdlRenderer::FindCovers(const UiDrawList& list)
+{
+    _covers.clear();
+    if (!_skipHidden)
+        return;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        SDL_Rect cover = Cover(list.commands[i]);
+        if (cover.w > 0 && cover.h > 0)
+            _covers.emplace_back(i, cover);
+    }
+}
+
+// Where an unturned, untransparent picture (or flat rectangle) is sure to leave only its
+// own opaque pixels: its opaque core, kept clear of the edges where filtering blends in
+// the pixels around it, inside its clip.
+SDL_Rect SdlRenderer::Cover(const UiDrawCommand& command)
+{
+    constexpr SDL_Rect None { 0, 0, 0, 0 };
+    if (command.kind != UiDrawCommand::Kind::Image || ToSdl(command.color).a != 255 || command.fillAmount < 1 || command.hole.width > 0
+        || command.hole.height > 0 || command.round || command.sliced || command.uv != Rect { 0, 0, 1, 1 })
+        return None;
+    Quad quad = QuadOf(command);
+    // Upright or mirrored (a card lying face down), not turned.
+    if (quad.p[0].x != quad.p[1].x || quad.p[0].y != quad.p[3].y)
+        return None;
+    float across = quad.p[3].x - quad.p[0].x, up = quad.p[1].y - quad.p[0].y;
+    float width = std::abs(across), height = std::abs(up);
+    Rect core { 0, 0, 1, 1 };
+    float inset = 1;
+    if (SDL_Texture* texture = _textures->For(command)) {
+        const RasterImage* raster = _textures->Raster(texture);
+        if (!raster)
+            return None;
+        core = raster->OpaqueCore();
+        const auto& full = raster->Full();
+        inset = 2 + 2 * std::max(width / float(full.width), height / float(full.height));
+    }
+    if (core.width <= 0 || core.height <= 0)
+        return None;
+    float xa = quad.p[0].x + core.XMin() * across, xb = quad.p[0].x + core.XMax() * across;
+    float ya = quad.p[0].y + core.YMin() * up, yb = quad.p[0].y + core.YMax() * up;
+    float x0 = std::min(xa, xb) + inset, x1 = std::max(xa, xb) - inset;
+    float y0 = std::min(ya, yb) + inset, y1 = std::max(ya, yb) - inset;
+    const Rect& clip = command.clip;
+    x0 = std::max(x0, std::ceil(clip.XMin())), x1 = std::min(x1, std::floor(clip.XMax()));
+    y0 = std::max(y0, std::ceil(FlipY(clip.YMax()))), y1 = std::min(y1, std::floor(FlipY(clip.YMin())));
+    SDL_Rect cover { int(std::ceil(x0)), int(std::ceil(y0)), 0, 0 };
+    cover.w = int(std::floor(x1)) - cover.x;
+    cover.h = int(std::floor(y1)) - cover.y;
+    return cover.w > 0 && cover.h > 0 ? cover : None;
 }
 
 // Where two lists differ: the commands they share at the start and the end are skipped;

@@ -44,6 +44,8 @@ public:
     const std::vector<SDL_Rect>& Changed() const { return _changed; }
     // The next Draw draws even an unchanged list.
     void Invalidate() { _drawn = false; }
+    // Whether what opaque pictures above hide is left undrawn (it is unless a test compares).
+    void SkipHiddenParts(bool skip) { _skipHidden = skip; }
     // Writes the last drawn frame; false (and a logged error) when nothing was drawn or writing failed.
     bool SavePng(const std::filesystem::path& file) const;
     SDL_Surface* Surface() const { return _surface; }
@@ -57,7 +59,12 @@ private:
     void Resize(int width, int height);
     std::vector<SDL_Rect> ChangedAreas(const UiDrawList& list);
     SDL_Rect Bounds(const UiDrawCommand& command);
+    SDL_Rect Cover(const UiDrawCommand& command);
+    void FindCovers(const UiDrawList& list);
     void DrawArea(const UiDrawList& list, const SDL_Rect& area);
+    void DrawCommand(const UiDrawCommand& command);
+    // The parts of `area` where command `index` shows through the covers above it.
+    std::vector<SDL_Rect> ShownParts(size_t index, const SDL_Rect& area) const;
     TextLayout LayOutText(const UiDrawCommand& command);
     void DrawImage(const UiDrawCommand& command);
     void DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
@@ -79,6 +86,7 @@ private:
     std::filesystem::path _fontFile;
     bool _ready { false };
     bool _drawn { false };
+    bool _skipHidden { true };
     int _width { 0 };
     int _height { 0 };
     SDL_Surface* _surface { nullptr };
@@ -88,6 +96,8 @@ private:
     std::map<int, TTF_Font*> _fonts;
     UiDrawList _last;
     std::vector<SDL_Rect> _changed;
+    // Of the list being drawn, the commands wholly opaque over a rectangle, by position.
+    std::vector<std::pair<size_t, SDL_Rect>> _covers;
     SDL_Rect _area { 0, 0, 0, 0 };   // the part of the surface being drawn
     SDL_Rect _view { 0, 0, 0, 0 };   // the current command's own clip, inside the surface
     SDL_Rect _clip { 0, 0, 0, 0 };   // the current clip: the view inside the area

@@ -60,7 +60,9 @@ protected:
             handCards.push_back(Transform::Of(card->Owner())->ParentTransform());
         }
         for (int i = 0; i < 6; ++i)
-            Card("Stock " + std::to_string(i), Art::CardBack(), { -5.5f + 0.03f * float(i), 1.2f + 0.03f * float(i), 0 }, i);
+            stockCards.push_back(Transform::Of(
+                Card("Stock " + std::to_string(i), Art::CardBack(), { -5.5f + 0.03f * float(i), 1.2f + 0.03f * float(i), 0 }, i)->Owner())
+                                     ->ParentTransform());
         count = Transform::CreateObject("Count", stockTop)->Owner()->AddComponent<WorldText>();
         count->SetText("31");
         count->SetFontSize(0.6f);
@@ -126,6 +128,7 @@ protected:
     Text* dialogText { nullptr };
     WorldText* count { nullptr };
     std::vector<Transform*> handCards;
+    std::vector<Transform*> stockCards;
     ParticleEmitter* emitter { nullptr };
     GameObject* stockTop { nullptr };
 };
@@ -191,7 +194,8 @@ int DifferingPixels(SDL_Surface* a, SDL_Surface* b)
     return differing;
 }
 
-// Each change is drawn again only where it lies, and the frame equals one drawn whole.
+// Each change is drawn again only where it lies, and what opaque pictures hide is not
+// drawn; the frame equals one drawn whole, hidden parts and all.
 TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
 {
     emitter->Owner()->SetActive(false);
@@ -208,6 +212,10 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
         { "a card goes", [&] { stock->SetActive(false); } },
         { "the dialog's text changes", [&] { dialogText->SetText("Throw a card"); } },
         { "a card comes back", [&] { stock->SetActive(true); } },
+        { "the stock lies face down", [&] {
+             for (Transform* card : stockCards)
+                 card->SetLocalEulerAngles({ 0, 180, 0 });
+         } },
     };
     for (const auto& [what, change] : changes) {
         change();
@@ -220,6 +228,7 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
         EXPECT_LT(changed, 1280LL * 720 / 4) << what;
 
         SdlRenderer whole;
+        whole.SkipHiddenParts(false);
         ASSERT_TRUE(whole.Draw(frame));
         EXPECT_EQ(DifferingPixels(renderer.Surface(), whole.Surface()), 0) << what;
     }
