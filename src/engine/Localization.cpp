@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 
+#include "engine/AssetFolder.h"
 #include "engine/Debug.h"
 
 #include <nlohmann/json.hpp>
@@ -81,13 +82,6 @@ std::string ReplaceArguments(std::string_view pattern, const std::vector<std::st
     return result;
 }
 
-fs::path ExecutableDirectory()
-{
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : executable.parent_path();
-}
-
 }
 
 bool Localization::Load(const fs::path& folder)
@@ -113,19 +107,7 @@ bool Localization::Load(const fs::path& folder)
     return loaded;
 }
 
-fs::path Localization::DefaultFolder()
-{
-    if (const char* assets = std::getenv("QB_ASSETS"); assets && *assets)
-        return fs::path(assets) / "locale";
-    std::error_code error;
-    for (fs::path directory = ExecutableDirectory(); !directory.empty(); directory = directory.parent_path()) {
-        if (fs::is_directory(directory / "assets" / "locale", error))
-            return directory / "assets" / "locale";
-        if (directory == directory.root_path())
-            break;
-    }
-    return fs::path("assets") / "locale";
-}
+fs::path Localization::DefaultFolder() { return AssetFolder() / "locale"; }
 
 const std::string& Localization::CurrentLanguage() { return TheState().current; }
 

@@ -19,8 +19,7 @@ public:
 
     // Reads every table in folder, replacing what was loaded; false when none could be read.
     static bool Load(const std::filesystem::path& folder);
-    // The "locale" folder of the assets: $QB_ASSETS, else an "assets" folder beside or
-    // above the executable, else ./assets.
+    // The "locale" folder of the assets (see AssetFolder).
     static std::filesystem::path DefaultFolder();
 
     static const std::string& CurrentLanguage();

@@ -1,5 +1,7 @@
 #include "engine/art/PixelCanvas.h"
 
+#include "engine/AssetFolder.h"
+
 #include "engine/Debug.h"
 
 #include <SDL.h>
@@ -23,8 +25,7 @@ std::string FontFile(bool bold)
     std::error_code error;
     if (bold && std::filesystem::exists(BoldFont, error))
         return BoldFont;
-    const char* assets = std::getenv("QB_ASSETS");
-    auto shipped = std::filesystem::path(assets && *assets ? assets : "assets") / "fonts" / "DejaVuSans.ttf";
+    auto shipped = AssetFolder() / "fonts" / "DejaVuSans.ttf";
     if (std::filesystem::exists(shipped, error))
         return shipped.string();
     return RegularFont;

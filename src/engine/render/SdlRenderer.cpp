@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/AssetFolder.h"
 #include "engine/Debug.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/QuadRaster.h"
@@ -85,12 +86,7 @@ std::vector<SDL_FPoint> ClipHalfPlane(const std::vector<SDL_FPoint>& polygon, SD
 
 }
 
-std::filesystem::path SdlRenderer::DefaultAssetRoot()
-{
-    if (const char* assets = std::getenv("QB_ASSETS"); assets && *assets)
-        return assets;
-    return "assets";
-}
+std::filesystem::path SdlRenderer::DefaultAssetRoot() { return AssetFolder(); }
 
 SdlRenderer::SdlRenderer(std::filesystem::path assetRoot)
     : _assetRoot(assetRoot.empty() ? DefaultAssetRoot() : std::move(assetRoot))
