@@ -183,3 +183,93 @@ TEST(GinTableTest, NextHandOnlyAfterAHandEndsAndWhileTheMatchRuns)
 
 }
 }
+
+namespace devserver {
+namespace {
+
+std::vector<std::string> Codes(const GinTable::Messages& messages)
+{
+    std::vector<std::string> codes;
+    for (const auto& message : messages)
+        codes.push_back(message.at("_c"));
+    return codes;
+}
+
+// A turn runs out twice (the extra time, then the server's move): the server plays it,
+// and after the set number of such turns in a row it ends the match against the idler.
+TEST(GinTableTest, TheServerPlaysIdleTurnsAndRemovesAPlayerWhoNeverComesBack)
+{
+    GinOptions options;
+    options.seed = 7;
+    options.botKnocks = false;
+    options.idleTurnsToRemove = 2;
+    GinTable table(1, { 1000, "Me", false }, options);
+    table.StartHand();
+    ASSERT_EQ(table.CurrentPos(), GinTable::HumanSeat);
+    EXPECT_EQ(Codes(table.PlayerIdle(0)), std::vector<std::string> { "g_11" }) << "the first time out grants extra time";
+    const auto played = table.PlayerIdle(0);
+    ASSERT_FALSE(played.empty());
+    EXPECT_NE(played[0].at("_c"), "g_13") << "the server moved for the player";
+    ASSERT_TRUE(table.HandActive());
+    ASSERT_EQ(table.CurrentPos(), GinTable::HumanSeat) << "the bot has answered";
+
+    table.PlayerIdle(0);
+    const auto removed = table.PlayerIdle(0);
+    ASSERT_EQ(Codes(removed), std::vector<std::string> { "g_13" });
+    EXPECT_TRUE(removed[0].at("is_idle").get<bool>());
+    EXPECT_EQ(removed[0].at("winner_pl_id"), 9001) << "the bot wins by the player's removal";
+    for (const char* key : { "wins", "total_pot", "point_gap", "pot_multiplier", "ps" })
+        EXPECT_TRUE(removed[0].contains(key)) << key;
+    EXPECT_TRUE(table.MatchOver());
+    EXPECT_FALSE(table.HandActive());
+}
+
+TEST(GinTableTest, APlayersOwnMoveStartsTheIdleCountAfresh)
+{
+    GinOptions options;
+    options.seed = 7;
+    options.botKnocks = false;
+    options.idleTurnsToRemove = 2;
+    GinTable table(1, { 1000, "Me", false }, options);
+    table.StartHand();
+    table.PlayerIdle(0);
+    table.PlayerIdle(0); // played for the player: one idle turn
+    ASSERT_EQ(table.CurrentPos(), GinTable::HumanSeat);
+    ScriptedPlayer player;
+    player.knocks = false;
+    if (table.Hand(0).size() == 10)
+        table.TakeStock(0);
+    table.Throw(0, player.ChooseDiscard(table.Hand(0), -1).card);
+    ASSERT_TRUE(table.HandActive());
+    ASSERT_EQ(table.CurrentPos(), GinTable::HumanSeat);
+    table.PlayerIdle(0);
+    EXPECT_NE(table.PlayerIdle(0).at(0).at("_c"), "g_13") << "one idle turn since the player's own";
+}
+
+TEST(GinTableTest, TheBotLeavingBetweenHandsEndsTheMatchAndEmptiesItsSeat)
+{
+    GinOptions options;
+    options.seed = 2;
+    options.botKnocks = false;
+    options.targetPoints = 100;
+    options.botLeavesAfterHands = 1;
+    GinTable leaving(1, { 1000, "Me", false }, options);
+    leaving.StartHand();
+    ScriptedPlayer player;
+    player.knocks = false;
+    PlayHand(leaving, player);
+    ASSERT_FALSE(leaving.MatchOver());
+    const auto left = leaving.NextHand();
+    ASSERT_EQ(Codes(left), (std::vector<std::string> { "g_13", "tb_10" }));
+    EXPECT_FALSE(left[0].at("is_idle").get<bool>());
+    EXPECT_EQ(left[0].at("winner_pl_id"), 1000);
+    EXPECT_EQ(left[1].at("pl_id"), 9001);
+    EXPECT_EQ(left[1].at("players").size(), 1u);
+    for (const char* key : { "pos", "name" })
+        EXPECT_TRUE(left[1].contains(key)) << key;
+    EXPECT_TRUE(leaving.MatchOver());
+    EXPECT_FALSE(leaving.BotSeated());
+}
+
+}
+}

@@ -138,10 +138,15 @@ void Card::RefreshDisabler()
 
 void Card::UpdateColliderSize()
 {
-    if (!_boxCollider2D)
-        return;
-    _boxCollider2D->SetSize(_isFullCollider ? BoxColliderSizeLast : _boxColliderSize);
-    _boxCollider2D->SetOffset(_isFullCollider ? BoxColliderOffsetLast : _boxColliderOffset);
+    const engine::Vector2 size = _isFullCollider ? BoxColliderSizeLast : _boxColliderSize;
+    const engine::Vector2 offset = _isFullCollider ? BoxColliderOffsetLast : _boxColliderOffset;
+    engine::BoxCollider2D* disabler = _parts.disabler ? _parts.disabler->GetComponent<engine::BoxCollider2D>() : nullptr;
+    for (auto* collider : { _boxCollider2D, disabler }) {
+        if (!collider)
+            continue;
+        collider->SetSize(size);
+        collider->SetOffset(offset);
+    }
 }
 
 // ---------------------------------------------------------------- deferred values

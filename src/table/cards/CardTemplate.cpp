@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/WorldText.h"
 #include "table/cards/Card.h"
+#include "table/cards/CardDisabler.h"
 #include "table/cards/CardManager.h"
 #include "table/cards/ShiningCard.h"
 
@@ -104,6 +105,9 @@ Card* CardTemplate::Instantiate(GameObject* parent, engine::Vector3 position, en
     auto* disabler = Part("Disabler", object, 3);
     disabler->SetSprite(CardManager::Instance()->GetFlippedSprite());
     disabler->SetColor({ 0, 0, 0, 0.3f });
+    // The overlay takes the taps the card cannot, over the same strip as the card's own collider.
+    disabler->Owner()->AddComponent<engine::BoxCollider2D>();
+    disabler->Owner()->AddComponent<CardDisabler>();
     disabler->Owner()->SetActive(false);
     parts.disabler = disabler->Owner();
     parts.textCount = CountLabel(object);

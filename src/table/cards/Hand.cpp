@@ -72,6 +72,10 @@ void Hand::OnEnable()
     _subscriptions += GameManager::OnDealReady.Subscribe([this] { DealCards(); });
     _subscriptions += GameManager::OnGameReset.Subscribe([this] { RemoveAll(); });
     _subscriptions += GameManager::OnCardTakeCompleted.Subscribe([this](const CardData& data) { OnCardTakeCompleted(data); });
+    _subscriptions += GameManager::OnPlayerActed.Subscribe([this](GameAction action, bool isEnemy, std::optional<int32_t> cardId) {
+        if (action == GameAction::ThrowIdle && !isEnemy && cardId)
+            OnThrownForIdlePlayer(*cardId);
+    });
     _subscriptions += GameManager::OnBeforeStateChanged.Subscribe([this](GameState from, GameState to) { OnStateChanged(from, to); });
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
         if (state == GameState::MyThrow && std::exchange(_findGroupsInNextThrowState, false))

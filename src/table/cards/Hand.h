@@ -149,6 +149,8 @@ private:
     void DropIntoHand(Card* card);
     engine::Vector3 GetCardsRotationInHand(const Card* card) const;
     void OnCardTakeCompleted(const CardData& data);
+    void TakeForIdlePlayer(const CardData& data);
+    void OnThrownForIdlePlayer(int cardId);
     void OnStateChanged(GameState from, GameState to);
 
     // Sorting (HandSorting.cpp)

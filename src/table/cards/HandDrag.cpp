@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "foundation/SoundManager.h"
 #include "net/TableServices.h"
+#include "table/cards/Deck.h"
 #include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
 #include "ui/ViewManager.h"
@@ -255,6 +256,10 @@ void Hand::DropIntoHand(Card* card)
 // guess of the next stock card never stays on screen.
 void Hand::OnCardTakeCompleted(const CardData& data)
 {
+    if (auto* game = GameManager::Instance(); game && game->State() != GameState::Taking) {
+        TakeForIdlePlayer(data);
+        return;
+    }
     Card* taking = _takingCard.Get();
     if (taking && data.Id() >= 0 && taking->Id() != data.Id()) {
         engine::Debug::LogWarning(fmt::format("The stock card was {}, not {}", data.ToString(), taking->ToString()));
@@ -263,6 +268,44 @@ void Hand::OnCardTakeCompleted(const CardData& data)
     const bool dropped = taking ? taking != _cardBeingDragged.Get() : !_cardBeingDragged;
     if (dropped)
         _findGroupsInNextThrowState = true;
+}
+
+// The server took from the stock for the player whose time ran out: the stock's top card
+// comes into the fan, so the fan holds what the table model holds.
+void Hand::TakeForIdlePlayer(const CardData& data)
+{
+    auto* game = GameManager::Instance();
+    Card* card = game && game->Deck ? game->Deck->PopTopCard() : nullptr;
+    if (!card)
+        card = MakeCard(data.Id(), game && game->Deck ? game->Deck->GetTopCardPosition() : engine::Vector3 {});
+    if (!card)
+        return;
+    AdoptKeepingWorldPosition(card);
+    card->SetInDeck(false);
+    card->SetData(data);
+    card->SetIsDraggable(true);
+    card->DroppingIndex = CardCount();
+    _cards.emplace_back(card);
+    card->RotationAfterUnflip = GetCardsRotationInHand(card);
+    card->UnFlip(true, false);
+    _findGroupsInNextThrowState = true;
+    RepositionCards(false, false);
+}
+
+// The server threw for the player whose time ran out: the card leaves the fan (the
+// discard pile shows it landing), also when the player is holding it.
+void Hand::OnThrownForIdlePlayer(int cardId)
+{
+    if (Card* dragged = _cardBeingDragged.Get(); dragged && dragged->Id() == cardId) {
+        _cardBeingDragged.Reset();
+        RemoveShadow();
+        dragged->Remove();
+        RepositionCards(true, true);
+        ShrinkAllExcept(nullptr);
+        return;
+    }
+    if (!RemoveCardWithId(cardId))
+        engine::Debug::LogWarning(fmt::format("The card {} thrown for the idle player is not in the hand", cardId));
 }
 
 void Hand::OnStateChanged(GameState from, GameState to)

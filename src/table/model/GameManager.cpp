@@ -580,6 +580,8 @@ void GameManager::PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t po
     _turnTaken = true;
     if (IsMine(pos)) {
         _cards.emplace_back(cardId);
+        // A take the player did not start (the state is not Taking) is one the server made
+        // because the player's time ran out: the hand then takes the stock's card itself.
         OnCardTakeCompleted.Raise(_cards.back());
     } else {
         OnCardRemovedFromDeck.Raise();
@@ -599,13 +601,12 @@ void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, in
         NextInStack = nextCard ^ HashXor;
     _turnTaken = false;
     // The player's own discard has left the hand model already, unless the server
-    // played the turn for the player when its time ran out.
-    if (IsMine(pos))
-        RemoveCardFromHand(cardId);
+    // played the turn for the player when its time ran out: that throw is the idle one.
+    const bool thrownForIdlePlayer = IsMine(pos) && RemoveCardFromHand(cardId);
     if (hand)
         SetHandJArray(*hand);
     _discard.push_back(cardId);
-    Acted(GameAction::Throw, !IsMine(pos), cardId);
+    Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(pos), cardId);
     if (ended)
         NoCardsLeft();
 }

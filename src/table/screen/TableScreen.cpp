@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "table/screen/GameStateVisibility.h"
+#include "table/screen/KnockButtonAligner.h"
 #include "table/screen/SeatPlate.h"
 #include "table/screen/TableControls.h"
 #include "table/screen/TableHeader.h"
@@ -123,6 +124,7 @@ TableControls* BuildControls(TableView* view, GameObject* root)
     controls->buttonKnock = knock;
     auto* badge = W::Panel("KnockValue", knock->Owner(), { 1, 1 }, { -6, -6 }, { 58, 58 }, P::Ivory);
     view->_labelKnockValue = Label("Value", badge->Owner(), Centre, { 0, 0 }, { 58, 58 }, "", 30, P::Knock);
+    knock->Owner()->AddComponent<KnockButtonAligner>()->_textKnockValue = view->_labelKnockValue;
     controls->buttonGin = ActionButton("Gin", column->Owner(), Centre, { 0, 10 }, { 260, 100 }, "GIN", P::Gin);
     auto* sort = ActionButton("Sort", column->Owner(), Centre, { 0, -130 }, { 200, 80 }, "SORT", P::Sort);
     controls->buttonSort = sort;

@@ -61,6 +61,8 @@ struct Match {
     const char* name;
     uint32_t seed;
     int targetPoints;
+    // The player lets every n-th turn run out, and the server plays it (0: never).
+    int idleEvery { 0 };
 };
 
 class HandPlayTest : public testing::TestWithParam<Match> {
@@ -144,6 +146,8 @@ protected:
         const std::string code = message.value("_c", "");
         if (message.contains("result") && message["result"] != 0 && code != "us_0" && code != "re_0")
             refused.push_back(message);
+        if ((code == "g_5" || code == "g_6") && message.value("pos", -1) == 0 && idlesThisTurn)
+            ++idledTurns;
         if (code == "lo_3")
             game->JoinedTable(TableData::FromJson(message.at("table")), Player::FromJsonArray(message.at("players")), message.at("pos"));
     }
@@ -233,7 +237,11 @@ protected:
             if (!comparedThisTurn && !ActionDispatcher::Instance()->PendingCount()) {
                 comparedThisTurn = true;
                 ExpectTableAsTheServerHasIt();
+                idlesThisTurn = GetParam().idleEvery > 0 && ++turns % GetParam().idleEvery == 0;
             }
+            // The turn timer runs out twice (extra time, then the server's move).
+            if (idlesThisTurn)
+                break;
             TakeAs(player);
             break;
         case GameState::MyThrow:
@@ -296,9 +304,12 @@ protected:
     int takenFromDiscard { -1 };
     int framesInState { 0 };
     bool comparedThisTurn { false };
+    bool idlesThisTurn { false };
+    int turns { 0 };
     bool claimShown { false };
     int comparisons { 0 };
     int handsEnded { 0 };
+    int idledTurns { 0 };
     bool waiting { false };
 };
 
@@ -319,6 +330,10 @@ TEST_P(HandPlayTest, ThePlayersGesturesPlayWholeHandsInStepWithTheServer)
     })) << "stuck in " << ToString(game->State());
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
     EXPECT_GT(comparisons, 3) << "the table was compared at the start of the player's turns";
+    if (GetParam().idleEvery > 0) {
+        EXPECT_GE(server.CountReceived("g_7"), 2u) << "a turn ran out";
+        EXPECT_GE(idledTurns, 1) << "the server played a turn for the player";
+    }
     EXPECT_GE(handsEnded, 1);
     auto& table = ServerTable();
     EXPECT_EQ(game->Me()->Points, table.Points(devserver::GinTable::HumanSeat));
@@ -326,7 +341,7 @@ TEST_P(HandPlayTest, ThePlayersGesturesPlayWholeHandsInStepWithTheServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededDeals, HandPlayTest,
-    testing::Values(Match { "OneHand", 4, 1 }, Match { "SeveralHands", 5, 100 }),
+    testing::Values(Match { "OneHand", 4, 1 }, Match { "SeveralHands", 5, 100 }, Match { "IdleTurns", 6, 1, 2 }),
     [](const testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
 
 }

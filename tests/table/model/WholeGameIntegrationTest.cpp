@@ -467,11 +467,13 @@ protected:
 
     void Acted(GameAction action, bool isEnemy, std::optional<int32_t> card)
     {
-        if (!isEnemy && (action == GameAction::Throw || action == GameAction::Pass))
+        // A throw the server made for the player whose time ran out is the player's throw.
+        const bool thrown = action == GameAction::Throw || action == GameAction::ThrowIdle;
+        if (!isEnemy && (thrown || action == GameAction::Pass))
             stalling = false;
-        if (action != GameAction::Throw && action != GameAction::TakeDiscard)
+        if (!thrown && action != GameAction::TakeDiscard)
             return;
-        const auto move = std::make_tuple(action, isEnemy, card.value_or(-1));
+        const auto move = std::make_tuple(thrown ? GameAction::Throw : action, isEnemy, card.value_or(-1));
         EXPECT_FALSE(std::count(actedThisHand.begin(), actedThisHand.end(), move))
             << ToString(action) << " of card " << card.value_or(-1) << " applied twice";
         actedThisHand.push_back(move);

@@ -1,9 +1,15 @@
 // The action buttons: when Pass, Knock and Gin show, the claim a Knock or a Gin sends,
 // and a claim with no card to throw, which is dropped and resynced.
+#include "engine/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/UiInput.h"
 #include "table/model/SortingHelper.h"
 #include "table/model/TutorialManager.h"
+#include "table/screen/BetweenRounds.h"
+#include "table/screen/KnockButtonAligner.h"
 #include "table/screen/TableControls.h"
 #include "table/screen/TableScreenFixture.h"
 
@@ -193,6 +199,53 @@ TEST_F(TableControlsTest, TheSortButtonShowsOnlyOnTheTablePage)
     EXPECT_TRUE(sort->Owner()->ActiveSelf());
     game->ChangeState(GameState::BetweenRounds);
     EXPECT_FALSE(sort->Owner()->ActiveSelf());
+}
+
+}
+}
+
+namespace qb::test {
+namespace {
+
+TEST_F(TableControlsTest, TheKnockValueSinksWithTheKnockButtonWhileItIsHeld)
+{
+    JoinTable(true);
+    StartHand();
+    game->ChangeState(GameState::MyThrow);
+    SortingHelper::DeadwoodUpdated.Raise(12, 10);
+    ASSERT_TRUE(KnockShown());
+    Step();
+    auto* aligner = FindObject("Knock")->GetComponent<KnockButtonAligner>();
+    ASSERT_NE(aligner, nullptr);
+    auto* label = engine::RectTransform::Of(view->_labelKnockValue->Owner());
+    const engine::Vector2 resting = label->AnchoredPosition();
+    const engine::Vector2 point = ScreenCenterOf(FindObject("Knock"));
+    engine::EventSystem::PointerDown(point);
+    EXPECT_FLOAT_EQ(label->AnchoredPosition().y, resting.y + aligner->_pressedYOffset);
+    EXPECT_FLOAT_EQ(label->AnchoredPosition().x, resting.x);
+    engine::EventSystem::PointerUp(point);
+    EXPECT_FLOAT_EQ(label->AnchoredPosition().y, resting.y);
+}
+
+class BetweenRoundsTest : public EngineTest {};
+
+TEST_F(BetweenRoundsTest, CountsThreeTwoOneASecondApartAndClearsItsText)
+{
+    auto* holder = engine::RectTransform::CreateObject("Countdown", static_cast<engine::GameObject*>(nullptr));
+    auto* countdown = holder->Owner()->AddComponent<BetweenRounds>();
+    countdown->_textCountdown = holder->Owner()->AddComponent<engine::Text>();
+    std::vector<std::string> shown;
+    auto routine = engine::Routines::Start(countdown->StartCountdown(), "Countdown");
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        const std::string text = countdown->_textCountdown->GetText();
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+        Step();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string> { "3", "2", "1", "" }));
+    EXPECT_TRUE(Console().ContainsText("Timer completed!"));
+    EXPECT_FALSE(engine::Routines::IsRunning(routine));
+    EXPECT_FLOAT_EQ(holder->LocalScale().x, 1) << "each pulse ends where it began";
 }
 
 }

@@ -35,7 +35,8 @@ int CardId(const json& request)
 }
 
 // "dv_1" seats the signed-in client against a bot and deals: {"seed", "target_points",
-// "bot_knocks", "bot_takes_discard", "bot_delay"}, all optional. Development only.
+// "bot_knocks", "bot_takes_discard", "bot_delay", "idle_turns_to_remove", "bot_leaves_after"},
+// all optional. Development only.
 void StartGame(HandlerContext& context, const json& request)
 {
     const Account* account = context.session.authorized ? context.state.accounts.Find(context.session.profileId) : nullptr;
@@ -49,6 +50,8 @@ void StartGame(HandlerContext& context, const json& request)
     options.botKnocks = request.value("bot_knocks", options.botKnocks);
     options.botTakesDiscard = request.value("bot_takes_discard", options.botTakesDiscard);
     options.botDelay = request.value("bot_delay", options.botDelay);
+    options.idleTurnsToRemove = request.value("idle_turns_to_remove", options.idleTurnsToRemove);
+    options.botLeavesAfterHands = request.value("bot_leaves_after", options.botLeavesAfterHands);
     auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false }, options);
     context.state.tables[account->id] = table;
     context.Reply(table->JoinReply());

@@ -292,11 +292,44 @@ GinTable::Messages GinTable::NextHand()
 {
     if (_handActive || _matchOver)
         return { Refuse("tb_1", _handActive ? "hand_in_progress" : "match_over") };
+    if (_options.botLeavesAfterHands > 0 && _round >= _options.botLeavesAfterHands && _botSeated)
+        return BotLeaves();
     return StartHand();
+}
+
+GinTable::Messages GinTable::BotLeaves()
+{
+    if (!_botSeated)
+        return {};
+    Messages out;
+    if (_round > 0 && !_matchOver)
+        out.push_back(EndMatchByLeave(BotSeat, false));
+    _botSeated = false;
+    _seats[BotSeat].ready = false;
+    const auto& bot = _seats[BotSeat].info;
+    out.push_back({ { "_c", "tb_10" }, { "pos", BotSeat }, { "pl_id", bot.playerId }, { "name", bot.name }, { "players", PlayersJson() } });
+    return out;
+}
+
+json GinTable::EndMatchByLeave(int leaver, bool idle)
+{
+    const int winner = Other(leaver);
+    _handActive = false;
+    _matchOver = true;
+    ++_seats[winner].handsWon;
+    for (auto& seat : _seats)
+        seat.ready = false;
+    _humanStreak = winner == HumanSeat ? _humanStreak + 1 : 0;
+    _lastEnding = idle ? "idle" : "leave";
+    json message = { { "_c", "g_13" }, { "is_idle", idle } };
+    AddMatchSummary(message, winner);
+    return message;
 }
 
 GinTable::Messages GinTable::Pass(int seat)
 {
+    if (seat == HumanSeat)
+        _humanIdleTurns = 0;
     if (!CanAct(seat) || !InPassable(seat))
         return { Refuse("g_3", "cannot_pass") };
     RemoveCard(_passable, seat);
@@ -312,6 +345,8 @@ GinTable::Messages GinTable::Pass(int seat)
 
 GinTable::Messages GinTable::TakeDiscard(int seat, int cardId)
 {
+    if (seat == HumanSeat)
+        _humanIdleTurns = 0;
     auto& hand = _seats[seat].hand;
     if (!CanAct(seat) || hand.size() != 10 || _discardLocked || _discard.empty() || _discard.back() != cardId)
         return { Refuse("g_4", "cannot_take_discard") };
@@ -324,6 +359,8 @@ GinTable::Messages GinTable::TakeDiscard(int seat, int cardId)
 
 GinTable::Messages GinTable::TakeStock(int seat)
 {
+    if (seat == HumanSeat)
+        _humanIdleTurns = 0;
     auto& hand = _seats[seat].hand;
     if (!CanAct(seat) || hand.size() != 10 || InPassable(seat) || _stock.empty())
         return { Refuse("g_5", "cannot_take_stock") };
@@ -359,6 +396,8 @@ json GinTable::ApplyThrow(int seat, int cardId)
 
 GinTable::Messages GinTable::Throw(int seat, int cardId)
 {
+    if (seat == HumanSeat)
+        _humanIdleTurns = 0;
     if (!CanAct(seat) || _seats[seat].hand.size() != 11 || !Holds(_seats[seat].hand, cardId))
         return { Refuse("g_6", "cannot_throw") };
     Messages out { ApplyThrow(seat, cardId) };
@@ -371,18 +410,23 @@ GinTable::Messages GinTable::Idle()
     if (!_handActive)
         return { Refuse("g_7", "no_hand") };
     const int seat = _currentPos;
-    if (InPassable(seat))
-        return Pass(seat);
+    const int idled = seat == HumanSeat ? _humanIdleTurns + 1 : 0;
+    if (seat == HumanSeat && _options.idleTurnsToRemove > 0 && idled >= _options.idleTurnsToRemove)
+        return { EndMatchByLeave(seat, true) };
     Messages out;
-    if (_seats[seat].hand.size() == 10) {
+    if (InPassable(seat)) {
+        out = Pass(seat);
+    } else if (_seats[seat].hand.size() == 10) {
         out = TakeStock(seat);
         const int taken = _seats[seat].hand.back();
         for (auto& message : Throw(seat, taken))
             out.push_back(std::move(message));
-        return out;
+    } else {
+        Arrangement after;
+        out = Throw(seat, BestThrow(_seats[seat].hand, -1, after));
     }
-    Arrangement after;
-    return Throw(seat, BestThrow(_seats[seat].hand, -1, after));
+    _humanIdleTurns = idled;
+    return out;
 }
 
 // ---------------------------------------------------------------- the bot
@@ -446,6 +490,22 @@ void GinTable::BotTakeAndThrow(Messages& out)
 
 // ---------------------------------------------------------------- the end of a hand
 
+void GinTable::AddMatchSummary(json& message, int winner) const
+{
+    const int gap = std::abs(_seats[0].points - _seats[1].points);
+    int multiplier = 1;
+    const json modifier = PointGapModifiers().at(0);
+    for (size_t i = 0; i < modifier["ranges"].size(); ++i)
+        if (gap >= modifier["ranges"][i].get<int>())
+            multiplier = modifier["multipliers"][i].get<int>();
+    message["wins"] = json::array({ { { "pos", 0 }, { "wins", _seats[0].handsWon } }, { { "pos", 1 }, { "wins", _seats[1].handsWon } } });
+    message["winner_pl_id"] = _seats[winner].info.playerId;
+    message["total_pot"] = _options.cost * 2;
+    message["point_gap"] = gap;
+    message["pot_multiplier"] = multiplier;
+    message["ps"] = PlayersJson();
+}
+
 std::optional<GinTable::Arrangement> GinTable::CheckClaim(int seat, const json& claim, int& thrown, std::string& reason) const
 {
     try {
@@ -495,6 +555,8 @@ std::optional<GinTable::Arrangement> GinTable::CheckClaim(int seat, const json& 
 
 GinTable::Messages GinTable::Finish(int seat, const json& claim)
 {
+    if (seat == HumanSeat)
+        _humanIdleTurns = 0;
     if (!CanAct(seat) || _seats[seat].hand.size() != 11)
         return { Refuse("g_8", "not_your_turn") };
     int thrown = -1;
@@ -574,19 +636,8 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
         { "opponent_deadwood", defenderHand.deadwood }, { "thrown", thrown }, { "points_won", pointsWon }, { "is_gin", gin },
         { "is_undercut", undercut }, { "is_completed", _matchOver }, { "add_results", addResults } };
     if (_matchOver) {
-        const int gap = std::abs(_seats[0].points - _seats[1].points);
-        int multiplier = 1;
-        const json modifier = PointGapModifiers().at(0);
-        for (size_t i = 0; i < modifier["ranges"].size(); ++i)
-            if (gap >= modifier["ranges"][i].get<int>())
-                multiplier = modifier["multipliers"][i].get<int>();
-        message["wins"] = json::array({ { { "pos", 0 }, { "wins", _seats[0].handsWon } }, { { "pos", 1 }, { "wins", _seats[1].handsWon } } });
-        message["winner_pl_id"] = _seats[winner].info.playerId;
-        message["total_pot"] = _options.cost * 2;
-        message["point_gap"] = gap;
-        message["pot_multiplier"] = multiplier;
+        AddMatchSummary(message, winner);
         message["streak_xp"] = 0;
-        message["ps"] = PlayersJson();
         // A match the player wins drops a chest into a free slot.
         if (winner == HumanSeat)
             message["chest_drop_result"] = { { "slots_full", false }, { "chest_id", DroppedChestId } };

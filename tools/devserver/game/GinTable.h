@@ -23,6 +23,11 @@ struct GinOptions {
     double botDelay { 0 };
     // false: the player sits alone, not ready, until the client asks for the bot ("tb_20").
     bool botSeated { true };
+    // Turns in a row the server plays for the player before it removes them for idling,
+    // ending the match ("g_13"); 0 never removes.
+    int idleTurnsToRemove { 0 };
+    // The bot leaves the table instead of dealing hand n + 1 ("g_13", "tb_10"); 0 stays.
+    int botLeavesAfterHands { 0 };
 };
 
 // The stake multipliers this server plays with, as the authorize reply lists them.
@@ -74,6 +79,8 @@ public:
     Messages TakeStock(int seat);
     Messages Throw(int seat, int cardId);
     Messages Idle();
+    // The bot gets up: a running match ends by its leave ("g_13") and its seat empties ("tb_10").
+    Messages BotLeaves();
     Messages Finish(int seat, const nlohmann::json& claim);
     nlohmann::json Sync(int seat) const;
 
@@ -132,6 +139,10 @@ private:
     void BotTakeAndThrow(Messages& out);
     nlohmann::json ApplyThrow(int seat, int cardId);
     nlohmann::json EndHand(int finisher, const Arrangement& finisherHand, int thrown, bool gin);
+    // The keys of a match's end: wins, winner, pot, point gap and multiplier, the seats.
+    void AddMatchSummary(nlohmann::json& message, int winner) const;
+    // "g_13": the match ends because a seat left (or was removed for idling).
+    nlohmann::json EndMatchByLeave(int leaver, bool idle);
     std::optional<Arrangement> CheckClaim(int seat, const nlohmann::json& claim, int& thrown, std::string& reason) const;
 
     int _tableId;
@@ -149,6 +160,8 @@ private:
     bool _matchOver { false };
     bool _botSeated { true };
     bool _extraTimeGiven { false };
+    // Turns in a row the server has played for the player.
+    int _humanIdleTurns { 0 };
     int _humanStreak { 0 };
     std::string _lastEnding;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+class Text;
+}
+
+namespace qb {
+
+// Moves the knock value's text on the knock button with the button's pressed look: down
+// by the pressed offset while the button is held, back when it is let go.
+class KnockButtonAligner final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    // Scene settings.
+    float _pressedYOffset { -6 };
+    engine::Handle<engine::Text> _textKnockValue;
+
+    void OnPointerDown(engine::PointerEventData& data) override;
+    void OnPointerUp(engine::PointerEventData& data) override;
+
+protected:
+    void Start() override;
+
+private:
+    void MoveText(engine::Vector2 position);
+
+    engine::Vector2 _defaultPosition;
+    engine::Vector2 _pressedPosition;
+};
+
+}
