@@ -11,6 +11,7 @@
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyTemplateSelector.h"
 #include "lobby/LobbyView.h"
+#include "progression/LeagueManager.h"
 #include "table/cards/TableSaloon.h"
 #include "ui/ViewManager.h"
 
@@ -18,12 +19,23 @@ namespace qb {
 
 namespace {
 
-// The leagues, watch-and-win and lucky wheel are not in the client yet: until their managers
-// come, there is no league popup and no such chip-earning offer. The piggy bank answers from the shop.
+// Watch-and-win and the lucky wheel are not in the client yet: until their managers come,
+// there is no such chip-earning offer. The leagues and the piggy bank answer from their managers.
 class ClientLobbyNeighbours final : public LobbyNeighbours {
 public:
-    bool TakeLeagueWelcome() override { return false; }
-    bool HasPreviousLeagueResult() const override { return false; }
+    bool TakeLeagueWelcome() override
+    {
+        auto* leagues = LeagueManager::Instance();
+        if (!leagues || !leagues->ShowWelcome)
+            return false;
+        leagues->ShowWelcome = false;
+        return true;
+    }
+    bool HasPreviousLeagueResult() const override
+    {
+        auto* leagues = LeagueManager::Instance();
+        return leagues && leagues->PrevLeagueResult.has_value();
+    }
     bool IsWatchWinCompleted() const override { return true; }
     bool IsFreeLuckyWheelAvailable() const override { return false; }
     bool CanUnlockPiggyBank() const override

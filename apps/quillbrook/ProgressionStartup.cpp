@@ -1,6 +1,7 @@
 #include "ProgressionStartup.h"
 
 #include "account/UserManager.h"
+#include "foundation/DateExtensions.h"
 #include "foundation/SystemsTemplate.h"
 #include "progression/ChallengeActionDispatcher.h"
 #include "progression/ChallengeManager.h"
@@ -11,6 +12,9 @@
 #include "progression/InboxActionDispatcher.h"
 #include "progression/InboxManager.h"
 #include "progression/InboxView.h"
+#include "progression/LeagueActionDispatcher.h"
+#include "progression/LeagueManager.h"
+#include "progression/LeagueScreens.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -78,6 +82,35 @@ void SampleInbox()
         Json::array({ letter(101, "Holiday tables", "Bigger chip rewards all week!", "2026-12-24 10:00:00") }));
 }
 
+// A week in Silver I: the player fourth of ten, last week's promotion from Silver II unread.
+void SampleLeague()
+{
+    auto division = [](int id, int tier, const char* label, int subLevel, const char* badge) {
+        Json division = { { "id", id }, { "tier", tier }, { "label", label }, { "sub_level", subLevel }, { "badge_asset", badge },
+            { "is_instant_promotable", true }, { "reward_tokens", 2 * tier }, { "capacity", 10 } };
+        if (tier < 6)
+            division.update({ { "promote_tier", tier + 1 }, { "promote_chips", 40000 * tier }, { "promote_region", 3 } });
+        if (tier > 1)
+            division.update({ { "demote_tier", tier - 1 }, { "demote_region", 3 } });
+        return division;
+    };
+    Json divisions = Json::array({ division(101, 1, "Bronze", 2, "league_bronze"), division(102, 2, "Bronze", 1, "league_bronze"),
+        division(103, 3, "Silver", 2, "league_silver"), division(104, 4, "Silver", 1, "league_silver"),
+        division(105, 5, "Gold", 2, "league_gold"), division(106, 6, "Gold", 1, "league_gold") });
+    const int me = UserManager::Instance()->ProfileId;
+    const char* names[] { "Cordelia", "Horatio", "Marigold", "", "Percival", "Isadora", "Quentin", "Eudora", "Leopold", "Winifred" };
+    const int64_t scores[] { 11250, 9800, 8400, 7500, 6050, 5200, 3900, 2750, 1200, 450 };
+    Json list = Json::array();
+    for (int i = 0; i < 10; ++i)
+        list.push_back({ { "pl_id", std::to_string(i == 3 ? me : 9000 + i) }, { "score", scores[i] }, { "rank", i + 1 },
+            { "name", i == 3 ? "You" : names[i] }, { "avatar_id", i % 6 } });
+    const std::string weekEnd = DateExtensions::ToDateTimeText(LeagueManager::LocalNow() + std::chrono::hours(2 * 24 + 5)
+        + std::chrono::minutes(17)) + ".0";
+    Json progress = { { "week_ends_at", weekEnd }, { "not_attempted", false }, { "division", divisions[3] }, { "list", list } };
+    Json result = { { "id", 7 }, { "reward_tokens", 6 }, { "rank", 2 }, { "next_tier", 4 }, { "prev_tier", 3 }, { "score", 9650 } };
+    LeagueManager::Instance()->Authorized({ { "divisions", divisions }, { "league_progress", progress }, { "prev_league_result", result } });
+}
+
 void SampleChallenges()
 {
     const Json daily = Json::array({ SampleChallenge(1, "Win {g} games", 3, 1, 0, true, false),
@@ -99,16 +132,19 @@ void AddProgressionToSystems()
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<ChallengeActionDispatcher>();
         systems.AddComponent<InboxActionDispatcher>();
+        systems.AddComponent<LeagueActionDispatcher>();
         LevelManager::Instance();
         ChallengeManager::Instance();
         FriendManager::Instance();
         InboxManager::Instance();
+        LeagueManager::Instance();
     });
 }
 
 void InstallProgressionAnswers()
 {
     LevelLadderSeam.Install(std::make_shared<LevelManagerLadder>());
+    LobbyLevelProgressSeam.Install(std::make_shared<LevelManagerLobbyProgress>());
     ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
     RecentlyPlayedSeam.Install(std::make_shared<FriendManagerRecentlyPlayed>());
 }
@@ -122,6 +158,10 @@ void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanv
     navigator.AddView(BuildFriendRequestView(&popupCanvas));
     navigator.AddView(BuildGameRequestView(&popupCanvas));
     navigator.AddView(BuildInboxView(&popupCanvas));
+    navigator.AddView(BuildLeagueResultView(&popupCanvas));
+    navigator.AddView(BuildLeagueSummaryView(&popupCanvas));
+    navigator.AddView(BuildLeagueLeaderboardView(&popupCanvas));
+    navigator.AddView(BuildWelcomeToLeaguesView(&popupCanvas));
 }
 
 }
@@ -139,6 +179,10 @@ bool ShowProgressionSample(ViewManager& navigator, ViewKey key)
     case ViewKey::Challenges: SampleChallenges(); navigator.Show(key); return true;
     case ViewKey::Friends: SampleFriends(); navigator.Show(key); return true;
     case ViewKey::Inbox: SampleInbox(); navigator.Show(key); return true;
+    case ViewKey::LeagueResult:
+    case ViewKey::LeagueSummary:
+    case ViewKey::LeagueLeaderboard:
+    case ViewKey::WelcomeToLeagues: SampleLeague(); navigator.Show(key); return true;
     case ViewKey::FriendRequest:
         navigator.Show(key, FriendRequestData::FromJson({ { "id", 31 }, { "from_pl_id", 2010 }, { "from_avatar_id", 2 }, { "from_name", "Jasper" } }));
         return true;

@@ -39,10 +39,22 @@ struct SpritePaths final {
     }
     static std::string TemplateRenderer(int id) { return "Sprites/Lobby/Saloons/template_renderer_" + std::to_string(id) + "@0,5x"; }
 
-    // An empty badge name (no division) gives the unknown badge.
+    // Letters, digits, "_", "-" and "." without "..": a name from the server that cannot
+    // reach outside its folder.
+    static bool IsPlainName(std::string_view name)
+    {
+        if (name.empty() || name.find("..") != std::string_view::npos)
+            return false;
+        for (char c : name)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+                return false;
+        return true;
+    }
+
+    // A badge name that is not a plain name (none, for no division) gives the unknown badge.
     static std::string LeagueBadge(std::string_view badgeName)
     {
-        return "Sprites/Leagues/" + std::string(badgeName.empty() ? UnknownLeagueBadge : badgeName);
+        return "Sprites/Leagues/" + std::string(IsPlainName(badgeName) ? badgeName : UnknownLeagueBadge);
     }
     static std::string GiftItem(std::string_view spriteName) { return "Sprites/Gifts/Items/" + std::string(spriteName) + "@0,5x"; }
 };

@@ -18,6 +18,7 @@
 #include "lobby/LobbyTemplateSelector.h"
 #include "lobby/LobbyView.h"
 #include "lobby/LobbyWidgets.h"
+#include "lobby/LobbyXpBar.h"
 #include "lobby/SaloonTabs.h"
 #include "foundation/SoundClips.h"
 #include "ui/CountdownText.h"
@@ -71,7 +72,7 @@ LobbyHeader* BuildHeader(GameObject* root)
     header->textName = W::Label("Name", bar->Owner(), { 0, 0.5f }, { 270, 14 }, { 290, 44 }, "", 32, P::Cream,
         engine::TextAnchor::MiddleLeft);
     header->streakIcon = WidgetKit::Streak("Streak", bar->Owner(), { 0, 0.5f }, { 140, -28 }, 40, "Games won in a row");
-    header->xpButton = W::Button("Level", bar->Owner(), { 0, 0.5f }, { 280, -26 }, { 110, 30 }, "LEVEL", P::FeltLight, 18);
+    header->xpButton = BuildLobbyXpBar(bar->Owner(), { 0, 0.5f }, { 290, -26 }, { 240, 32 })->Owner()->GetComponent<engine::Button>();
 
     auto* chips = W::FramedPanel("Chips", bar->Owner(), Top, { -130, -55 }, { 300, 60 }, P::FeltDark, P::Gold, 2);
     W::Coin("ChipIcon", chips->Owner(), { 0, 0.5f }, { 30, 0 }, 44, P::Gold, "$");

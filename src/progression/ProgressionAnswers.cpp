@@ -16,6 +16,21 @@ std::shared_ptr<const Level> LevelManagerLadder::GetLevelByXp(int xp) const
 
 int LevelManagerLadder::IdOf(const Level& level) const { return level.Id; }
 
+std::string LevelManagerLobbyProgress::NameOf(const Level& level) const { return level.Name(); }
+
+float LevelManagerLobbyProgress::ProgressOf(const Level& level, int xp) const { return level.GetProgressPercentage(xp); }
+
+int LevelManagerLobbyProgress::UnclaimedRewardCount() const
+{
+    auto* levels = LevelManager::Instance();
+    return levels ? levels->UnclaimedLevelRewardCount() : 0;
+}
+
+engine::Subscription LevelManagerLobbyProgress::WhenUnclaimedRewardsUpdated(std::function<void()> updated)
+{
+    return LevelManager::OnUnclaimedRewardsUpdated.Subscribe(std::move(updated));
+}
+
 void ProgressionRepliesAnswer::XpUpdated(int32_t xp)
 {
     if (auto* user = UserManager::Instance())

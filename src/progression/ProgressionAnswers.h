@@ -2,6 +2,7 @@
 
 #include "account/LevelLadder.h"
 #include "foundation/RecentlyPlayed.h"
+#include "lobby/LobbyXpBar.h"
 #include "net/ProgressionReplies.h"
 
 namespace qb {
@@ -11,6 +12,15 @@ class LevelManagerLadder final : public LevelLadder {
 public:
     std::shared_ptr<const Level> GetLevelByXp(int xp) const override;
     int IdOf(const Level& level) const override;
+};
+
+// The level manager answers the lobby's experience bar.
+class LevelManagerLobbyProgress final : public LobbyLevelProgress {
+public:
+    std::string NameOf(const Level& level) const override;
+    float ProgressOf(const Level& level, int xp) const override;
+    int UnclaimedRewardCount() const override;
+    engine::Subscription WhenUnclaimedRewardsUpdated(std::function<void()> updated) override;
 };
 
 // The progression managers take the account-family messages about levels and friends.

@@ -36,6 +36,9 @@
 #include "progression/InboxActionDispatcher.h"
 #include "progression/InboxManager.h"
 #include "progression/InboxView.h"
+#include "progression/LeagueActionDispatcher.h"
+#include "progression/LeagueManager.h"
+#include "progression/LeagueScreens.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "protocol/NetworkSettings.h"
@@ -58,7 +61,16 @@ protected:
         preferences = std::filesystem::temp_directory_path() / ("qb-progression-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(preferences);
         ASSERT_TRUE(server.Start());
+        LaunchClient();
+    }
+
+    // Builds the client from nothing and starts its sign-in; launching again is the player
+    // opening the game a second time on the same device.
+    void LaunchClient()
+    {
         engine::Application::ResetForTests();
+        engine::MainThread::Drain();
+        standIns.clear();
         engine::PlayerPrefs::Open(preferences);
         platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
         platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
@@ -71,6 +83,7 @@ protected:
         TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
         LevelLadderSeam.Install(std::make_shared<LevelManagerLadder>());
         ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
+        LobbyLevelProgressSeam.Install(std::make_shared<LevelManagerLobbyProgress>());
 
         auto* systems = engine::GameObject::Create("Systems");
         network = systems->AddComponent<NetworkManager>();
@@ -81,12 +94,14 @@ protected:
         systems->AddComponent<LobbyActionDispatcher>();
         systems->AddComponent<ChallengeActionDispatcher>();
         systems->AddComponent<InboxActionDispatcher>();
+        systems->AddComponent<LeagueActionDispatcher>();
         GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
         LobbyManager::Instance();
         LevelManager::Instance();
         ChallengeManager::Instance();
         FriendManager::Instance();
         InboxManager::Instance();
+        LeagueManager::Instance();
 
         auto rig = NavigatorRig::Create();
         navigator = rig.navigator;
@@ -98,7 +113,7 @@ protected:
         AddScreens(rig);
         for (ViewKey key : { ViewKey::Table, ViewKey::Disconnected, ViewKey::Reconnect })
             AddStandIn(key, rig.pages);
-        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward })
+        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward, ViewKey::DailyBonus })
             AddStandIn(key, rig.popups);
         navigator->SetStartingViewKey(ViewKey::Login);
         clock.Step();
@@ -114,6 +129,10 @@ protected:
         navigator->AddView(BuildFriendRequestView(rig.popups));
         navigator->AddView(BuildGameRequestView(rig.popups));
         navigator->AddView(BuildInboxView(rig.popups));
+        navigator->AddView(BuildLeagueResultView(rig.popups));
+        navigator->AddView(BuildLeagueSummaryView(rig.popups));
+        navigator->AddView(BuildLeagueLeaderboardView(rig.popups));
+        navigator->AddView(BuildWelcomeToLeaguesView(rig.popups));
     }
 
     void TearDown() override

@@ -15,6 +15,7 @@ void RegisterDefaultHandlers(HandlerRegistry& registry)
     RegisterSocialHandlers(registry);
     RegisterInboxHandlers(registry);
     RegisterTableSocialHandlers(registry);
+    RegisterLeagueHandlers(registry);
 }
 
 }

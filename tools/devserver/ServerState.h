@@ -50,6 +50,7 @@ struct Session {
 class GinTable;
 class Lobby;
 class Progression;
+class League;
 class Economy;
 
 struct ServerState {
@@ -62,6 +63,8 @@ struct ServerState {
     std::shared_ptr<Lobby> lobby;
     // Levels, challenges, leagues, friends and the inbox (handlers/ProgressionHandlers.cpp).
     std::shared_ptr<Progression> progression;
+    // The weekly league and each player's place in it (handlers/LeagueHandlers.cpp).
+    std::shared_ptr<League> league;
     // The shop, the piggy banks and each account's orders (handlers/EconomyHandlers.cpp).
     std::shared_ptr<Economy> economy;
     // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).

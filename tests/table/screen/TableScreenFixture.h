@@ -140,9 +140,13 @@ public:
             };
         view = BuildTableView(rig.pages, parts);
         rig.navigator->AddView(view);
+        AddScreens();
         rig.navigator->SetStartingViewKey(ViewKey::Lobby);
         Step(2);
     }
+
+    // The screens of a test's own, registered with the page.
+    virtual void AddScreens() {}
 
     void AddStandIn(ViewKey key, engine::GameObject* canvas)
     {

@@ -16,6 +16,7 @@ void RegisterTableFlowHandlers(HandlerRegistry& registry);
 void RegisterSocialHandlers(HandlerRegistry& registry);
 void RegisterInboxHandlers(HandlerRegistry& registry);
 void RegisterTableSocialHandlers(HandlerRegistry& registry);
+void RegisterLeagueHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
@@ -27,6 +28,9 @@ nlohmann::json ProgressionSections(const Account& account, ServerState& state);
 nlohmann::json FriendsSections(const Account& account, ServerState& state);
 // The authorize reply's "inbox" and "announcements".
 nlohmann::json InboxSections(const Account& account, ServerState& state);
+// The weekly league, made on first use (handlers/LeagueHandlers.cpp).
+class League;
+League& LeagueOf(ServerState& state);
 // A game of the signed-in player ended: its XP and whatever else progresses with it.
 void GameFinished(HandlerContext& context, bool won);
 // The authorize reply's "gift_list": the gifts players send each other at a table.

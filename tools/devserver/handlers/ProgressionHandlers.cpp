@@ -1,5 +1,6 @@
 // The progression family: experience levels and their rewards, challenges.
 #include "devserver/handlers/Handlers.h"
+#include "devserver/handlers/League.h"
 #include "devserver/handlers/Progression.h"
 
 namespace devserver {
@@ -78,7 +79,7 @@ nlohmann::json ProgressionSections(const Account& account, ServerState& state)
 {
     auto& progression = ProgressionOf(state);
     return { { "xp", progression.Of(account.id).xp }, { "levels", progression.LevelsSection(account.id) },
-        { "challenges", progression.ChallengesSection(account.id) } };
+        { "challenges", progression.ChallengesSection(account.id) }, { "leagues", LeagueOf(state).Section(account.id) } };
 }
 
 void GameFinished(HandlerContext& context, bool won)
@@ -86,6 +87,7 @@ void GameFinished(HandlerContext& context, bool won)
     auto& progression = ProgressionOf(context.state);
     const int profileId = context.session.profileId;
     progression.AddXp(profileId, won ? Progression::XpForWin : Progression::XpForLoss);
+    LeagueOf(context.state).AddGame(profileId, won);
     context.Reply({ { "_c", "us_9" }, { "xp", progression.Of(profileId).xp } });
     for (const auto& challenge : progression.CountGame(profileId, won))
         context.Reply({ { "_c", "cha_1" }, { "amount", 1 }, { "challenge", challenge.ToJson() } });
