@@ -3,6 +3,8 @@
 #include "account/UserManager.h"
 #include "engine/DelayedCall.h"
 #include "economy/ShopManager.h"
+#include "economy/watchwin/WatchWinManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
@@ -18,14 +20,22 @@ namespace qb {
 
 namespace {
 
-// The leagues, watch-and-win and lucky wheel are not in the client yet: until their managers
-// come, there is no league popup and no such chip-earning offer. The piggy bank answers from the shop.
+// The leagues are not in the client yet: until their manager comes, there is no league
+// popup. The chip-earning offers answer from the economy's managers.
 class ClientLobbyNeighbours final : public LobbyNeighbours {
 public:
     bool TakeLeagueWelcome() override { return false; }
     bool HasPreviousLeagueResult() const override { return false; }
-    bool IsWatchWinCompleted() const override { return true; }
-    bool IsFreeLuckyWheelAvailable() const override { return false; }
+    bool IsWatchWinCompleted() const override
+    {
+        auto* watchWin = WatchWinManager::Instance();
+        return !watchWin || watchWin->IsCompleted();
+    }
+    bool IsFreeLuckyWheelAvailable() const override
+    {
+        auto* wheel = LuckyWheelManager::Instance();
+        return wheel && wheel->IsFreeLuckyWheelAvailable();
+    }
     bool CanUnlockPiggyBank() const override
     {
         auto* shop = ShopManager::Instance();
