@@ -225,7 +225,7 @@ VaultItem* BuildVaultRow(engine::GameObject* parent)
     W::Label("Win", card->Owner(), Centre, { 0, -70 }, { 320, 30 }, "WIN", 20, P::Muted);
     row->textRangeMin = W::Label("Range Min", card->Owner(), Centre, { -70, -104 }, { 150, 40 }, "", 30, P::Gold,
         engine::TextAnchor::MiddleRight);
-    row->textRangeMax = W::Label("Range Max", card->Owner(), Centre, { 70, -104 }, { 150, 40 }, "", 30, P::Gold,
+    row->textRangeMax = W::Label("Range Max", card->Owner(), Centre, { 80, -104 }, { 150, 40 }, "", 30, P::Gold,
         engine::TextAnchor::MiddleLeft);
     row->buttonUnlock = W::Button("Unlock", card->Owner(), { 0.5f, 0 }, { 0, 70 }, { 280, 84 }, "", P::Play, 30);
     W::Label("Caption", row->buttonUnlock->Owner(), Centre, { -40, 0 }, { 160, 84 }, "UNLOCK", 30);

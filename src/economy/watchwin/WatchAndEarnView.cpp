@@ -211,13 +211,13 @@ WatchWinItem* BuildRow(engine::GameObject* parent)
 
     auto* stepper = W::Rect("Stepper", card->Owner(), { 0.5f, 1 }, { 0, -40 }, { 60, 60 });
     auto* point = stepper->Owner()->AddComponent<StepperPoint>();
-    for (auto [name, offset, slot] : { std::tuple { "Previous Bar", -85.0f, &point->previousBar }, { "Next Bar", 85.0f, &point->nextBar } }) {
-        auto* bar = W::Rect(name, stepper->Owner(), Centre, { offset, 0 }, { 110, 10 });
+    for (auto [name, offset, slot] : { std::tuple { "Previous Bar", -95.0f, &point->previousBar }, { "Next Bar", 95.0f, &point->nextBar } }) {
+        auto* bar = W::Rect(name, stepper->Owner(), Centre, { offset, 0 }, { 130, 10 });
         W::Fill(bar, P::Gold)->SetRaycastTarget(false);
         *slot = bar->Owner();
     }
-    auto* dot = W::FramedPanel("Point", stepper->Owner(), Centre, { 0, 0 }, { 56, 56 }, Dim, P::Gold, 3);
-    point->point = dot->Owner()->GetComponent<engine::Image>();
+    auto* dot = W::Rect("Point", stepper->Owner(), Centre, { 0, 0 }, { 56, 56 });
+    point->point = W::Fill(dot, Dim);
     point->mark = W::Label("Mark", dot->Owner(), Centre, { 0, 0 }, { 56, 56 }, "", 20, P::Cream);
     row->_stepperPoint = point;
 

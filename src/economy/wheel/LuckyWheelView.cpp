@@ -358,7 +358,11 @@ LuckyWheel* BuildWheelWidget(const std::string& name, engine::GameObject* parent
         const float radius = FaceSize * 0.33f;
         auto* label = W::Label("Reward " + std::to_string(i), face->Owner(), Centre,
             { -std::sin(angle) * radius, std::cos(angle) * radius }, { 150, 44 }, "", 30, P::Cream);
-        label->GetComponent<engine::RectTransform>()->SetLocalEulerAngles({ 0, 0, static_cast<float>(i) * 45 + 90 });
+        // Read outwards, turned half round on the left so that no amount stands on its head.
+        float turn = static_cast<float>(i) * 45 + 90;
+        if (turn > 90 && turn < 270)
+            turn -= 180;
+        label->GetComponent<engine::RectTransform>()->SetLocalEulerAngles({ 0, 0, turn });
         label->Owner()->AddComponent<engine::CanvasGroup>();
         widget->textRewards.push_back(label);
     }
@@ -376,13 +380,13 @@ LuckyWheel* BuildWheelWidget(const std::string& name, engine::GameObject* parent
     W::Label("Star", megaDecor->Owner(), Centre, { 0, 0 }, { 110, 60 }, "MEGA", 26, P::Ink);
     widget->megaContainer = megaDecor->Owner();
 
-    widget->buttonFreeSpin = W::Button("Free Spin", root->Owner(), Centre, { 0, -340 }, { 320, 96 }, "SPIN", P::Play, 44);
+    widget->buttonFreeSpin = W::Button("Free Spin", root->Owner(), Centre, { 0, -340 }, { 340, 96 }, "SPIN", P::Play, 44);
     widget->buttonFreeSpin->Owner()->AddComponent<ShiningImage>();
-    auto* free = W::Label("Free", widget->buttonFreeSpin->Owner(), { 1, 1 }, { -30, -4 }, { 90, 32 }, "FREE", 22, P::Gold);
+    auto* free = W::Label("Free", widget->buttonFreeSpin->Owner(), { 1, 0.5f }, { -40, 0 }, { 80, 32 }, "FREE", 22, P::Gold);
     widget->textFree = free->Owner();
-    widget->buttonMegaSpin = W::Button("Mega Spin", root->Owner(), Centre, { 0, -340 }, { 320, 96 }, "SPIN", P::Red, 44);
+    widget->buttonMegaSpin = W::Button("Mega Spin", root->Owner(), Centre, { 0, -340 }, { 340, 96 }, "SPIN", P::Red, 44);
     widget->buttonMegaSpin->Owner()->AddComponent<ShiningImage>();
-    widget->textPrice = W::Label("Price", widget->buttonMegaSpin->Owner(), { 1, 1 }, { -40, -4 }, { 110, 32 }, "", 22, P::Gold);
+    widget->textPrice = W::Label("Price", widget->buttonMegaSpin->Owner(), { 1, 0.5f }, { -50, 0 }, { 100, 32 }, "", 22, P::Gold);
     widget->textMegaSpins = W::Label("Mega Spins", root->Owner(), Centre, { 0, -404 }, { 500, 36 }, "", 26, P::Gold);
     auto* countdown = W::Label("Next Free Spin", root->Owner(), Centre, { 0, -404 }, { 500, 36 }, "", 26, P::Cream);
     widget->textNextFreeAvailableIn = countdown->Owner()->AddComponent<CountdownText>();
