@@ -1,6 +1,9 @@
 #include "DeviceServices.h"
 
 #include "account/UserManager.h"
+#include "economy/chests/ChestManager.h"
+#include "economy/watchwin/WatchWinManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
 #include "foundation/AdsManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/JsonExtensions.h"
@@ -50,14 +53,32 @@ public:
     }
 };
 
-// The wheel, chests, watch-and-win and challenges are not in the client yet: until their
-// managers answer, there is nothing of theirs to remind the player of.
-class NoFeatureReminders final : public ReminderSources {
+// The wheel, chests and watch-and-win answer from the economy's managers; the challenges
+// are not asked yet, so they remind of nothing.
+class FeatureReminders final : public ReminderSources {
 public:
-    int64_t FreeSpinIntervalMillis() const override { return 0; }
-    bool IsFreeSpinAvailable() const override { return false; }
-    bool AreThereLockedChests() const override { return false; }
-    std::optional<int64_t> WatchWinRenewsIn() const override { return std::nullopt; }
+    int64_t FreeSpinIntervalMillis() const override
+    {
+        auto* wheel = LuckyWheelManager::Instance();
+        return wheel ? wheel->FreeIntervalInMillis : 0;
+    }
+    bool IsFreeSpinAvailable() const override
+    {
+        auto* wheel = LuckyWheelManager::Instance();
+        return wheel && wheel->IsFreeLuckyWheelAvailable();
+    }
+    bool AreThereLockedChests() const override
+    {
+        auto* chests = ChestManager::Instance();
+        return chests && chests->AreThereLockedChests();
+    }
+    std::optional<int64_t> WatchWinRenewsIn() const override
+    {
+        auto* watchWin = WatchWinManager::Instance();
+        if (!watchWin || !watchWin->UserWatchWinProgress)
+            return std::nullopt;
+        return watchWin->UserWatchWinProgress->RenewsIn;
+    }
     int64_t DailyChallengeRefreshesIn() const override { return 0; }
     int64_t WeeklyChallengeRefreshesIn() const override { return 0; }
 };
@@ -91,7 +112,7 @@ void WireDeviceServices()
     AdvertAudienceSeam.Install(std::make_shared<AccountAdvertAudience>());
     TutorialHistorySeam.Install(std::make_shared<TableTutorialHistory>());
     NotificationAccountSeam.Install(std::make_shared<AccountNotifications>());
-    ReminderSourcesSeam.Install(std::make_shared<NoFeatureReminders>());
+    ReminderSourcesSeam.Install(std::make_shared<FeatureReminders>());
 }
 
 }

@@ -10,6 +10,15 @@
 #include "economy/RewardView.h"
 #include "economy/ShopView.h"
 #include "economy/chests/ChestManager.h"
+#include "economy/lottery/LotteryView.h"
+#include "economy/rewards/RewardCenterView.h"
+#include "economy/rewards/RewardManager.h"
+#include "economy/vip/VipManager.h"
+#include "economy/watchwin/WatchAndEarnView.h"
+#include "economy/watchwin/WatchWinManager.h"
+#include "economy/vip/VipView.h"
+#include "economy/wheel/LuckyWheelManager.h"
+#include "economy/wheel/LuckyWheelView.h"
 #include "foundation/SystemsTemplate.h"
 #include "platform/LocalBilling.h"
 #include "ui/NavigatorQuestions.h"
@@ -53,6 +62,10 @@ void AddEconomyToSystems()
         systems.AddComponent<EconomyActionDispatcher>();
         ShopManager::Instance();
         ChestManager::Instance();
+        LuckyWheelManager::Instance();
+        RewardManager::Instance();
+        VipManager::Instance();
+        WatchWinManager::Instance();
     });
 }
 
@@ -105,6 +118,78 @@ void LoadSampleStreak()
             { "progress", { { "next_available_in", 0 }, { "day_index", 3 }, { "is_reward_ready", true }, { "is_ad_bonus_collectable", true } } } };
 }
 
+// A free spin ready, three mega wheels and one Gold token owned.
+void LoadSampleWheel()
+{
+    using nlohmann::json;
+    const int64_t free[] = { 500, 1000, 1500, 2500, 5000, 7500, 10000, 25000 };
+    auto slots = [](int megaSpinId, int64_t base, const int64_t* amounts) {
+        json list = json::array();
+        for (int i = 0; i < 8; ++i)
+            list.push_back({ { "id", megaSpinId * 100 + i + 1 }, { "reward_amount", amounts ? amounts[i] : base * (i + 1) * (i + 1) },
+                { "reward_type", "chip" }, { "is_mega", megaSpinId > 0 }, { "mega_spin_id", megaSpinId } });
+        return list;
+    };
+    json catalogue = json::array();
+    const char* names[] = { "Silver", "Gold", "Diamond" };
+    const char* prices[] = { "1.99", "4.99", "9.99" };
+    for (int id = 1; id <= 3; ++id)
+        catalogue.push_back({ { "id", id }, { "display_name", names[id - 1] }, { "tier", id }, { "rewards", slots(id, 10000 * id, nullptr) },
+            { "android_price_label", prices[id - 1] }, { "android_iap_id", "sample.megaspin." + std::to_string(id) } });
+    if (auto* wheel = LuckyWheelManager::Instance())
+        wheel->Authorized({ { "progress", { { "next_free_spin_in", 0 } } }, { "free_rewards", slots(0, 0, free) },
+            { "mega_spin_list", catalogue }, { "user_mega_spins", json::array({ { { "id", 1 }, { "mega_spin_id", 2 } } }) },
+            { "interval_free_ms", 14400000 } });
+}
+
+// Three vaults and keys for the first two.
+void LoadSampleVaults()
+{
+    using nlohmann::json;
+    if (auto* user = UserManager::Instance()) {
+        user->SetChips(125400);
+        user->SetRewardTokens(12);
+    }
+    if (auto* rewards = RewardManager::Instance())
+        rewards->Init(json::array({ { { "id", 1 }, { "color", "Bronze" }, { "reward_min", 5000 }, { "reward_max", 20000 }, { "tokens", 5 } },
+            { { "id", 2 }, { "color", "Silver" }, { "reward_min", 25000 }, { "reward_max", 100000 }, { "tokens", 10 } },
+            { { "id", 3 }, { "color", "Gold" }, { "reward_min", 150000 }, { "reward_max", 1000000 }, { "tokens", 25 } } }));
+}
+
+// A five-level ladder with the player two thirds of the way through the second level.
+void LoadSampleVip()
+{
+    using nlohmann::json;
+    const char* names[] = { "Bronze", "Silver", "Gold", "Platinum", "Diamond" };
+    const int points[] = { 0, 500, 2000, 6000, 15000 };
+    json levels = json::array();
+    for (int i = 0; i < 5; ++i) {
+        json level = { { "id", i + 1 }, { "name", std::string(names[i]) + " VIP" }, { "tier", i + 1 }, { "points", points[i] },
+            { "is_max", i == 4 }, { "purchase_reward", 5 * (i + 1) }, { "lucky_wheel_reward", 4 * (i + 1) },
+            { "daily_reward", 10 * (i + 1) } };
+        if (i < 4)
+            level["next_points"] = points[i + 1];
+        levels.push_back(level);
+    }
+    if (auto* vip = VipManager::Instance())
+        vip->Authorized(levels);
+    if (auto* user = UserManager::Instance())
+        user->SetVipPoints(1500);
+}
+
+// Four steps, the second to watch next.
+void LoadSampleWatchWin()
+{
+    using nlohmann::json;
+    json steps = json::array();
+    const int amounts[] = { 500, 1000, 5, 2500 };
+    for (int i = 0; i < 4; ++i)
+        steps.push_back({ { "id", i + 1 }, { "index", i }, { "reward_amount", amounts[i] }, { "reward_type", i == 2 ? "gem" : "chip" } });
+    if (auto* watchWin = WatchWinManager::Instance())
+        watchWin->Authorized({ { "progress", { { "id", 1 }, { "current_step_index", 1 }, { "renews_in", 3600000 }, { "is_completed", false } } },
+            { "list", steps } });
+}
+
 }
 
 bool ShowEconomySample(ViewManager& navigator, ViewKey key)
@@ -128,6 +213,11 @@ bool ShowEconomySample(ViewManager& navigator, ViewKey key)
     case ViewKey::Reward: navigator.RewardAdded(12500, 5, 3, 0); return true;
     case ViewKey::PiggyBank: LoadSampleCatalogue(); navigator.Show(key); return true;
     case ViewKey::DailyBonus: LoadSampleStreak(); navigator.Show(key); return true;
+    case ViewKey::LuckyWheel: LoadSampleWheel(); navigator.Show(key); return true;
+    case ViewKey::RewardCenter: LoadSampleVaults(); navigator.Show(key); return true;
+    case ViewKey::Vip: LoadSampleVip(); navigator.Show(key); return true;
+    case ViewKey::WatchAndEarn: LoadSampleWatchWin(); navigator.Show(key); return true;
+    case ViewKey::Lottery: navigator.Show(key); return true;
     case ViewKey::PiggyBroken: navigator.Show(key, int64_t { 150000 }); return true;
     case ViewKey::CurrencyAddedView: navigator.CurrencyAdded(2500, 0, true, { 960, 540, 0 }, false); return true;
     default: return false;
@@ -144,6 +234,11 @@ void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildPiggyBankView(&popupCanvas));
     navigator.AddView(BuildPiggyBrokenView(&popupCanvas));
     navigator.AddView(BuildDailyBonusView(&popupCanvas));
+    navigator.AddView(BuildLuckyWheelView(&popupCanvas));
+    navigator.AddView(BuildRewardCenterView(&popupCanvas));
+    navigator.AddView(BuildVipView(&popupCanvas));
+    navigator.AddView(BuildWatchAndEarnView(&popupCanvas));
+    navigator.AddView(BuildLotteryView(&popupCanvas));
 }
 
 }

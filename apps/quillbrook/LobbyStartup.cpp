@@ -3,6 +3,8 @@
 #include "account/UserManager.h"
 #include "engine/DelayedCall.h"
 #include "economy/ShopManager.h"
+#include "economy/watchwin/WatchWinManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
@@ -19,8 +21,7 @@ namespace qb {
 
 namespace {
 
-// Watch-and-win and the lucky wheel are not in the client yet: until their managers come,
-// there is no such chip-earning offer. The leagues and the piggy bank answer from their managers.
+// The leagues, the chip-earning offers and the piggy bank answer from their managers.
 class ClientLobbyNeighbours final : public LobbyNeighbours {
 public:
     bool TakeLeagueWelcome() override
@@ -36,8 +37,16 @@ public:
         auto* leagues = LeagueManager::Instance();
         return leagues && leagues->PrevLeagueResult.has_value();
     }
-    bool IsWatchWinCompleted() const override { return true; }
-    bool IsFreeLuckyWheelAvailable() const override { return false; }
+    bool IsWatchWinCompleted() const override
+    {
+        auto* watchWin = WatchWinManager::Instance();
+        return !watchWin || watchWin->IsCompleted();
+    }
+    bool IsFreeLuckyWheelAvailable() const override
+    {
+        auto* wheel = LuckyWheelManager::Instance();
+        return wheel && wheel->IsFreeLuckyWheelAvailable();
+    }
     bool CanUnlockPiggyBank() const override
     {
         auto* shop = ShopManager::Instance();

@@ -1,6 +1,7 @@
 #include "economy/DailyBonusView.h"
 
 #include "account/UserManager.h"
+#include "economy/vip/VipManager.h"
 #include "economy/CurrencyAddedView.h"
 #include "economy/EconomyActionDispatcher.h"
 #include "engine/BuildScope.h"
@@ -63,8 +64,9 @@ void DailyBonusItem::UpdateDailyBonusItem(const DailyBonusRewardData& day, const
     Helpers::SetActive(buttonClaim, ready);
     if (_backgroundImage)
         _backgroundImage->SetColor(claimed ? Grey : engine::Color::White());
-    // No VIP level in the client yet: no extra is shown.
-    const int32_t vipExtra = GetVipReward(day, std::nullopt);
+    auto* vip = VipManager::Instance();
+    const VipLevelPtr level = vip ? vip->CurrentVipLevelData() : nullptr;
+    const int32_t vipExtra = GetVipReward(day, level ? std::optional<int32_t>(level->DailyReward) : std::nullopt);
     Helpers::SetActive(vipBonusLabel, ready && vipExtra > 0);
     if (textDay)
         textDay->SetText(engine::Localization::Get("DailyBonus.Item.Day", { std::to_string(day.Day) }));

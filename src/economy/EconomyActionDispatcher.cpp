@@ -2,12 +2,17 @@
 
 #include "account/UserManager.h"
 #include "economy/ShopManager.h"
+#include "economy/rewards/RewardManager.h"
+#include "economy/watchwin/WatchWinManager.h"
 #include "economy/chests/ChestManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
 #include "foundation/InAppProductType.h"
 #include "net/UserServices.h"
 #include "engine/Debug.h"
 #include "foundation/JsonExtensions.h"
 #include "foundation/Results.h"
+#include "foundation/UnclaimedRewardData.h"
+#include "engine/Tween.h"
 #include "net/NetworkManager.h"
 #include "ui/ViewManager.h"
 
@@ -54,6 +59,17 @@ void EconomyActionDispatcher::OnReadMessage(const json& message)
             HandleChestOpened(message);
         } else if (name == "che_2") {
             HandleChestUnlocked(message);
+        } else if (name == "us_39" || name == "us_42" || name == "ia_7") {
+            HandleLuckyWheel(name, message);
+        } else if (name == "us_40") {
+            if (auto* watchWin = WatchWinManager::Instance())
+                watchWin->UserProgressed(message);
+        } else if (name == "us_14") {
+            HandleUnclaimedRewards(message);
+        } else if (name == "us_13") {
+            HandleRewardClaimed(message);
+        } else if (name == "us_32") {
+            HandleVaultUnlocked(message);
         } else if (name == "che_3") {
             if (auto* chests = ChestManager::Instance())
                 chests->ChestAdded(message.at("chest"));
@@ -174,6 +190,53 @@ void EconomyActionDispatcher::HandleDailyBonusAdRewardClaimed(const json& messag
     if (auto* user = UserManager::Instance())
         user->SetChips(chips);
     WhenDailyBonusAdRewardClaimed.Raise(reward);
+}
+
+void EconomyActionDispatcher::HandleLuckyWheel(const std::string& code, const json& message)
+{
+    auto* wheel = LuckyWheelManager::Instance();
+    if (!wheel)
+        return;
+    if (code == "us_39")
+        wheel->LuckyWheelSpun(message);
+    else if (code == "us_42" && message.contains("progress"))
+        wheel->UpdateProgress(message);
+    else if (code == "ia_7" && message.contains("mega_spin_id"))
+        wheel->MegaSpinPurchased(JsonExtensions::GetInt(message, "mega_spin_id"), message.at("user_mega_spins"));
+}
+
+void EconomyActionDispatcher::HandleUnclaimedRewards(const json& message)
+{
+    const auto held = message.find("rewards");
+    auto rewards = UnclaimedRewardData::FromJArray(held == message.end() ? nullptr : &*held);
+    if (rewards.empty())
+        return;
+    // One at a time: the next is asked for once this one's reward screen has ended.
+    engine::Tweens::DelayedCall(1, [first = rewards.front()] {
+        if (auto* views = ViewManager::Instance())
+            views->Show(ViewKey::UnclaimedReward, first);
+    });
+}
+
+void EconomyActionDispatcher::HandleRewardClaimed(const json& message)
+{
+    if (JsonExtensions::GetInt(message, "result") != Results::Success)
+        return;
+    const auto granted = UnclaimedRewardData::FromJson(message.at("reward"));
+    if (auto* views = ViewManager::Instance())
+        views->RewardAdded(granted.ToGenericReward(), [] { UserServices::GetRewards(); });
+}
+
+void EconomyActionDispatcher::HandleVaultUnlocked(const json& message)
+{
+    if (JsonExtensions::GetInt(message, "result") != Results::Success)
+        return;
+    const int32_t vaultId = JsonExtensions::GetInt(message, "vault_id");
+    const int32_t chips = JsonExtensions::GetInt(message, "reward");
+    const int32_t tokens = JsonExtensions::GetInt(message, "tokens");
+    if (auto* user = UserManager::Instance())
+        user->SetRewardTokens(tokens);
+    WhenVaultUnlocked.Raise(vaultId, chips);
 }
 
 void EconomyActionDispatcher::HandlePiggyPurchased(const json& message)

@@ -11,7 +11,8 @@
 namespace qb {
 
 // Handles the economy's messages while enabled: balance refreshes, store orders and
-// purchase verdicts, the piggy bank and the chests. Codes of other families are ignored.
+// purchase verdicts, the piggy bank, the chests, the lucky wheel, held rewards and vaults.
+// Codes of other families are ignored.
 class EconomyActionDispatcher final : public StaticInstance<EconomyActionDispatcher> {
 public:
     // Every "us_36" reply, with its result (1 when the reply has none).
@@ -20,6 +21,8 @@ public:
     static inline engine::Event<const DailyBonusRewardData&, int64_t /*vipBonus*/> WhenDailyBonusClaimed;
     static inline engine::Event<int /*result*/> WhenDailyBonusClaimFailed;
     static inline engine::Event<const DailyBonusRewardData&> WhenDailyBonusAdRewardClaimed;
+    // A successful "us_32", raised after the keys left are set.
+    static inline engine::Event<int32_t /*vaultId*/, int64_t /*chips*/> WhenVaultUnlocked;
     // The result of a refused "che_1" that means the player lacks the gems; others are plain failures.
     static constexpr int ChestNotEnoughGems = 80008001;
 
@@ -39,6 +42,10 @@ private:
     static void HandleChestUnlocked(const nlohmann::json& message);
     static void HandleDailyBonusClaimed(const nlohmann::json& message);
     static void HandleDailyBonusAdRewardClaimed(const nlohmann::json& message);
+    static void HandleLuckyWheel(const std::string& code, const nlohmann::json& message);
+    static void HandleUnclaimedRewards(const nlohmann::json& message);
+    static void HandleRewardClaimed(const nlohmann::json& message);
+    static void HandleVaultUnlocked(const nlohmann::json& message);
 
     engine::Subscription _onReadMessage;
 };

@@ -1,6 +1,7 @@
 #include "economy/ShopManager.h"
 
 #include "account/UserManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
 #include "engine/Debug.h"
 #include "engine/DelayedCall.h"
 #include "foundation/BuildFlavor.h"
@@ -44,6 +45,13 @@ std::vector<platform::BillingProductDefinition> DefinitionsOf(const ProductList&
     for (const auto& product : products)
         definitions.push_back({ product->IdForStore(), product->InAppProductId, product->Name });
     return definitions;
+}
+
+const std::vector<MegaSpinPtr>& MegaSpins()
+{
+    static const std::vector<MegaSpinPtr> none;
+    auto* wheel = LuckyWheelManager::Instance();
+    return wheel ? wheel->MegaSpinList : none;
 }
 
 platform::BillingProductDefinition DefinitionOf(const PiggyBankData& piggy)
@@ -125,6 +133,8 @@ void ShopManager::InitBillingService()
     auto definitions = DefinitionsOf(BuyableChipProducts);
     for (auto& definition : DefinitionsOf(BuyableGemProducts))
         definitions.push_back(std::move(definition));
+    for (const auto& megaSpin : MegaSpins())
+        definitions.push_back({ megaSpin->IdForStore(), megaSpin->PlatformSpecificIapId(), megaSpin->DisplayName });
     if (PiggyBank)
         definitions.push_back(DefinitionOf(*PiggyBank));
     RegisterDefinitions(definitions);
@@ -179,6 +189,11 @@ void ShopManager::LinkBillingProduct(const platform::BillingProductPtr& product)
             return;
         }
     }
+    for (const auto& megaSpin : MegaSpins())
+        if (megaSpin->PlatformSpecificIapId() == id) {
+            megaSpin->BillingProduct = product;
+            return;
+        }
     if (PiggyBank && PiggyBank->IapId == id) {
         PiggyBank->BillingProduct = product;
         _piggyBankBillingProductMap[id] = product;
@@ -223,6 +238,9 @@ platform::BillingProductPtr ShopManager::FindBillingProduct(const std::string& s
     for (const auto& piggy : TestPiggyBanks)
         if (piggy.IapId == storeProductId)
             return piggy.BillingProduct;
+    for (const auto& megaSpin : MegaSpins())
+        if (megaSpin->PlatformSpecificIapId() == storeProductId)
+            return megaSpin->BillingProduct;
     return nullptr;
 }
 

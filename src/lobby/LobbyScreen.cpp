@@ -24,6 +24,7 @@
 #include "ui/CountdownText.h"
 #include "ui/FacebookImageLoader.h"
 #include "ui/StreakIcon.h"
+#include "ui/ViewButton.h"
 #include "ui/WidgetKit.h"
 
 namespace qb {
@@ -85,6 +86,9 @@ LobbyHeader* BuildHeader(GameObject* root)
 
     header->buttonSettings = W::Button("Settings", bar->Owner(), { 1, 0.5f }, { -60, 0 }, { 76, 76 }, "SET", P::WoodLight, 22);
     header->buttonInbox = W::Button("Inbox", bar->Owner(), { 1, 0.5f }, { -148, 0 }, { 76, 76 }, "MAIL", P::WoodLight, 22);
+    // The reward centre, where keys are spent on vaults.
+    W::Button("Rewards", bar->Owner(), { 1, 0.5f }, { -270, 0 }, { 140, 76 }, "REWARDS", P::Gem, 22)
+        ->Owner()->AddComponent<ViewButton>()->viewKey = ViewKey::RewardCenter;
     return header;
 }
 

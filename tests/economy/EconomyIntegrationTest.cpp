@@ -6,12 +6,15 @@
 #include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
+#include "economy/DailyBonusView.h"
 #include "economy/EconomyActionDispatcher.h"
 #include "economy/ShopDialogs.h"
 #include "economy/ShopManager.h"
 #include "economy/PiggyBankView.h"
 #include "economy/ShopView.h"
 #include "economy/chests/ChestManager.h"
+#include "economy/wheel/LuckyWheelManager.h"
+#include "economy/wheel/LuckyWheelView.h"
 #include "devserver/handlers/Economy.h"
 #include "ui/CountdownText.h"
 #include "engine/Application.h"
@@ -117,6 +120,7 @@ protected:
         LobbyManager::Instance();
         ShopManager::Instance();
         ChestManager::Instance();
+        LuckyWheelManager::Instance();
 
         engine::BuildScope scope; // as the first scene is built
         auto rig = NavigatorRig::Create();
@@ -130,14 +134,20 @@ protected:
             AddScreen(key, rig.pages);
         navigator->AddView(BuildAlertView(rig.popups));
         navigator->AddView(BuildLoaderView(rig.popups));
-        for (ViewKey key : { ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward })
+        for (ViewKey key : { ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward, ViewKey::CurrencyAddedView })
             AddScreen(key, rig.popups);
         navigator->AddView(BuildPiggyBankView(rig.popups));
         navigator->AddView(BuildPiggyBrokenView(rig.popups));
         navigator->AddView(BuildShopView(rig.popups));
         navigator->AddView(BuildPurchasedView(rig.popups));
+        wheelView = BuildLuckyWheelView(rig.popups);
+        navigator->AddView(wheelView);
+        AddScreens(rig);
         navigator->SetStartingViewKey(ViewKey::Login);
     }
+
+    // Screens a test needs besides the ones every test has.
+    virtual void AddScreens(NavigatorRig&) {}
 
     void AddScreen(ViewKey key, engine::GameObject* canvas)
     {
@@ -223,6 +233,7 @@ protected:
     engine::ConsoleCapture console;
     ViewManager* navigator { nullptr };
     LobbyView* lobbyView { nullptr };
+    LuckyWheelView* wheelView { nullptr };
     LocalBilling* store { nullptr };
 };
 
@@ -369,6 +380,50 @@ TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServers
     ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::PiggyBroken) && navigator->IsOpen(ViewKey::Reward); }));
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
     EXPECT_EQ(ShopManager::Instance()->PiggyBank->Deposit, 0);
+}
+
+TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
+{
+    SignInAndCloseTheTableList();
+    ASSERT_TRUE(Tap("Lucky Wheel"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::LuckyWheel); }));
+    clock.Advance(1.5);
+    ASSERT_TRUE(LuckyWheelManager::Instance()->IsFreeLuckyWheelAvailable());
+    const int64_t before = ServerChips();
+    ASSERT_TRUE(Tap("Free Spin"));
+    ASSERT_TRUE(StepUntil([&] { return ServerChips() > before && UserManager::Instance()->Chips() == ServerChips(); }));
+    EXPECT_FALSE(LuckyWheelManager::Instance()->IsFreeLuckyWheelAvailable());
+    ASSERT_TRUE(StepUntil([&] { return wheelView->CurrentState() == LuckyWheelState::Mega && !wheelView->StateChangeInProgress(); }));
+
+    const int64_t beforeMega = ServerChips();
+    ASSERT_TRUE(Tap("Mega Spin"));
+    ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1; }));
+    EXPECT_EQ(store->Finished()[0]->VerificationState, platform::ReceiptVerificationState::Success);
+    ASSERT_TRUE(StepUntil([&] { return ServerChips() > beforeMega && UserManager::Instance()->Chips() == ServerChips(); }))
+        << "the bought token is spent at once";
+    ASSERT_TRUE(StepUntil([&] { return !LuckyWheelManager::Instance()->HasMegaSpins(); }));
+}
+
+class DailyBonusIntegrationTest : public EconomyIntegrationTest {
+protected:
+    void AddScreens(NavigatorRig& rig) override { navigator->AddView(BuildDailyBonusView(rig.popups)); }
+};
+
+TEST_F(DailyBonusIntegrationTest, TheDailyBonusIsClaimedFromTheLobbyForTheServersChips)
+{
+    SignInAndCloseTheTableList();
+    ASSERT_TRUE(Tap("Daily Bonus"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }));
+    clock.Advance(3); // the days come in
+    const int64_t before = ServerChips();
+    ASSERT_TRUE(Tap("Claim"));
+    ASSERT_TRUE(StepUntil([&] { return ServerChips() > before && UserManager::Instance()->Chips() == ServerChips(); }));
+    server.WithState([&](devserver::ServerState& state) {
+        const auto& held = devserver::EconomyFor(state).Of(UserManager::Instance()->ProfileId);
+        EXPECT_TRUE(held.dailyClaimed);
+        EXPECT_EQ(held.dailyDay, 1);
+    });
+    EXPECT_EQ(ServerChips() - before, 1000) << "day one of the streak, no VIP extra at level one";
 }
 
 }

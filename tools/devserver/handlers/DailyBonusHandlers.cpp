@@ -36,8 +36,9 @@ void ClaimDailyBonus(HandlerContext& context, const json&)
     held.dailyClaimed = true;
     held.dailyClaimedAt = Clock::now();
     held.adBonusClaimed = false;
-    account->chips += Amounts[held.dailyDay - 1];
-    context.Reply({ { "_c", "us_38" }, { "result", 0 }, { "reward", DayJson(held.dailyDay) }, { "vip_bonus", 0 },
+    const int64_t vipBonus = VipBonus(held, VipBenefit::Daily, Amounts[held.dailyDay - 1]);
+    account->chips += Amounts[held.dailyDay - 1] + vipBonus;
+    context.Reply({ { "_c", "us_38" }, { "result", 0 }, { "reward", DayJson(held.dailyDay) }, { "vip_bonus", vipBonus },
         { "user_chips", account->chips } });
 }
 

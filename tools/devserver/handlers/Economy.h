@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@ namespace devserver {
 struct Account;
 struct ServerState;
 class HandlerRegistry;
+class HandlerContext;
 
 struct StoreProduct {
     int id { 0 };
@@ -53,6 +55,16 @@ struct EconomyAccount {
     std::set<std::string> paidTransactions;
     int64_t piggyDeposit { 150000 };
     int vipPoints { 0 };
+    // The lucky wheel: when the next free spin comes (none: now) and the unspent mega
+    // spin tokens as token id -> mega spin id.
+    std::optional<std::chrono::steady_clock::time_point> nextFreeSpinAt;
+    std::map<int, int> megaSpinTokens;
+    // Keys to spend on vaults, and rewards held until claimed (id -> type and amount).
+    int keys { 12 };
+    // Watch and win: the step to watch next, and when a completed ladder starts again.
+    int watchWinStep { 0 };
+    std::optional<std::chrono::steady_clock::time_point> watchWinRenewsAt;
+    std::map<int, std::pair<std::string, int64_t>> unclaimedRewards;
 };
 
 // The development server's shop: chip and gem packs and the piggy bank offer, with the
@@ -82,6 +94,7 @@ public:
     std::string signingKey;
     std::mt19937 random { std::random_device {}() };
     int nextChestId { 1 };
+    int nextMegaSpinTokenId { 1 };
 
 private:
     void GiveStartingChests(EconomyAccount& held);
@@ -94,6 +107,22 @@ private:
 Economy& EconomyFor(ServerState& state);
 void RegisterChestHandlers(HandlerRegistry& registry);
 void RegisterDailyBonusHandlers(HandlerRegistry& registry);
+void RegisterWheelHandlers(HandlerRegistry& registry);
+void RegisterRewardHandlers(HandlerRegistry& registry);
+void RegisterWatchWinHandlers(HandlerRegistry& registry);
+nlohmann::json WatchWinSection(const Account& account, ServerState& state);
+enum class VipBenefit { Daily, Wheel };
+// The extra the account's VIP level adds to a daily bonus or a free wheel prize.
+int64_t VipBonus(const EconomyAccount& held, VipBenefit benefit, int64_t amount);
+// The authorize reply's "vip_levels" and "vip_points".
+nlohmann::json VipSections(const Account& account, ServerState& state);
+// The authorize reply's "vaults" and "reward_tokens".
+nlohmann::json RewardSections(const Account& account, ServerState& state);
+// The mega spin sold under a store product id; 0 for none.
+int MegaSpinSoldAs(const std::string& storeProductId);
+// A verified mega spin purchase: one token more, pushed with "ia_7".
+void GiveMegaSpin(HandlerContext& context, const Account& account, int megaSpinId);
+nlohmann::json LuckyWheelSection(const Account& account, ServerState& state);
 // The authorize reply's economy sections, keyed as the reply keys them.
 nlohmann::json EconomySections(const Account& account, ServerState& state);
 

@@ -42,7 +42,8 @@ void CreateOrder(HandlerContext& context, const json& request)
     const auto orderId = TextOf(request, "o_id");
     const auto productId = TextOf(request, "p_id");
     Economy& economy = EconomyOf(context.state);
-    const bool known = productId && (economy.FindProduct(*productId) || *productId == Economy::PiggyStoreId);
+    const bool known = productId
+        && (economy.FindProduct(*productId) || *productId == Economy::PiggyStoreId || MegaSpinSoldAs(*productId) != 0);
     if (!account || !orderId || orderId->empty() || !known) {
         context.Reply(Refusal("ia_1", ProductNotFound));
         return;
@@ -90,6 +91,10 @@ void PayOut(HandlerContext& context, Account& account, const std::string& produc
         context.Reply({ { "_c", "us_3" }, { "chips", account.chips } });
         context.Reply({ { "_c", "ia_8" }, { "deposit", deposit } });
         context.Reply({ { "_c", "us_37" }, { "piggy", economy.PiggyJson(account.id) }, { "deposit_amount", 0 } });
+        return;
+    }
+    if (const int megaSpinId = MegaSpinSoldAs(productId)) {
+        GiveMegaSpin(context, account, megaSpinId);
         return;
     }
     const StoreProduct* product = economy.FindProduct(productId);
@@ -237,7 +242,12 @@ Economy& EconomyFor(ServerState& state)
 
 json EconomySections(const Account& account, ServerState& state)
 {
-    return { { "chests", EconomyFor(state).ChestsJson(account.id) }, { "daily_bonus", EconomyFor(state).DailyBonusJson(account.id) } };
+    json sections = { { "chests", EconomyFor(state).ChestsJson(account.id) },
+        { "daily_bonus", EconomyFor(state).DailyBonusJson(account.id) }, { "lucky_wheel", LuckyWheelSection(account, state) },
+        { "watch_win", WatchWinSection(account, state) } };
+    sections.update(RewardSections(account, state));
+    sections.update(VipSections(account, state));
+    return sections;
 }
 
 json ShopSection(ServerState& state) { return EconomyOf(state).ShopJson(); }
@@ -253,6 +263,9 @@ void RegisterEconomyHandlers(HandlerRegistry& registry)
     registry.Add("us_36", BreakPiggy);
     RegisterChestHandlers(registry);
     RegisterDailyBonusHandlers(registry);
+    RegisterWheelHandlers(registry);
+    RegisterRewardHandlers(registry);
+    RegisterWatchWinHandlers(registry);
 }
 
 }
