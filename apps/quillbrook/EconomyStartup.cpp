@@ -12,6 +12,7 @@
 #include "economy/chests/ChestManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "platform/LocalBilling.h"
+#include "table/ending/ChestCatalogue.h"
 #include "ui/NavigatorQuestions.h"
 #include "ui/ViewManager.h"
 
@@ -25,6 +26,19 @@ public:
     {
         auto* shop = ShopManager::Instance();
         return shop ? shop->SuggestProductToAchieve(chipsRequired) : nullptr;
+    }
+};
+
+// The post-game chest card names and pictures a dropped chest from the economy's catalogue.
+class EconomyChestCatalogue final : public ChestCatalogue {
+public:
+    std::optional<ChestKindView> GetChest(int chestId) const override
+    {
+        auto* chests = ChestManager::Instance();
+        const auto chest = chests ? chests->GetChest(chestId) : nullptr;
+        if (!chest)
+            return std::nullopt;
+        return ChestKindView { chest->Name, chest->AssetPath() };
     }
 };
 
@@ -59,6 +73,7 @@ void AddEconomyToSystems()
 void InstallEconomyAnswers()
 {
     ProductSuggestionSeam.Install(std::make_shared<ShopProductSuggestion>());
+    ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
     auto billing = std::make_shared<platform::LocalBilling>();
     billing->SetConfirmation(ConfirmInDialog);
     platform::Billing::Install(billing);
