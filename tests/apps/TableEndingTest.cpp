@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "table/ending/EndingAnimation.h"
 #include "table/ending/PostGame.h"
-#include "table/screen/SeatPlate.h"
+#include "table/screen/Avatar.h"
 #include "table/screen/WaitingForPlayers.h"
 
 namespace qb::test {
@@ -36,10 +36,10 @@ protected:
 
     EndingAnimation* Reveal() const { return FindObject("Ending Animation")->GetComponent<EndingAnimation>(); }
     PostGame* Panel() const { return dynamic_cast<PostGame*>(view->_postGame.Get()); }
-    std::string Score(bool own) const
+    int Score(bool own) const
     {
-        auto* seat = dynamic_cast<SeatPlate*>((own ? view->_avatarPlayer : view->_avatarEnemy).Get());
-        return seat && seat->textScore ? seat->textScore->GetText() : "";
+        auto* seat = dynamic_cast<Avatar*>((own ? view->_avatarPlayer : view->_avatarEnemy).Get());
+        return seat ? seat->Points() : -1;
     }
 
     // Hearts 0-12, spades 13-25, diamonds 26-38, clubs 39-51. The bot knocks with one ace
@@ -102,8 +102,8 @@ TEST_F(TableEndingTest, AHandEndsWithTheRevealAndTheTableDealsTheNextOne)
     ASSERT_TRUE(RunUntil(GameState::BetweenRounds, 15));
     EXPECT_FALSE(Reveal()->InAnimation());
     EXPECT_EQ(TheHand()->CardCount(), 0);
-    EXPECT_EQ(Score(false), "26 / 100");
-    EXPECT_EQ(Score(true), "0 / 100");
+    EXPECT_EQ(Score(false), 26);
+    EXPECT_EQ(Score(true), 0);
     EXPECT_FALSE(view->_postGame->Owner()->ActiveSelf());
 
     Run(8);
@@ -120,7 +120,7 @@ TEST_F(TableEndingTest, AMatchEndShowsThePostGamePanelThenTheTableWaitsForTheRem
     DealHand(4, GinHand(), 70, 40);
     Receive(EndsTheMatch(PlayerGin(), MeId, 110, 40));
     ASSERT_TRUE(RunUntil(GameState::PostGame, 25));
-    EXPECT_EQ(Score(true), "110 / 100");
+    EXPECT_EQ(Score(true), 110);
     EXPECT_TRUE(view->_postGame->Owner()->ActiveSelf());
     Run(9);
     Shoot("ending-postgame-won");
@@ -142,13 +142,13 @@ TEST_F(TableEndingTest, AGinMidRevealAndALostMatchArePictured)
     Run(4.6);
     Shoot("ending-gin-reveal");
     ASSERT_TRUE(RunUntil(GameState::BetweenRounds, 15));
-    EXPECT_EQ(Score(true), "50 / 100");
+    EXPECT_EQ(Score(true), 50);
 
     Run(8);
     DealHand(3, HandOfTen(), 50, 80);
     Receive(EndsTheMatch(BotKnock(), BotId, 50, 106));
     ASSERT_TRUE(RunUntil(GameState::PostGame, 25));
-    EXPECT_EQ(Score(false), "106 / 100");
+    EXPECT_EQ(Score(false), 106);
     Run(9);
     Shoot("ending-postgame-lost");
 }

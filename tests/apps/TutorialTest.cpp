@@ -15,7 +15,7 @@
 #include "table/cards/DiscardArea.h"
 #include "table/ending/PostGame.h"
 #include "table/model/TutorialManager.h"
-#include "table/screen/SeatPlate.h"
+#include "table/screen/Avatar.h"
 #include "table/screen/TutorialView.h"
 #include "ui/AlertView.h"
 
@@ -144,7 +144,7 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     EXPECT_EQ(result->ScoreGap, 48);
     EXPECT_EQ(result->TotalPot, 2000);
     EXPECT_TRUE(result->Deadwood.empty());
-    EXPECT_EQ(dynamic_cast<SeatPlate*>(view->_avatarPlayer.Get())->textScore->GetText(), "48 / 10");
+    EXPECT_EQ(dynamic_cast<Avatar*>(view->_avatarPlayer.Get())->Points(), 48);
 
     // 8: the panel's Rematch, offered alone, ends the tutorial.
     ASSERT_TRUE(RunUntilStep(TutorialStep::GameEnded, 25));
