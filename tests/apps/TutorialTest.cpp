@@ -142,6 +142,7 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->IsGin);
     EXPECT_EQ(result->ScoreGap, 48);
+    EXPECT_EQ(result->MyPoints, 48);
     EXPECT_EQ(result->TotalPot, 2000);
     EXPECT_TRUE(result->Deadwood.empty());
     EXPECT_EQ(dynamic_cast<Avatar*>(view->_avatarPlayer.Get())->Points(), 48);

@@ -171,7 +171,8 @@ void TutorialGame::ExecuteTakeDiscardStep(Card* card)
 
 // The result always names the player as the winner, 48 to 0 for a pot of 2000; only the
 // melds, the deadwood and the thrown card come from the claim. The seat takes the result's
-// points after the reveal, so they are the 48 the reveal counts.
+// points after the reveal and the post-game summary shows its score, so both are the 48
+// the reveal counts.
 void TutorialGame::ExecuteGin(const EndingRequestData& claim)
 {
     Started(TutorialStep::Gin);
@@ -198,6 +199,8 @@ void TutorialGame::ExecuteGin(const EndingRequestData& claim)
     result->TotalPot = TutorialPot;
     result->ScoreGap = TutorialScore;
     result->PointsWon = TutorialScore;
+    result->MyPoints = TutorialScore;
+    result->OpponentsPoints = 0;
     result->PotMultiplier = 1;
     if (auto me = game->Me())
         me->Points = TutorialScore;
