@@ -21,6 +21,7 @@
 #include "economy/wheel/LuckyWheelView.h"
 #include "foundation/SystemsTemplate.h"
 #include "platform/LocalBilling.h"
+#include "table/ending/ChestCatalogue.h"
 #include "ui/NavigatorQuestions.h"
 #include "ui/ViewManager.h"
 
@@ -34,6 +35,19 @@ public:
     {
         auto* shop = ShopManager::Instance();
         return shop ? shop->SuggestProductToAchieve(chipsRequired) : nullptr;
+    }
+};
+
+// The post-game chest card names and pictures a dropped chest from the economy's catalogue.
+class EconomyChestCatalogue final : public ChestCatalogue {
+public:
+    std::optional<ChestKindView> GetChest(int chestId) const override
+    {
+        auto* chests = ChestManager::Instance();
+        const auto chest = chests ? chests->GetChest(chestId) : nullptr;
+        if (!chest)
+            return std::nullopt;
+        return ChestKindView { chest->Name, chest->AssetPath() };
     }
 };
 
@@ -72,6 +86,7 @@ void AddEconomyToSystems()
 void InstallEconomyAnswers()
 {
     ProductSuggestionSeam.Install(std::make_shared<ShopProductSuggestion>());
+    ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
     auto billing = std::make_shared<platform::LocalBilling>();
     billing->SetConfirmation(ConfirmInDialog);
     platform::Billing::Install(billing);

@@ -1,27 +1,26 @@
 #include "EndingStartup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SystemsTemplate.h"
-#include "lobby/LobbyManager.h"
+#include "table/cards/Hand.h"
+#include "table/cards/TableHand.h"
+#include "table/cards/TableWorld.h"
+#include "table/ending/EndingAnimation.h"
+#include "table/ending/EndingRelay.h"
+#include "table/ending/EndingScene.h"
 #include "table/ending/PostGame.h"
 #include "table/ending/PostGameScreen.h"
-#include "table/ending/PostGameTableFlow.h"
 #include "table/model/GameManager.h"
+#include "table/screen/TableSeat.h"
+#include "table/screen/TableView.h"
+#include "table/screen/TableLeavePrompt.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
 
 namespace {
-
-class LobbyMatchMakingRejoin final : public MatchMakingRejoin {
-public:
-    void RejoinLastMatchMaking() override
-    {
-        if (auto* lobby = LobbyManager::Instance())
-            lobby->RejoinLastMatchMaking();
-    }
-};
 
 // A won match of 120 to 85 on the panel, for a person to look at. It fills the table
 // model only while no table is seated, so it never disturbs a game.
@@ -76,7 +75,28 @@ void AddEndingToSystems()
     AddSystemsPart([](engine::GameObject& systems) { systems.AddComponent<EndingRelay>(); });
 }
 
-void InstallEndingNeighbours() { MatchMakingRejoinSeam.Install(std::make_shared<LobbyMatchMakingRejoin>()); }
+void AddEndingToTable(TableView& view, const TableWorld& world, const TableHand& table)
+{
+    auto* page = view.Owner();
+    auto* panel = BuildPostGame(page);
+    // Over the table's widgets, its waiting overlay and its header; under the leave prompt.
+    if (auto* prompt = view._leavePrompt.Get())
+        panel->Owner()->SetSiblingIndex(prompt->Owner()->SiblingIndex());
+    view._postGame = panel;
+
+    EndingSceneParts parts;
+    parts.hand = engine::Transform::Of(table.hand->Owner());
+    parts.avatarPlayer = engine::RectTransform::Of(view._avatarPlayer->Owner());
+    parts.avatarOpponent = engine::RectTransform::Of(view._avatarEnemy->Owner());
+    parts.seatPlayer = view._avatarPlayer.Get();
+    parts.seatOpponent = view._avatarEnemy.Get();
+    parts.canvas = page;
+    parts.handCards = table.hand;
+    auto* reveal = BuildEndingAnimation(world.root, parts);
+    // The reveal's shade lies under the seats, which glide over it to their winner places.
+    if (auto* controls = reveal->endingAnimationControls.Get())
+        controls->Owner()->SetAsFirstSibling();
+}
 
 void AddEndGamePreview(ViewManager& navigator, engine::GameObject& pageCanvas)
 {

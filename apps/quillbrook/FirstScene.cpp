@@ -33,7 +33,7 @@ void BuildFirstScene()
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
     AddEndGamePreview(*navigator, *pages);
-    AddTableScreen(*navigator, *pages);
+    AddTableScreen(*navigator, *pages, *popups);
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);

@@ -2,7 +2,9 @@
 
 #include "account/LoginView.h"
 #include "account/SettingsView.h"
+#include "lobby/LobbyManager.h"
 #include "table/model/GameManager.h"
+#include "table/model/TutorialManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "net/UserActionDispatcher.h"
 #include "ui/ViewManager.h"
@@ -15,8 +17,14 @@ class TableTutorialLauncher final : public TutorialLauncher {
 public:
     void StartTutorial() override
     {
-        if (auto* game = GameManager::Instance())
-            game->StartTutorial();
+        auto* tutorial = TutorialManager::Instance();
+        auto* game = GameManager::Instance();
+        if (!tutorial || !game)
+            return;
+        tutorial->StartTutorial();
+        if (auto* lobby = LobbyManager::Instance())
+            lobby->PrepareTutorial();
+        game->StartTutorial();
     }
 };
 

@@ -1,13 +1,17 @@
 #include "TableStartup.h"
 
+#include "EndingStartup.h"
+
 #include "account/UserManager.h"
 #include "engine/BuildScope.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SystemsTemplate.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
 #include "progression/FriendManager.h"
+#include "table/cards/Deck.h"
 #include "table/cards/TableHand.h"
 #include "table/cards/TableWorld.h"
 #include "table/model/ActionDispatcher.h"
@@ -25,11 +29,14 @@
 #include "table/screen/SeatBuilder.h"
 #include "table/screen/TableChat.h"
 #include "table/screen/TableHeader.h"
+#include "table/screen/TableControls.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableShortcuts.h"
 #include "table/screen/TableTopRightButtons.h"
 #include "table/screen/TableView.h"
+#include "table/screen/TutorialGame.h"
+#include "table/screen/TutorialView.h"
 #include "ui/ViewManager.h"
 
 #include <tuple>
@@ -37,6 +44,20 @@
 namespace qb {
 
 namespace {
+
+TutorialAims TutorialAimsOf(const TableView& view, const TableWorld& world)
+{
+    TutorialAims aims;
+    aims.stack = world.deck ? engine::Transform::Of(world.deck->Owner()) : nullptr;
+    aims.discard = world.discardArea;
+    if (auto* controls = view.tableControls.Get()) {
+        aims.pass = controls->buttonPass.Get();
+        aims.gin = controls->buttonGin.Get();
+        aims.knock = controls->buttonKnock.Get();
+        aims.sort = controls->buttonSort.Get();
+    }
+    return aims;
+}
 
 class LobbyTableAnswer final : public TableLobby {
 public:
@@ -87,6 +108,7 @@ void AddTableToSystems()
         systems.AddComponent<ChatManager>();
         systems.AddComponent<EmojiManager>();
         GiftManager::Instance();
+        systems.AddComponent<TutorialGame>();
     });
 }
 
@@ -128,12 +150,12 @@ void AddSeatSocial(TableView& view, Avatar* own, Avatar* enemy)
 
 }
 
-void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
+TableView* AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas, engine::GameObject& popupCanvas)
 {
     engine::BuildScope scope;
     TablePageParts parts;
     TableWorld world = BuildTableWorld();
-    AddHandAndPiles(world);
+    const TableHand table = AddHandAndPiles(world);
     parts.world = world.root;
     Avatar* seats[2] {};
     parts.buildSeat = [&seats](engine::GameObject* parent, bool own) -> TableSeat* {
@@ -146,7 +168,10 @@ void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas)
     AddSeatSocial(*view, seats[0], seats[1]);
     if (auto* game = GameManager::Instance(); game && game->GetTurnController())
         game->GetTurnController()->SetAvatars(seats[0], seats[1]);
+    AddEndingToTable(*view, world, table);
     navigator.AddView(view);
+    navigator.AddView(BuildTutorialView(&popupCanvas, TutorialAimsOf(*view, world)));
+    return view;
 }
 
 void InstallTableNeighbours()

@@ -6,14 +6,15 @@ namespace engine { class GameObject; }
 
 namespace qb {
 
+class TableView;
 class ViewManager;
 
-// Puts the game dispatcher and the turn timer on the "Systems" object and brings the
-// table model up with them, so it hears the authorize reply's point gaps.
+// Puts the game dispatcher, the turn timer and the tutorial's script on the "Systems"
+// object and brings the table model up with them, so it hears the authorize reply's point gaps.
 void AddTableToSystems();
 
-// The table page under the page canvas.
-void AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas);
+// The table page under the page canvas, and the tutorial screen over it under the popups'.
+TableView* AddTableScreen(ViewManager& navigator, engine::GameObject& pageCanvas, engine::GameObject& popupCanvas);
 
 // What the lobby answers the table page.
 void InstallTableNeighbours();

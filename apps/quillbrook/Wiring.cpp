@@ -54,7 +54,6 @@ void WireClient()
 
     // The features above the lobby answer it.
     InstallLobbyNeighbours();
-    InstallEndingNeighbours();
 
     // The progression layer answers the account's level questions and the social messages.
     InstallProgressionAnswers();

@@ -18,6 +18,8 @@
 #include "foundation/AdsManager.h"
 #include "ui/CountdownText.h"
 #include "ui/HideInTutorial.h"
+#include "economy/chests/ChestManager.h"
+#include "table/ending/ChestCatalogue.h"
 
 #include <gmock/gmock.h>
 
@@ -25,10 +27,9 @@ namespace {
 
 using testing::IsEmpty;
 
-// Seams whose answering subsystem is not built yet: the chest catalogue of the post-game
-// panel. It is logged when asked, and leaves this list when its subsystem installs its
-// answer in the client's wiring.
-const std::vector<std::string> AwaitingTheirSubsystem { "ChestCatalogue" };
+// Seams whose answering subsystem is not built yet. Each is logged when asked, and leaves
+// this list when its subsystem installs its answer in the client's wiring.
+const std::vector<std::string> AwaitingTheirSubsystem {};
 
 class WiringTest : public qb::test::EngineTest {
 protected:
@@ -107,6 +108,20 @@ TEST_F(WiringTest, TheTutorialKeepsTheTableOffTheWireAndHidesItsWidgets)
     qb::TutorialManager::Instance()->SetInTutorialMode(false);
     qb::TableServices::SyncTable();
     EXPECT_TRUE(Console().ContainsText(R"(S: {"_c":"g_12"})"));
+}
+
+// The post-game chest card names a dropped chest from the economy's catalogue.
+TEST_F(WiringTest, TheChestCatalogueIsTheEconomysChests)
+{
+    Wire();
+    qb::ChestManager::Instance()->Authorized({ { "info", nlohmann::json::array({ { { "id", 4 }, { "tier", 2 },
+        { "name", "Silver Chest" }, { "duration", 60 }, { "unlock_gem_cost_per_minute", 0.5 } } }) },
+        { "chests", nlohmann::json::array() } });
+    const auto chest = qb::ChestCatalogueSeam->GetChest(4);
+    ASSERT_TRUE(chest.has_value());
+    EXPECT_EQ(chest->Name, "Silver Chest");
+    EXPECT_EQ(chest->AssetPath, "Sprites/Chests/chest_tier_2@0,5x");
+    EXPECT_FALSE(qb::ChestCatalogueSeam->GetChest(5).has_value());
 }
 
 // A restart ends the session: the table model is back to no game running and the table

@@ -16,11 +16,14 @@
 #include "table/cards/CardTemplate.h"
 #include "table/cards/FeedbackManager.h"
 #include "table/cards/FinishingThrowAnimation.h"
+#include "table/cards/Hand.h"
 #include "table/ending/DeadwoodSumLabel.h"
 #include "table/ending/EndingGroup.h"
 #include "table/ending/EndingSounds.h"
 #include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
+#include "table/screen/PostGamePanel.h"
+#include "table/screen/TableSeat.h"
 #include "ui/UiTweens.h"
 
 #include <fmt/format.h>
@@ -483,7 +486,9 @@ void EndingAnimation::DrawDeadwoodContainer(bool isPlayer)
     const auto& list = isPlayer ? _playerEndingGroups : _opponentEndingGroups;
     if (!outline || list.empty())
         return;
-    const int count = static_cast<int>((isPlayer ? _endingResponse->Deadwood : _endingResponse->OpponentDeadwood).size());
+    // The result lists the finisher's deadwood first, whichever seat finished.
+    const bool finisher = isPlayer == Mine();
+    const int count = static_cast<int>((finisher ? _endingResponse->Deadwood : _endingResponse->OpponentDeadwood).size());
     const auto box = list.back()->ComputeBounds(count);
     // One unit of margin around the cards.
     outline->SetSize({ (box.extents.x + 0.5f) * 2, (box.extents.y + 0.5f) * 2 });
@@ -735,6 +740,9 @@ void EndingAnimation::RestoreAfterAnimation()
     HideAllComponents();
     _inAnimation = false;
     OnAnimationEnded.Raise();
+    if (handCards)
+        handCards->ResetCards();
+    HandEnding::OnAnimationEnded.Raise();
     // The rows go at the end of this frame; nothing keeps them past it.
     _playerEndingGroups.clear();
     _opponentEndingGroups.clear();

@@ -28,15 +28,9 @@ namespace qb {
 
 class Card;
 class DeadwoodSumLabel;
+class Hand;
+class TableSeat;
 class EndingGroup;
-
-// A seat widget's part in the reveal: it takes the points of a won hand, and says where
-// its points label sits relative to the seat.
-class EndingSeat : public engine::Component {
-public:
-    virtual void AddPoints(int value) = 0;
-    virtual engine::Vector3 PointOffset() const = 0;
-};
 
 // The shade over the table and the row of quick chat buttons popping in during the reveal.
 class EndingAnimationControls final : public IStartable {
@@ -101,8 +95,8 @@ public:
     engine::Handle<DeadwoodSumLabel> opponentDeadwoodSumLabel;
     engine::Handle<engine::RectTransform> avatarPlayer;
     engine::Handle<engine::RectTransform> avatarOpponent;
-    engine::Handle<EndingSeat> seatPlayer;
-    engine::Handle<EndingSeat> seatOpponent;
+    engine::Handle<TableSeat> seatPlayer;
+    engine::Handle<TableSeat> seatOpponent;
     engine::Handle<engine::Transform> playerAvatarWinnerWorldPosition;
     engine::Handle<engine::Transform> opponentAvatarWinnerWorldPosition;
     engine::Handle<engine::GameObject> gin25Text;
@@ -110,6 +104,8 @@ public:
     engine::Handle<engine::GameObject> ginAnimation;
     engine::Handle<engine::GameObject> knockAnimation;
     engine::Handle<EndingAnimationControls> endingAnimationControls;
+    // The hand's leftover card objects go when the reveal ends.
+    engine::Handle<Hand> handCards;
 
     bool InAnimation() const { return _inAnimation; }
     engine::Task<> StartAnimation();

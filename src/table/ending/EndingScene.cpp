@@ -11,6 +11,8 @@
 #include "table/ending/DeadwoodSumLabel.h"
 #include "table/ending/EndingAnimation.h"
 #include "table/ending/EndingGroup.h"
+#include "table/cards/Hand.h"
+#include "table/screen/TableSeat.h"
 #include "ui/WidgetFactory.h"
 
 namespace qb {
@@ -94,14 +96,14 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     reveal->hand = parts.hand;
     reveal->endingAreaBottom = Anchor("Ending Area Bottom", root->Owner(), { -13, -3.6f, 0 });
     reveal->endingAreaTop = Anchor("Ending Area Top", root->Owner(), { -13, 4.4f, 0 });
-    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 24.5f, 0, 0 });
+    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 23.6f, 0, 0 });
     reveal->endingGroupPrefab = BuildRow;
     reveal->playerDeadwoodOutline = Outline("Player Deadwood Outline", root->Owner());
     reveal->opponentDeadwoodOutline = Outline("Opponent Deadwood Outline", root->Owner());
     auto* centre = Anchor("Labels Centre", root->Owner(), { 0, 0.4f, 0 });
-    reveal->playerDeadwoodSumLabel = SumLabel("Player Deadwood Sum", centre->Owner(), { 14.8f, -4.0f, 0 });
-    reveal->opponentDeadwoodSumLabel = SumLabel("Opponent Deadwood Sum", centre->Owner(), { 14.8f, 4.0f, 0 });
-    reveal->deadwoodText = Caption("Deadwood Caption", root->Owner(), { 9.5f, 0.4f, 0 }, "DEADWOOD", 0.7f, Cream)->Owner();
+    reveal->playerDeadwoodSumLabel = SumLabel("Player Deadwood Sum", centre->Owner(), { 13.2f, -4.0f, 0 });
+    reveal->opponentDeadwoodSumLabel = SumLabel("Opponent Deadwood Sum", centre->Owner(), { 13.2f, 4.0f, 0 });
+    reveal->deadwoodText = Caption("Deadwood Caption", root->Owner(), { 9.2f, 0.4f, 0 }, "DEADWOOD", 0.7f, Cream)->Owner();
     reveal->gin25Text = Caption("Gin Bonus", root->Owner(), { 0, 2.2f, 0 }, "GIN +25", 1.2f, Gold)->Owner();
     reveal->undercut25Text = Caption("Undercut Bonus", root->Owner(), { 0, 2.2f, 0 }, "UNDERCUT +25", 1.2f, Gold)->Owner();
     reveal->playerAvatarWinnerWorldPosition = Anchor("Player Winner Place", root->Owner(), { -15.5f, -1.4f, 0 });
@@ -110,6 +112,7 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     reveal->avatarOpponent = parts.avatarOpponent;
     reveal->seatPlayer = parts.seatPlayer;
     reveal->seatOpponent = parts.seatOpponent;
+    reveal->handCards = parts.handCards;
     if (parts.canvas)
         reveal->endingAnimationControls = BuildControls(parts.canvas);
     return reveal;

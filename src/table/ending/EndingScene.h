@@ -9,7 +9,8 @@ class Transform;
 namespace qb {
 
 class EndingAnimation;
-class EndingSeat;
+class Hand;
+class TableSeat;
 
 // What the reveal needs of the table around it: the hand's object, the two seat widgets
 // (canvas rectangles, each with its seat's part) and the canvas for the reveal's shade.
@@ -17,9 +18,10 @@ struct EndingSceneParts {
     engine::Transform* hand { nullptr };
     engine::RectTransform* avatarPlayer { nullptr };
     engine::RectTransform* avatarOpponent { nullptr };
-    EndingSeat* seatPlayer { nullptr };
-    EndingSeat* seatOpponent { nullptr };
+    TableSeat* seatPlayer { nullptr };
+    TableSeat* seatOpponent { nullptr };
     engine::GameObject* canvas { nullptr };
+    Hand* handCards { nullptr };
 };
 
 // The reveal's world objects under the table's world root (the camera shows y -10 to 10):

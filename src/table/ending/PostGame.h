@@ -7,7 +7,7 @@
 #include "engine/Task.h"
 #include "engine/Tween.h"
 #include "table/ending/OwnedSequences.h"
-#include "ui/IStartable.h"
+#include "table/screen/PostGamePanel.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,19 +30,13 @@ class PostGameChest;
 class PostGameRewardsView;
 struct EndingResponse;
 
-// The player's choice on the post-game panel; the table screen turns it into a request.
-enum class PostGameAction : int32_t { Rematch = 0, Leave = 1, NewMatch = 2, ReturnToLobby = 3 };
-
 // The panel over the table at the end of a match: both players' points count up and
 // shrink to the score gap, the point-gap bar and multiplier play, the score summary slides
 // in, the winner is marked, the rewards and a dropped chest follow, and then the
 // next-game buttons. It sends nothing itself: it raises OnActionSelected with the choice
 // and OnAnimationComplete at the end of each show sequence.
-class PostGame final : public IStartable {
+class PostGame final : public PostGamePanel {
 public:
-    static inline engine::Event<PostGameAction> OnActionSelected;
-    static inline engine::Event<> OnAnimationComplete;
-
     static constexpr const char* LeaverName = "Leaver";
     static constexpr float LeaveButtonLockSeconds = 5;
 
@@ -70,10 +64,10 @@ public:
     engine::Handle<PostGameRewardsView> postGameRewardsView;
     engine::Handle<PostGameChest> postGameChest;
 
-    engine::Task<> Show();
-    engine::Task<> ShowEndingLeave();
-    engine::Task<> GameStarted();
-    void Hide();
+    engine::Task<> Show() override;
+    engine::Task<> ShowEndingLeave() override;
+    engine::Task<> GameStarted() override;
+    void Hide() override;
     void JumpToScoreSummary(int myPoints, int opponentsPoints);
     void Reset();
     bool IsReady() const { return _isReady; }

@@ -1,5 +1,6 @@
 #include "table/model/TutorialManager.h"
 
+#include "engine/Debug.h"
 #include "foundation/StorageManager.h"
 #include "table/model/TutorialScript.h"
 
@@ -29,11 +30,47 @@ bool TutorialManager::IsTutorialCompletedBefore() const
     return storage && storage->IsTutorialCompleted();
 }
 
+void TutorialManager::StartIntro()
+{
+    engine::Debug::Log("Starting intro");
+    SetCurrentTutorialStep(TutorialStep::Intro);
+    OnTutorialStepStarted.Raise(TutorialStep::Intro);
+}
+
+void TutorialManager::StartTutorialFlow()
+{
+    if (!_inTutorialMode)
+        return;
+    engine::Debug::Log("Starting tutorial flow");
+    SetCurrentTutorialStep(TutorialStep::Pass);
+    OnTutorialStepStarted.Raise(TutorialStep::Pass);
+}
+
+void TutorialManager::IncrementProgress()
+{
+    const int32_t finished = _currentTutorialStep;
+    OnTutorialStepCompleted.Raise(finished);
+    SetCurrentTutorialStep(finished + 1);
+    if (_currentTutorialStep > MaxTutorialStep)
+        TutorialFinished();
+    else
+        OnTutorialStepStarted.Raise(_currentTutorialStep);
+}
+
+void TutorialManager::TutorialFinished()
+{
+    JoinFirstSaloonAfterTutorial = true;
+    SetInTutorialMode(false);
+    OnTutorialFinished.Raise();
+}
+
 void TutorialManager::ExitTutorial()
 {
     SetInTutorialMode(false);
     if (auto* storage = StorageManager::Instance())
         storage->CompleteTutorial();
+    if (_script)
+        _script->CancelMoves();
 }
 
 void TutorialManager::ActPass()

@@ -45,6 +45,16 @@ public:
     bool CanTakeFromDiscard() const { return _currentTutorialStep != TutorialStep::Pass; }
     bool IsTutorialCompletedBefore() const;
 
+    // Enters tutorial mode; the table model then sets up the tutorial table.
+    void StartTutorial() { SetInTutorialMode(true); }
+    // Step 0, the introduction; the tutorial screen calls it once it is up.
+    void StartIntro();
+    // Step 1, when the tutorial's cards are dealt; nothing outside tutorial mode.
+    void StartTutorialFlow();
+    // The current step is done: the next one starts, or the tutorial finishes after the last.
+    void IncrementProgress();
+    // Leaves tutorial mode, stores the tutorial as completed and drops the scripted moves
+    // still waiting, so none of them reaches the table after the player has left.
     void ExitTutorial();
 
     // The player's moves in tutorial mode; each acts only at its own step.
@@ -59,6 +69,7 @@ public:
     void SetScript(TutorialScript* script) { _script = script; }
 
 private:
+    void TutorialFinished();
     bool AtStep(int32_t step) const { return _script && _currentTutorialStep == step; }
 
     bool _inTutorialMode { false };

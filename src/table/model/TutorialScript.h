@@ -16,6 +16,8 @@ public:
     virtual void ExecuteTakeDiscardStep(Card* card) = 0;
     virtual void ExecuteGin(const EndingRequestData& claim) = 0;
     virtual void ExecuteEndGame() = 0;
+    // Drops the moves still waiting to be played; the player has left the tutorial.
+    virtual void CancelMoves() = 0;
 };
 
 }

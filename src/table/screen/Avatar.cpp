@@ -233,7 +233,7 @@ void Avatar::UpdateScore(int points)
         textPoints->SetText(std::to_string(points) + " pts");
 }
 
-void Avatar::AddPoints(int delta)
+void Avatar::AddPoints(int32_t delta)
 {
     UpdateScore(_points + delta);
     engine::FireAndForget(BouncePoints(), "Avatar.BouncePoints");

@@ -94,10 +94,10 @@ public:
     void ResetTimer(bool extraTime) override;
 
     void UpdateScore(int32_t points) override;
-    void AddPoints(int delta);
+    void AddPoints(int32_t delta) override;
     void UpdateTargetScore(int32_t score) override { _targetScore = score; }
     // Where the end-of-hand reveal flies the points to.
-    engine::Vector3 PointOffset() const;
+    engine::Vector3 PointOffset() const override;
     engine::Vector3 GiftContainerOffset() const { return _giftContainerOffset; }
     void GiftAdded(TableGift* gift);
     void ShowChat(const std::string& text);

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Helpers.h"
 #include "table/model/Player.h"
@@ -39,6 +40,12 @@ void SeatPlate::UpdateTargetScore(int32_t targetScore)
 {
     _targetScore = targetScore;
     WriteScore();
+}
+
+engine::Vector3 SeatPlate::PointOffset() const
+{
+    auto* score = textScore ? engine::RectTransform::Of(textScore->Owner()) : nullptr;
+    return score ? score->LocalPosition() : engine::Vector3 {};
 }
 
 void SeatPlate::WriteScore()

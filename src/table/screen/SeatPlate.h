@@ -31,6 +31,8 @@ public:
     int32_t PlayerId() const override { return _playerId; }
     void UpdateScore(int32_t points) override;
     void UpdateTargetScore(int32_t targetScore) override;
+    void AddPoints(int32_t value) override { UpdateScore(_points + value); }
+    engine::Vector3 PointOffset() const override;
     void Inactive(bool dim) override;
     void Active() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Math.h"
 #include "ui/IStartable.h"
 
 #include <cstdint>
@@ -20,6 +21,10 @@ public:
     virtual int32_t PlayerId() const = 0;
     virtual void UpdateScore(int32_t points) = 0;
     virtual void UpdateTargetScore(int32_t targetScore) = 0;
+    // The points a won hand brings, added to the shown score.
+    virtual void AddPoints(int32_t value) = 0;
+    // Where the points label sits relative to the seat, for points flying to it.
+    virtual engine::Vector3 PointOffset() const = 0;
     // No turn timer; dimmed (faded in) when dim is set, else at full brightness at once.
     virtual void Inactive(bool dim) = 0;
     // The seat to move: turn timer shown, dimming faded out.

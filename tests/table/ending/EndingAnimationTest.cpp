@@ -15,6 +15,7 @@
 #include "table/ending/EndingGroup.h"
 #include "table/ending/EndingScene.h"
 #include "table/model/TutorialManager.h"
+#include "table/screen/TableSeat.h"
 
 #include <gmock/gmock.h>
 
@@ -26,11 +27,26 @@ namespace {
 using json = nlohmann::json;
 
 // A seat that keeps the points it was given.
-class RecordingSeat final : public EndingSeat {
+class RecordingSeat final : public TableSeat {
 public:
-    void AddPoints(int value) override { points.push_back(value); }
+    void AddPoints(int32_t value) override { points.push_back(value); }
     engine::Vector3 PointOffset() const override { return { 0, 60, 0 }; }
     std::vector<int> points;
+
+    void Reset() override {}
+    void SetPlayer(const Player&) override {}
+    int32_t PlayerId() const override { return 0; }
+    void UpdateScore(int32_t) override {}
+    void UpdateTargetScore(int32_t) override {}
+    void Inactive(bool) override {}
+    void Active() override {}
+
+protected:
+    void WhenAwake() override {}
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override {}
+    void WhenDisabled() override {}
 };
 
 class EndingAnimationTest : public CardsTest {

@@ -11,7 +11,6 @@
 #include "table/ending/PostGame.h"
 #include "table/ending/PostGameRewards.h"
 #include "table/ending/PostGameScreen.h"
-#include "table/ending/PostGameTableFlow.h"
 #include "table/model/TutorialManager.h"
 
 #include <gmock/gmock.h>
@@ -219,76 +218,6 @@ TEST_F(PostGameTest, TheNextGameStartingCyclesTheStatusForThreeSeconds)
     Advance(1.6);
     EXPECT_TRUE(started.IsCompleted());
     EXPECT_FALSE(post->textStatus->Owner()->ActiveSelf());
-}
-
-// ---------------------------------------------------------------- the table's side
-
-struct RecordedRejoin final : qb::MatchMakingRejoin {
-    void RejoinLastMatchMaking() override { ++count; }
-    int count { 0 };
-};
-
-class PostGameFlowTest : public PostGameTest {
-protected:
-    void SetUp() override
-    {
-        PostGameTest::SetUp();
-        rejoin = std::make_shared<RecordedRejoin>();
-        qb::MatchMakingRejoinSeam.Install(rejoin);
-        auto* flow = canvas->AddComponent<qb::PostGameTableFlow>();
-        flow->postGame = post;
-        qb::test::FindObject("Systems")->AddComponent<qb::EndingRelay>();
-        Step();
-    }
-    std::shared_ptr<RecordedRejoin> rejoin;
-};
-
-TEST_F(PostGameFlowTest, TheTableShowsThePanelAndHearsItsEnd)
-{
-    FinishedMatch(100, 20, MeId);
-    EXPECT_EQ(game->State(), qb::GameState::WinnerScreen);
-    qb::EndingAnimation::OnAnimationEnded.Raise();
-    EXPECT_EQ(game->State(), qb::GameState::PostGame);
-    EXPECT_TRUE(post->Owner()->ActiveSelf());
-    Advance(20);
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(game->State(), qb::GameState::Unstated);
-    Advance(0.5);
-    EXPECT_FALSE(post->Owner()->ActiveSelf());
-}
-
-TEST_F(PostGameFlowTest, AHandThatDoesNotEndTheMatchGoesBetweenRounds)
-{
-    auto result = std::make_shared<qb::EndingResponse>();
-    game->Finish(result);
-    qb::EndingAnimation::OnAnimationEnded.Raise();
-    EXPECT_EQ(game->State(), qb::GameState::BetweenRounds);
-    EXPECT_FALSE(post->Owner()->ActiveSelf());
-}
-
-TEST_F(PostGameFlowTest, EachChoiceSendsWhatItMust)
-{
-    post->OnClickRematch();
-    post->OnClickLeave();
-    EXPECT_THAT(SentCodes(), testing::ElementsAre("lo_15", "tb_2"));
-    post->Owner()->SetActive(true);
-    post->OnClickNewMatch();
-    EXPECT_EQ(rejoin->count, 1);
-    game->LeftTableEndedGame = true;
-    post->OnClickLeave();
-    EXPECT_FALSE(game->LeftTableEndedGame);
-    EXPECT_THAT(SentCodes(), testing::ElementsAre("lo_15", "tb_2"));
-}
-
-TEST_F(PostGameFlowTest, TheNextGameStartingClosesThePanelAfterItsStatus)
-{
-    FinishedMatch(100, 20, MeId);
-    game->OnEndingAnimationEnded();
-    game->ChangeState(qb::GameState::Starting);
-    Advance(3.1);
-    EXPECT_EQ(post->textStatus->Owner()->ActiveSelf(), false);
-    Advance(0.5);
-    EXPECT_FALSE(post->Owner()->ActiveSelf());
 }
 
 }

@@ -17,6 +17,7 @@ public:
     void ExecuteTakeDiscardStep(Card*) override { calls.push_back("discard"); }
     void ExecuteGin(const EndingRequestData&) override { calls.push_back("gin"); }
     void ExecuteEndGame() override { calls.push_back("end"); }
+    void CancelMoves() override { calls.push_back("cancel"); }
     std::vector<std::string> calls;
 };
 
@@ -147,6 +148,35 @@ TEST_F(TutorialTest, FinishingTheTutorialStoresItAndReturnsToTheLobby)
     EXPECT_TRUE(tutorial->IsTutorialCompletedBefore());
     EXPECT_EQ(game->State(), GameState::Unstated);
     EXPECT_FALSE(game->InPlayers());
+}
+
+TEST_F(TutorialTest, LeavingTheTutorialDropsTheScriptsWaitingMoves)
+{
+    Begin();
+    game->LeaveTutorial();
+    EXPECT_EQ(script.calls, (std::vector<std::string> { "cancel" }));
+}
+
+// The steps go 0, 1 (at the deal), then one by one to 9, where the tutorial finishes once.
+TEST_F(TutorialTest, ProgressRunsTheStepsInOrderAndFinishesAfterTheLast)
+{
+    std::vector<int32_t> started;
+    int finished = 0;
+    engine::SubscriptionSet listening;
+    listening += TutorialManager::OnTutorialStepStarted.Subscribe([&](int32_t step) { started.push_back(step); });
+    listening += TutorialManager::OnTutorialFinished.Subscribe([&] { ++finished; });
+    tutorial->StartTutorialFlow();
+    EXPECT_TRUE(started.empty()) << "a deal outside tutorial mode starts nothing";
+    Begin();
+    tutorial->StartIntro();
+    tutorial->StartTutorialFlow();
+    for (int step = TutorialStep::Pass; step <= TutorialStep::GameEnded; ++step)
+        tutorial->IncrementProgress();
+    EXPECT_EQ(started, (std::vector<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ(tutorial->CurrentTutorialStep(), 9);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(tutorial->JoinFirstSaloonAfterTutorial);
+    EXPECT_FALSE(tutorial->InTutorialMode());
 }
 
 TEST_F(TutorialTest, PostGameStepKeepsTheStateInTheTutorial)

@@ -45,6 +45,8 @@ public:
     int32_t PlayerId() const override { return playerId; }
     void UpdateScore(int32_t points) override { score = points; }
     void UpdateTargetScore(int32_t target) override { targetScore = target; }
+    void AddPoints(int32_t value) override { score += value; }
+    engine::Vector3 PointOffset() const override { return { 0, 60, 0 }; }
     void Inactive(bool dim) override { look = dim ? Look::Dimmed : Look::Neutral; }
     void Active() override { look = Look::Active; }
 
@@ -129,7 +131,7 @@ public:
         rig = NavigatorRig::Create();
         for (ViewKey key : { ViewKey::Lobby, ViewKey::InvitePlayers, ViewKey::Shop, ViewKey::Settings, ViewKey::Faq })
             AddStandIn(key, rig.pages);
-        for (ViewKey key : { ViewKey::Toast, ViewKey::Alert, ViewKey::Disconnected, ViewKey::Reconnect })
+        for (ViewKey key : popupStandIns)
             AddStandIn(key, rig.popups);
         TablePageParts parts;
         if (recordingSeats)
@@ -138,11 +140,19 @@ public:
                 (own ? ownSeat : enemySeat) = seat;
                 return seat;
             };
-        view = BuildTableView(rig.pages, parts);
-        rig.navigator->AddView(view);
+        view = BuildPage(parts);
         AddScreens();
         rig.navigator->SetStartingViewKey(ViewKey::Lobby);
         Step(2);
+    }
+
+    // The table page, registered with the navigator; a fixture of the client's start-up
+    // builds it as the client does.
+    virtual TableView* BuildPage(const TablePageParts& parts)
+    {
+        auto* page = BuildTableView(rig.pages, parts);
+        rig.navigator->AddView(page);
+        return page;
     }
 
     // The screens of a test's own, registered with the page.
@@ -215,6 +225,8 @@ public:
 
     // false: the page's own seats, as a player sees them.
     bool recordingSeats { true };
+    // The popups that only stand in; a fixture that needs the real one leaves it out.
+    std::vector<ViewKey> popupStandIns { ViewKey::Toast, ViewKey::Alert, ViewKey::Disconnected, ViewKey::Reconnect };
     NavigatorRig rig;
     TableView* view { nullptr };
     RecordingSeat* ownSeat { nullptr };

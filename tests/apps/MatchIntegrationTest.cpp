@@ -1,0 +1,317 @@
+// Whole matches over TCP against the development server's bot on the client's own table
+// page: the player's cards are moved by pointer, every hand ends with the reveal on the
+// table, every match with the post-game panel, after which the table waits again: Ready
+// there is the rematch, Leave the way back to the lobby. After every hand the seats show
+// the server's totals.
+#include "TableStartup.h"
+
+#include "account/AccountAnswers.h"
+#include "account/LoginView.h"
+#include "account/UserManager.h"
+#include "account/UserSettingsSwitches.h"
+#include "devserver/DevServer.h"
+#include "devserver/game/GinTable.h"
+#include "devserver/game/ScriptedPlayer.h"
+#include "engine/Application.h"
+#include "engine/Localization.h"
+#include "engine/MainThread.h"
+#include "engine/ManualClock.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "foundation/ServerRequest.h"
+#include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyManager.h"
+#include "net/ConnectionScreens.h"
+#include "net/NetworkManager.h"
+#include "net/TableServices.h"
+#include "net/UserActionDispatcher.h"
+#include "platform/LocalAppleSignIn.h"
+#include "platform/LocalIdentityService.h"
+#include "platform/LocalSocialNetwork.h"
+#include "protocol/NetworkSettings.h"
+#include "support/NavigatorRig.h"
+#include "support/UiInput.h"
+#include "table/cards/Card.h"
+#include "table/cards/Deck.h"
+#include "table/cards/DiscardArea.h"
+#include "table/cards/Hand.h"
+#include "table/ending/EndingRelay.h"
+#include "table/model/ActionDispatcher.h"
+#include "table/model/GameManager.h"
+#include "table/model/TableAnswers.h"
+#include "table/model/TurnController.h"
+#include "table/screen/Avatar.h"
+#include "table/screen/TableLobby.h"
+#include "table/screen/TableView.h"
+#include "ui/ViewManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace qb::test {
+namespace {
+
+using json = nlohmann::json;
+
+class StandIn final : public View {
+public:
+    void Initialize() override {}
+    void Reopened() override {}
+};
+
+struct LobbyAnswer final : TableLobby {
+    int32_t MatchWithBotDelay() const override { return LobbyManager::Instance()->MatchWithBotDelay; }
+    void RejoinLastMatchMaking() override {}
+};
+
+class MatchIntegrationTest : public testing::Test {
+protected:
+    static constexpr int TargetPoints = 40;
+
+    void SetUp() override
+    {
+        preferences = std::filesystem::temp_directory_path() / ("qb-match-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(preferences);
+        ASSERT_TRUE(server.Start());
+        engine::Application::ResetForTests();
+        engine::PlayerPrefs::Open(preferences);
+        engine::Localization::Load(engine::Localization::DefaultFolder());
+        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
+        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
+        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
+        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
+        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
+        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
+        NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
+        AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
+        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
+        TableResetSeam.Install(std::make_shared<TableModelReset>());
+        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+        TableLobbySeam.Install(std::make_shared<LobbyAnswer>());
+
+        auto* systems = engine::GameObject::Create("Systems");
+        network = systems->AddComponent<NetworkManager>();
+        network->SetHostEnvironment(HostEnvironment::Localhost);
+        network->SetPort(server.Port());
+        systems->AddComponent<UserActionDispatcher>();
+        systems->AddComponent<ActionDispatcher>();
+        systems->AddComponent<LobbyActionDispatcher>();
+        systems->AddComponent<EndingRelay>();
+        auto* timer = systems->AddComponent<TurnController>();
+        LobbyManager::Instance();
+
+        engine::Screen::SetSize(1920, 1080);
+        auto rig = NavigatorRig::Create();
+        navigator = rig.navigator;
+        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
+        login->SetKey(ViewKey::Login);
+        navigator->AddView(login);
+        for (ViewKey key : { ViewKey::Lobby, ViewKey::Disconnected, ViewKey::Reconnect })
+            AddStandIn(key, rig.pages);
+        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::LevelUp })
+            AddStandIn(key, rig.popups);
+        view = AddTableScreen(*navigator, *rig.pages, *rig.popups);
+        navigator->SetStartingViewKey(ViewKey::Login);
+
+        game = GameManager::Instance();
+        game->SetTurnController(timer);
+        events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
+            waiting = false;
+            framesInState = 0;
+            if (state == GameState::BetweenRounds || state == GameState::PostGame)
+                CompareScores();
+            if (state == GameState::PostGame)
+                ++panelsShown;
+        });
+        events += NetworkManager::OnReadMessage.Subscribe([this](const json& message) {
+            const std::string code = message.value("_c", "");
+            if (message.contains("result") && message["result"] != 0 && code != "re_0" && code != "us_0")
+                refused.push_back(message);
+        });
+        clock.Step();
+    }
+
+    void TearDown() override
+    {
+        events.Reset();
+        engine::EventSystem::Reset();
+        engine::Application::ResetForTests();
+        engine::MainThread::Drain();
+        engine::Screen::Reset();
+        platform::SocialNetwork::Install(nullptr);
+        platform::IdentityService::Install(nullptr);
+        platform::AppleSignIn::Install(nullptr);
+        server.Stop();
+        std::filesystem::remove(preferences);
+    }
+
+    void AddStandIn(ViewKey key, engine::GameObject* canvas)
+    {
+        auto* screen = engine::GameObject::Create(std::string(ViewKeyName(key)), canvas)->AddComponent<StandIn>();
+        screen->SetKey(key);
+        navigator->AddView(screen);
+    }
+
+    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(90))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
+    }
+
+    devserver::GinTable* ServerTable()
+    {
+        devserver::GinTable* table = nullptr;
+        server.WithState([&](devserver::ServerState& state) {
+            const auto found = state.tables.find(UserManager::Instance()->ProfileId);
+            table = found == state.tables.end() ? nullptr : found->second.get();
+        });
+        return table;
+    }
+
+    // The points the seat shows against the server's points for that seat.
+    void CompareScores()
+    {
+        auto* table = ServerTable();
+        if (!table)
+            return;
+        for (bool own : { true, false }) {
+            auto* seat = dynamic_cast<Avatar*>((own ? view->_avatarPlayer : view->_avatarEnemy).Get());
+            ASSERT_NE(seat, nullptr);
+            EXPECT_EQ(seat->Points(), table->Points(own ? devserver::GinTable::HumanSeat : devserver::GinTable::BotSeat))
+                << (own ? "the player's" : "the bot's") << " seat after hand " << handsCompared;
+        }
+        ++handsCompared;
+    }
+
+    Hand* TheHand() const { return FindObject("Hand")->GetComponent<Hand>(); }
+    std::vector<int> HandIds() const
+    {
+        std::vector<int> ids;
+        for (Card* card : TheHand()->Cards())
+            if (card && !card->IsShadow)
+                ids.push_back(card->Id());
+        return ids;
+    }
+    static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
+    bool HandAtRest() const
+    {
+        for (Card* card : TheHand()->Cards())
+            if (card && card->IsMoving)
+                return false;
+        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
+    }
+
+    // The player's side, a few frames after each change of the table, by pointer: the take
+    // is a drag into the fan, the discard a drag above the throw line, a claim the button.
+    void PlayersMove()
+    {
+        if (waiting || ++framesInState < 6 || !HandAtRest())
+            return;
+        const devserver::ScriptedPlayer player;
+        if (game->State() == GameState::MyTurn) {
+            const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
+            const auto take = player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
+            if (take == devserver::ScriptedPlayer::Take::Pass) {
+                waiting = Tap("Pass");
+                return;
+            }
+            takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
+            auto* discard = engine::SceneManager::FindObjectOfType<DiscardArea>();
+            Card* card = takenFromDiscard >= 0 ? discard->TopCard() : game->Deck->TopCard();
+            DragAlongWorldPath({ At(card), TheHand()->Fan().Position(11, 5) }, 30);
+            waiting = game->State() == GameState::Taking;
+        } else if (game->State() == GameState::MyThrow) {
+            const auto discard = player.ChooseDiscard(HandIds(), takenFromDiscard);
+            for (const char* claim : { "Gin", "Knock" })
+                if (discard.claim && Shown(claim)) {
+                    waiting = Tap(claim);
+                    return;
+                }
+            Card* card = TheHand()->FindCard(discard.card);
+            ASSERT_NE(card, nullptr);
+            const engine::Vector3 grip = At(card) + engine::Vector3 { -0.9f, 0, 0 };
+            DragAlongWorldPath({ grip, { grip.x, TheHand()->ThrowingY() + 2, 0 } }, 30);
+            waiting = game->State() == GameState::Throwing;
+        }
+    }
+
+    bool Shown(const char* name) const
+    {
+        auto* object = FindObject(name);
+        return object && object->ActiveInHierarchy();
+    }
+
+    // Plays until the match's post-game panel has shown and the table waits for the next.
+    ::testing::AssertionResult PlayTheMatch()
+    {
+        const int panels = panelsShown;
+        const bool ended = StepUntil([&] {
+            PlayersMove();
+            return panelsShown > panels && game->State() == GameState::Unstated && Shown("Ready")
+                && !view->_postGame->Owner()->ActiveSelf();
+        }, std::chrono::seconds(240));
+        if (!ended)
+            return ::testing::AssertionFailure() << "stuck in " << ToString(game->State());
+        return ::testing::AssertionSuccess();
+    }
+
+    devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
+    std::filesystem::path preferences;
+    engine::ManualClock clock { 1.0 / 60 };
+    engine::ConsoleCapture console;
+    engine::SubscriptionSet events;
+    NetworkManager* network { nullptr };
+    ViewManager* navigator { nullptr };
+    TableView* view { nullptr };
+    GameManager* game { nullptr };
+    std::vector<json> refused;
+    int handsCompared { 0 };
+    int panelsShown { 0 };
+    int takenFromDiscard { -1 };
+    int framesInState { 0 };
+    bool waiting { false };
+};
+
+TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndBackToTheLobby)
+{
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    ServerRequest start("dv_1");
+    start.Put("seed", 7);
+    start.Put("target_points", TargetPoints);
+    start.Put("bot_knocks", true);
+    start.Put("bot_delay", 5.0);
+    network->SendRequest(start);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->IsGameRunning; }));
+
+    ASSERT_TRUE(PlayTheMatch());
+    EXPECT_TRUE(ServerTable()->MatchOver());
+    const int firstMatchHands = handsCompared;
+    EXPECT_GE(firstMatchHands, 1);
+
+    ASSERT_TRUE(Tap("Ready"));
+    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning && !ServerTable()->MatchOver(); }));
+    EXPECT_EQ(server.CountReceived("lo_15"), 1u);
+    ASSERT_TRUE(PlayTheMatch());
+    EXPECT_GT(handsCompared, firstMatchHands);
+
+    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
+    EXPECT_EQ(server.CountReceived("tb_2"), 1u);
+    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
+}
+
+}
+}
