@@ -1,5 +1,6 @@
 #include "SignInStartup.h"
 
+#include "account/AdminTools.h"
 #include "account/AvatarManager.h"
 #include "account/AvatarScreens.h"
 #include "account/LoginView.h"
@@ -7,12 +8,15 @@
 #include "account/ReferralView.h"
 #include "account/SaveProgressView.h"
 #include "account/SettingsView.h"
+#include "account/TableReadouts.h"
 #include "account/UserManager.h"
 #include "account/WelcomeScreens.h"
 #include "foundation/ViewExtras.h"
 #include "engine/Debug.h"
 #include "progression/FriendManager.h"
 #include "progression/FriendRecords.h"
+#include "engine/SceneManager.h"
+#include "table/cards/Hand.h"
 #include "table/model/GameManager.h"
 #include "foundation/SystemsTemplate.h"
 #include "net/UserActionDispatcher.h"
@@ -67,6 +71,27 @@ public:
     }
 };
 
+// The testers' readouts follow the table model and the player's hand.
+class TableModelReadout final : public TableReadout {
+public:
+    std::string StateName() const override
+    {
+        auto* game = GameManager::Instance();
+        return std::string(ToString(game ? game->State() : GameState::Unstated));
+    }
+    engine::Subscription WhenStateChanged(std::function<void(const std::string&)> changed) override
+    {
+        return GameManager::OnAfterStateChanged.Subscribe([changed = std::move(changed)](GameState state) { changed(std::string(ToString(state))); });
+    }
+    std::optional<HandCards> PlayerHand() const override
+    {
+        auto* hand = engine::SceneManager::FindObjectOfType<Hand>();
+        if (!hand)
+            return std::nullopt;
+        return HandCards { hand->GetCardIdString(), hand->GetCardsReadableString() };
+    }
+};
+
 // No league manager holds the introduction's flag yet; the lobby never queues it.
 class NoLeagueManagerWelcome final : public LeagueWelcome {
 public:
@@ -108,7 +133,11 @@ bool ShowAccountSample(ViewManager& navigator, ViewKey key)
     if (key == ViewKey::Welcome)
         user->SetChips(5000);
     if (key == ViewKey::UnclaimedReward) {
-        navigator.Show(key, UnclaimedRewardData { 7, 5000, "chip", "referral", std::nullopt });
+        UnclaimedRewardData reward;
+        reward.Id = 7;
+        reward.Reward = 5000;
+        reward.RewardType = "chip";
+        navigator.Show(key, reward);
         return true;
     }
     if (key == ViewKey::Referral)
@@ -149,6 +178,10 @@ void AddAccountScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildUnclaimedRewardView(&popupCanvas));
     navigator.AddView(BuildReferralView(&popupCanvas));
     navigator.AddView(BuildSaveProgressView(&popupCanvas));
+    navigator.AddView(BuildAdminPanelView(&popupCanvas));
+    navigator.AddView(BuildTestView(&popupCanvas));
+    BuildAuthDebugger(&popupCanvas);
+    BuildTableReadouts(&popupCanvas);
 }
 
 void InstallAccountScreenAnswers()
@@ -157,6 +190,7 @@ void InstallAccountScreenAnswers()
     ProfileNeighboursSeam.Install(std::make_shared<ProgressionProfileNeighbours>());
     LeagueWelcomeSeam.Install(std::make_shared<NoLeagueManagerWelcome>());
     ReferralProgramSeam.Install(std::make_shared<ProgressionReferralProgram>());
+    TableReadoutSeam.Install(std::make_shared<TableModelReadout>());
 }
 
 }

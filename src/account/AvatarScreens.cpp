@@ -4,6 +4,7 @@
 #include "account/UserManager.h"
 #include "engine/BuildScope.h"
 #include "engine/Debug.h"
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Resources.h"
@@ -28,14 +29,6 @@ namespace qb {
 namespace {
 
 ViewManager* Views() { return ViewManager::Instance(); }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The length the way the rename rule counts it: characters beyond the basic plane take two.
 size_t Utf16Length(std::string_view text)
@@ -157,7 +150,7 @@ void SelectAvatarView::Save()
 
 std::optional<std::string> UpdateUsernameView::ValidName(const std::string& typed)
 {
-    std::string name = Trimmed(typed);
+    std::string name = TrimmedText(typed);
     const size_t length = Utf16Length(name);
     if (length < MinLength || length > MaxLength)
         return std::nullopt;
@@ -231,10 +224,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
-constexpr Vector2 Top { 0.5f, 1 };
-constexpr engine::Color Gold { 0.93f, 0.73f, 0.25f, 1 };
 constexpr int Columns = 4;
 constexpr float Cell = 170;
 

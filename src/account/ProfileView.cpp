@@ -3,6 +3,7 @@
 #include "account/UserManager.h"
 #include "engine/BuildScope.h"
 #include "engine/Debug.h"
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -394,14 +395,9 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
-constexpr Vector2 Top { 0.5f, 1 };
 constexpr Vector2 PanelSize { 1120, 860 };
-constexpr engine::Color Faint { 0.4f, 0.4f, 0.45f, 1 };
-constexpr engine::Color Felt { 0.13f, 0.33f, 0.24f, 1 };
-constexpr engine::Color Gold { 0.93f, 0.73f, 0.25f, 1 };
-constexpr engine::Color Cream { 0.98f, 0.95f, 0.86f, 1 };
 
 ProfileLeagueBadge* Badge(engine::GameObject* parent, const std::string& name, Vector2 position, float size)
 {

@@ -1,5 +1,6 @@
 #include "account/ReferralView.h"
 
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,14 +19,6 @@ namespace qb {
 namespace {
 
 ViewManager* Views() { return ViewManager::Instance(); }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 }
 
@@ -66,7 +59,7 @@ void ReferralView::Fill()
 
 void ReferralView::Claim()
 {
-    const std::string code = Trimmed(_inputClaimCode ? _inputClaimCode->GetText() : "");
+    const std::string code = TrimmedText(_inputClaimCode ? _inputClaimCode->GetText() : "");
     if (code.empty()) {
         if (auto* views = Views())
             views->Alert("Invalid Code", "Please check the referral code you've entered.", "OK");
@@ -101,13 +94,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
-constexpr Vector2 Top { 0.5f, 1 };
-constexpr engine::Color Felt { 0.13f, 0.33f, 0.24f, 1 };
-constexpr engine::Color Gold { 0.93f, 0.73f, 0.25f, 1 };
-constexpr engine::Color Cream { 0.98f, 0.95f, 0.86f, 1 };
-constexpr engine::Color Faint { 0.4f, 0.4f, 0.45f, 1 };
 
 }
 

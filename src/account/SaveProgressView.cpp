@@ -3,6 +3,7 @@
 #include "account/LoginManager.h"
 #include "account/UserManager.h"
 #include "engine/Debug.h"
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -139,12 +140,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
-constexpr Vector2 Top { 0.5f, 1 };
-constexpr engine::Color Felt { 0.13f, 0.33f, 0.24f, 1 };
-constexpr engine::Color Gold { 0.93f, 0.73f, 0.25f, 1 };
-constexpr engine::Color Cream { 0.98f, 0.95f, 0.86f, 1 };
 constexpr engine::Color Social { 0.23f, 0.35f, 0.6f, 1 };
 constexpr engine::Color Apple { 0.08f, 0.08f, 0.09f, 1 };
 

@@ -4,6 +4,7 @@
 #include "account/UserManager.h"
 #include "engine/Debug.h"
 #include "engine/Delay.h"
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/Sequence.h"
 #include "engine/ui/Button.h"
@@ -212,13 +213,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
-constexpr Vector2 Top { 0.5f, 1 };
-constexpr engine::Color Felt { 0.13f, 0.33f, 0.24f, 1 };
-constexpr engine::Color Gold { 0.93f, 0.73f, 0.25f, 1 };
-constexpr engine::Color Cream { 0.98f, 0.95f, 0.86f, 1 };
-constexpr engine::Color Ribbon { 0.78f, 0.16f, 0.2f, 1 };
 
 void NoTaps(engine::RectTransform* rect) { rect->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false); }
 

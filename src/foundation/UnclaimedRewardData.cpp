@@ -5,29 +5,33 @@
 
 namespace qb {
 
-UnclaimedRewardData UnclaimedRewardData::FromJson(const nlohmann::json& json)
+UnclaimedRewardData UnclaimedRewardData::FromJson(const nlohmann::json& object)
 {
-    UnclaimedRewardData data;
+    UnclaimedRewardData record;
     try {
-        data.Id = JsonExtensions::GetInt(json, "id");
-        data.Reward = JsonExtensions::GetLong(json, "reward");
-        data.RewardType = JsonExtensions::TryGetString(json, "reward_type");
-        data.Source = JsonExtensions::TryGetString(json, "source");
-        data.Payload = JsonExtensions::TryGetString(json, "payload");
+        record.Id = JsonExtensions::GetInt(object, "id");
+        record.Reward = JsonExtensions::GetLong(object, "reward");
+        record.RewardType = JsonExtensions::TryGetString(object, "reward_type");
+        record.Source = JsonExtensions::TryGetString(object, "source");
+        record.Payload = JsonExtensions::TryGetString(object, "payload");
     } catch (const std::exception& error) {
-        engine::Debug::LogException(error, "UnclaimedRewardData.FromJson");
+        engine::Debug::LogException(error, "Exception at UnclaimedRewardData.FromJson");
     }
-    return data;
+    return record;
 }
 
-std::vector<UnclaimedRewardData> UnclaimedRewardData::FromJArray(const nlohmann::json& array)
+std::vector<UnclaimedRewardData> UnclaimedRewardData::FromJArray(const nlohmann::json* array)
 {
-    std::vector<UnclaimedRewardData> rewards;
-    if (!array.is_array())
-        return rewards;
-    for (const auto& entry : array)
-        rewards.push_back(FromJson(entry));
-    return rewards;
+    std::vector<UnclaimedRewardData> records;
+    if (!array || array->is_null())
+        return records;
+    if (!array->is_array()) {
+        engine::Debug::LogError("Unclaimed rewards are not a list: " + array->dump());
+        return records;
+    }
+    for (const auto& element : *array)
+        records.push_back(FromJson(element));
+    return records;
 }
 
 }

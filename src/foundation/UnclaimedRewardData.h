@@ -11,19 +11,21 @@
 
 namespace qb {
 
-// One reward the server holds for the player until it is claimed with its id.
+// A reward the server holds for the player until it is claimed with its id. The source
+// and payload are the server's own and are not read.
 struct UnclaimedRewardData {
-    int32_t Id { 0 };
-    int64_t Reward { 0 };
-    std::optional<std::string> RewardType;
-    std::optional<std::string> Source;
     std::optional<std::string> Payload;
+    std::optional<std::string> Source;
+    std::optional<std::string> RewardType;
+    int64_t Reward { 0 };
+    int32_t Id { 0 };
 
-    // A failure is logged and the partly filled record is kept.
-    static UnclaimedRewardData FromJson(const nlohmann::json& json);
-    // In order; null or an empty array gives an empty list.
-    static std::vector<UnclaimedRewardData> FromJArray(const nlohmann::json& array);
-    GenericReward ToGenericReward() const { return { RewardType.value_or(""), Reward }; }
+    GenericReward ToGenericReward() const { return GenericReward::CreateReward(Reward, RewardType.value_or("")); }
+
+    // A record that fails to read is logged and returned as far as it was read.
+    static UnclaimedRewardData FromJson(const nlohmann::json& object);
+    // An absent (null) or empty array gives an empty list.
+    static std::vector<UnclaimedRewardData> FromJArray(const nlohmann::json* array);
 };
 
 }

@@ -1,3 +1,4 @@
+#include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/AvatarManager.h"
 #include "account/AvatarScreens.h"
@@ -105,15 +106,7 @@ protected:
         auto* object = qb::test::FindObject(name);
         return object && object->ActiveInHierarchy();
     }
-    void Shoot(const std::string& name)
-    {
-        const auto folder = std::filesystem::temp_directory_path() / "quillbrook-account";
-        std::filesystem::create_directories(folder);
-        engine::SdlRenderer renderer;
-        ASSERT_TRUE(renderer.Ready());
-        renderer.Draw(engine::UiTree::BuildDrawList());
-        ASSERT_TRUE(renderer.SavePng(folder / (name + ".png")));
-    }
+    void Shoot(const std::string& name) { qb::test::ShootAccountScreen(name); }
 
     qb::UserManager* user { nullptr };
     qb::test::NavigatorRig rig;

@@ -1,3 +1,4 @@
+#include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/ProfileView.h"
 #include "account/UserManager.h"
@@ -108,15 +109,7 @@ protected:
         return item && item->value ? item->value->GetText() : "";
     }
 
-    void Shoot(const std::string& name)
-    {
-        const auto folder = std::filesystem::temp_directory_path() / "quillbrook-account";
-        std::filesystem::create_directories(folder);
-        engine::SdlRenderer renderer;
-        ASSERT_TRUE(renderer.Ready());
-        renderer.Draw(engine::UiTree::BuildDrawList());
-        ASSERT_TRUE(renderer.SavePng(folder / (name + ".png")));
-    }
+    void Shoot(const std::string& name) { qb::test::ShootAccountScreen(name); }
 
     std::shared_ptr<Neighbours> neighbours { std::make_shared<Neighbours>() };
     qb::UserActionDispatcher* dispatcher { nullptr };

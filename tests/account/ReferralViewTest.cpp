@@ -1,3 +1,4 @@
+#include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/ReferralView.h"
 #include "account/UserManager.h"
@@ -68,12 +69,7 @@ TEST_F(ReferralViewTest, ShowsTheCodeAndWhatTheProgrammeCanPay)
 {
     EXPECT_EQ(view->_textReferralCode->GetText(), "QB1001");
     EXPECT_EQ(view->_textMaxWin->GetText(), "50,000");
-    const auto folder = std::filesystem::temp_directory_path() / "quillbrook-account";
-    std::filesystem::create_directories(folder);
-    engine::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Ready());
-    renderer.Draw(engine::UiTree::BuildDrawList());
-    ASSERT_TRUE(renderer.SavePng(folder / "referral.png"));
+    qb::test::ShootAccountScreen("referral");
 }
 
 TEST_F(ReferralViewTest, ABlankCodeIsRefusedHereAndATrimmedOneIsSent)

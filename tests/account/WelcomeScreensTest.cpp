@@ -1,3 +1,4 @@
+#include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/SettingsView.h"
 #include "account/UserManager.h"
@@ -62,15 +63,7 @@ protected:
     }
 
     void Seconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
-    void Shoot(const std::string& name)
-    {
-        const auto folder = std::filesystem::temp_directory_path() / "quillbrook-account";
-        std::filesystem::create_directories(folder);
-        engine::SdlRenderer renderer;
-        ASSERT_TRUE(renderer.Ready());
-        renderer.Draw(engine::UiTree::BuildDrawList());
-        ASSERT_TRUE(renderer.SavePng(folder / (name + ".png")));
-    }
+    void Shoot(const std::string& name) { qb::test::ShootAccountScreen(name); }
     int Claims()
     {
         int claims = 0;
@@ -122,7 +115,11 @@ TEST_F(WelcomeScreensTest, TheLeagueWelcomeOffersItsButtonAfterFourAndAHalfSecon
 TEST_F(WelcomeScreensTest, ThreeWaitingRewardsAreThreePopupsEachClaimedByItsButton)
 {
     for (int id : { 11, 12, 13 }) {
-        rig.navigator->Show(ViewKey::UnclaimedReward, qb::UnclaimedRewardData { id, 5000, "chip", "referral", std::nullopt });
+        qb::UnclaimedRewardData waiting;
+        waiting.Id = id;
+        waiting.Reward = 5000;
+        waiting.RewardType = "chip";
+        rig.navigator->Show(ViewKey::UnclaimedReward, waiting);
         Seconds(1.6);
         EXPECT_TRUE(reward->confetti->ActiveInHierarchy());
         if (id == 11)
