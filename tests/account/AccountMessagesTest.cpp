@@ -115,8 +115,9 @@ TEST_P(SocialLinkRefusalTest, IsOnlyLoggedAndTheAccountStaysAGuest)
     Receive({ { "_c", "re_7" }, { "result", GetParam().result } });
     EXPECT_EQ(user->AuthTypeId(), 1);
     EXPECT_FALSE(rig.navigator->IsOpen(ViewKey::Alert));
-    if (*GetParam().logged)
+    if (*GetParam().logged) {
         EXPECT_TRUE(Console().ContainsText(GetParam().logged));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Account, SocialLinkRefusalTest,

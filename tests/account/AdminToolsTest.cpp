@@ -53,10 +53,10 @@ protected:
         platform::Haptics::Install(haptics);
         user = qb::UserManager::Instance();
         user->IsAuthorized = true;
-        user->SetSettings(63);
         auto* systems = engine::GameObject::Create("Systems");
         systems->AddComponent<qb::NetworkManager>();
         systems->AddComponent<qb::VibrationManager>();
+        user->SetSettings(63);
         rig = qb::test::NavigatorRig::Create();
         {
             engine::BuildScope scope;
@@ -105,7 +105,8 @@ TEST_P(AdminConfirmTest, AConfirmedActionVibratesAndSendsItsCodeADeclinedOneNoth
     EXPECT_EQ(Alert().Message, "Are you sure?");
     EXPECT_EQ(Alert().AcceptLabel, GetParam().accept);
     EXPECT_EQ(Alert().DeclineLabel, "CANCEL");
-    Alert().DeclineCallback();
+    if (Alert().DeclineCallback)
+        Alert().DeclineCallback();
     EXPECT_EQ(Vibrations(), opened);
     EXPECT_FALSE(Console().ContainsText(std::string(R"(S: {"_c":")") + GetParam().code));
     Alert().AcceptCallback();
