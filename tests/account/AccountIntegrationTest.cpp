@@ -103,6 +103,8 @@ TEST_F(AccountIntegrationTest, OnlyTheConfiguredAdministratorMayUseTheAdministra
     qb::AdminServices::SendAnnouncement("Tonight", "Double chips");
     qb::AdminServices::PauseServer();
     clock.Advance(1);
+    ASSERT_TRUE(StepUntil([&] { return server.Received().back().value("_c", "") == "ad_3"; }));
+    clock.Advance(1);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Alert)) << "a guest's announcement and pause are refused";
 
     server.SetAdminDeviceId(*User()->DeviceId);

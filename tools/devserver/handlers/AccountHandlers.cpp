@@ -198,7 +198,8 @@ void ClaimReferral(HandlerContext& context, const json& request)
     context.Reply({ { "_c", "rf_1" }, { "result", known ? 0 : ReferralCodeInvalid } });
 }
 
-// The administrators' codes: refused, and logged, for anyone else.
+// The administrators' codes: refused, and logged, for anyone else. Nothing is answered:
+// an "ad_1" sent back would reach the client as an announcement.
 Handler AdminOnly(const char* code, Handler handler)
 {
     return [code, handler](HandlerContext& context, const json& request) {
@@ -206,7 +207,6 @@ Handler AdminOnly(const char* code, Handler handler)
         if (!account || !IsAdmin(context.state, *account)) {
             std::clog << "devserver: refused " << code << " from profile " << context.session.profileId << ", not an administrator"
                       << std::endl;
-            context.Reply({ { "_c", code }, { "result", 1 } });
             return;
         }
         handler(context, request);
