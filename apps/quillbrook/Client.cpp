@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
 #include "foundation/Bootstrapper.h"
+#include "platform/MailComposer.h"
 
 #ifdef QB_HAVE_ART
 #include "engine/art/Art.h"
@@ -28,6 +29,8 @@ int Client::Run()
     engine::Debug::Log("Quillbrook starting");
     Display display(_options.Screenshot());
     StartSoundOutput(Display::DesktopAvailable() && !_options.Screenshot());
+    if (Display::DesktopAvailable() && !_options.Screenshot())
+        platform::MailComposer::Install(std::make_shared<platform::DesktopMailComposer>());
 #ifdef QB_HAVE_ART
     // The pictures are drawn only for a run that shows them: a window or a screenshot.
     if (_options.Screenshot() || Display::DesktopAvailable()) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine { class GameObject; }
 
 namespace qb {
 
 class ViewManager;
+enum class ViewKey : int32_t;
 
 // Puts the sign-in replies' dispatcher on the "Systems" object.
 void AddSignInToSystems();
@@ -17,5 +20,7 @@ void AddSignInScreens(ViewManager& navigator, engine::GameObject& pageCanvas);
 void AddAccountScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
 // What the account screens ask of the layers above them.
 void InstallAccountScreenAnswers();
+// Opens an account screen with a sample record for --show; false for other keys.
+bool ShowAccountSample(ViewManager& navigator, ViewKey key);
 
 }

@@ -3,6 +3,7 @@
 #include "EconomyStartup.h"
 #include "LobbyStartup.h"
 #include "ProgressionStartup.h"
+#include "SignInStartup.h"
 #include "TableStartup.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -75,7 +76,8 @@ void OpenWithSample(ViewManager& navigator, const StartScreen& screen)
     case ViewKey::Toast: navigator.Toast("Your friend request has been sent."); break;
     case ViewKey::Loader: navigator.ShowLoader("Purchasing the item, please don't close the app."); break;
     default:
-        if (!ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key, screen.state) && !ShowEconomySample(navigator, key)
+        if (!ShowAccountSample(navigator, key) && !ShowProgressionSample(navigator, key) && !ShowLobbySample(navigator, key, screen.state)
+            && !ShowEconomySample(navigator, key)
             && !ShowTableSample(navigator, key))
             navigator.Show(key);
         break;

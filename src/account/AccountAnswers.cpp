@@ -4,10 +4,13 @@
 #include "account/LoginManager.h"
 #include "account/SettingsSync.h"
 #include "account/UserManager.h"
+#include "account/UserProfileData.h"
 #include "account/VersionManager.h"
 #include "engine/Debug.h"
 #include "foundation/AdsManager.h"
+#include "foundation/ViewExtras.h"
 #include "platform/SocialNetwork.h"
+#include "ui/ViewManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,6 +181,43 @@ void AccountChangesAnswer::SettingsSaved(int settings)
 {
     if (auto* sync = SettingsSync::Instance())
         sync->Saved(settings);
+}
+
+void AccountChangesAnswer::ProfileReceived(const nlohmann::json& user, const std::string& tab)
+{
+    auto profile = std::make_shared<const UserProfileData>(UserProfileData::FromJson(user));
+    if (auto* views = ViewManager::Instance())
+        views->Show(ViewKey::Profile, UserProfileExtras { std::move(profile), tab }, true);
+}
+
+void AccountChangesAnswer::AvatarSaved(int avatarId)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->SetAvatarId(avatarId);
+}
+
+void AccountChangesAnswer::UsernameSaved(const std::string& username, int usernameUpdateCost)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->UsernameUpdated(username, usernameUpdateCost);
+}
+
+void AccountChangesAnswer::LinkedWithFacebook(const std::string& fbUid, int64_t linkReward)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->LinkedWithFacebook(fbUid, linkReward);
+}
+
+void AccountChangesAnswer::LinkedWithFirebase(int64_t linkReward)
+{
+    if (auto* manager = UserManager::Instance())
+        manager->LinkedWithFirebase(linkReward);
+}
+
+void AccountChangesAnswer::LinkWithFirebaseCompleted()
+{
+    if (auto* login = LoginManager::Instance())
+        login->LinkWithFirebaseCompleted();
 }
 
 void AccountRepliesAnswer::UserExists(const DeviceUser& user)

@@ -59,10 +59,17 @@ public:
     void Request(const std::string& query, std::function<void(const Answer&)> callback) override;
 };
 
-// The server's confirmation of the settings word, to the settings sync.
+// The account replies: the settings word to the settings sync, the profile to its screen,
+// the rest to UserManager and LoginManager.
 class AccountChangesAnswer final : public AccountChanges {
 public:
     void SettingsSaved(int settings) override;
+    void ProfileReceived(const nlohmann::json& user, const std::string& tab) override;
+    void AvatarSaved(int avatarId) override;
+    void UsernameSaved(const std::string& username, int usernameUpdateCost) override;
+    void LinkedWithFacebook(const std::string& fbUid, int64_t linkReward) override;
+    void LinkedWithFirebase(int64_t linkReward) override;
+    void LinkWithFirebaseCompleted() override;
 };
 
 // The sign-in replies' account parts, to UserManager, VersionManager and AvatarManager.

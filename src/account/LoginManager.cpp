@@ -6,7 +6,11 @@
 #include "engine/Delay.h"
 #include "engine/Time.h"
 #include "net/NetworkManager.h"
+#include "net/UserServices.h"
+#include "platform/Digest.h"
 #include "ui/ViewManager.h"
+
+#include <stdexcept>
 
 namespace qb {
 
@@ -473,5 +477,110 @@ void LoginManager::OnDestroy()
     _firebaseAuth = nullptr;
     MonoSingleton::OnDestroy();
 }
+
+void LoginManager::QuickAppleLogin()
+{
+    SetIsLoggingInWithApple(true);
+    if (!_appleAuthManager) {
+        SetIsLoggingInWithApple(false);
+        return;
+    }
+    const std::string rawNonce = GenerateRandomString(32);
+    Debug::Log("⚡ AppleQuickLogin");
+    _appleAuthManager->QuickLogin(GenerateSHA256NonceFromRawNonce(rawNonce),
+        Guarded([this, rawNonce](const platform::AppleIdCredential& credential) { PerformFirebaseAppleAuthentication(credential, rawNonce); }),
+        Guarded([this](const platform::AppleSignInError& error) {
+            Debug::LogError("OnAppleQuickLoginFailed code = " + std::to_string(error.AuthorizationErrorCode));
+            Debug::LogError(error.Message);
+            SignInWithApple();
+        }));
+}
+
+void LoginManager::SignInWithApple()
+{
+    if (!_appleAuthManager)
+        return;
+    const std::string rawNonce = GenerateRandomString(32);
+    _appleAuthManager->LoginWithAppleId(true, GenerateSHA256NonceFromRawNonce(rawNonce),
+        Guarded([this, rawNonce](const platform::AppleIdCredential& credential) {
+            // The address and the name are the player's own; only whether they came is logged.
+            Debug::Log(std::string("SignInWithApple Response email = ") + (credential.Email.empty() ? "none" : "given")
+                + ", fullname = " + (credential.FullName.empty() ? "none" : "given"));
+            PerformFirebaseAppleAuthentication(credential, rawNonce);
+        }),
+        Guarded([](const platform::AppleSignInError& error) {
+            Debug::LogError("OnAppleSignInWithAppleFailed code = " + std::to_string(error.AuthorizationErrorCode));
+            Debug::LogError(error.Message);
+        }));
+}
+
+void LoginManager::PerformFirebaseAppleAuthentication(const platform::AppleIdCredential& credential, const std::string& rawNonce)
+{
+    Debug::Log("PerformFirebaseAppleAuthentication");
+    try {
+        if (!_firebaseAuth)
+            throw std::runtime_error("the identity service is not initialised");
+        const platform::IdentityCredential oauth { platform::AppleProviderId, credential.IdentityToken, rawNonce,
+            credential.AuthorizationCode };
+        _firebaseAuth->SignInWithCredential(oauth, Guarded([this](const platform::IdentitySignInResult& result) { OnAppleSignedIn(result); }));
+    } catch (const std::exception& error) {
+        Debug::LogError("Exception at sign in with credential async.");
+        Debug::LogException(error, "PerformFirebaseAppleAuthentication");
+        SetIsLoggingInWithApple(false);
+    }
+}
+
+void LoginManager::OnAppleSignedIn(const platform::IdentitySignInResult& result)
+{
+    if (result.Status == platform::ServiceTaskStatus::Canceled) {
+        Debug::LogError("SignInAndRetrieveDataWithCredentialAsync was canceled.");
+        return;
+    }
+    if (result.Status == platform::ServiceTaskStatus::Faulted || !result.User) {
+        Debug::LogError("SignInAndRetrieveDataWithCredentialAsync encountered an error: " + result.Error);
+        return;
+    }
+    Debug::Log("⚡ User signed in successfully: " + result.User->DisplayName + " (" + result.User->UserId + ")");
+    FirebaseUserData = result.User;
+    _firebaseAuth->GetIdToken(false, Guarded([this](const platform::IdentityTokenResult& token) {
+        if (token.Status != platform::ServiceTaskStatus::Completed) {
+            Debug::LogError(token.Status == platform::ServiceTaskStatus::Canceled ? "TokenAsync was canceled." : "TokenAsync was faulted.");
+            SetIsLoggingInWithApple(false);
+            return;
+        }
+        FirebaseToken = token.Token;
+        TryLinkFirebase();
+    }));
+}
+
+void LoginManager::TryLinkFirebase()
+{
+    auto* user = UserManager::Instance();
+    if (user && user->CanLinkFirebase()) {
+        if (FirebaseToken) {
+            UserServices::LinkWithFirebase(*FirebaseToken);
+            return;
+        }
+        Debug::LogError("FirebaseToken is null at TryLinkFirebase");
+    }
+    SetIsLoggingInWithApple(false);
+}
+
+std::string LoginManager::GenerateRandomString(int length)
+{
+    if (length <= 0)
+        throw std::invalid_argument("Expected nonce to have positive length");
+    std::string result;
+    result.reserve(static_cast<size_t>(length));
+    while (result.size() < static_cast<size_t>(length)) {
+        // Bytes of 64 and above are dropped, so every character is equally likely.
+        for (uint8_t byte : platform::SecureRandomBytes(16))
+            if (byte < NonceAlphabet.size() && result.size() < static_cast<size_t>(length))
+                result.push_back(NonceAlphabet[byte]);
+    }
+    return result;
+}
+
+std::string LoginManager::GenerateSHA256NonceFromRawNonce(const std::string& rawNonce) { return platform::Sha256Hex(rawNonce); }
 
 }

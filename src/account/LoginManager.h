@@ -47,6 +47,18 @@ public:
     void LoginWithFacebook();
     void TryLogout();
     void CallRetrieveAndroidStatus();
+    // Ends a link attempt with the identity service, after any "re_8" reply.
+    void LinkWithFirebaseCompleted() { SetIsLoggingInWithApple(false); }
+
+    // Sign in with Apple, turned into an identity-service user and linked to the guest.
+    static inline const std::string NonceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+    void QuickAppleLogin();
+    void SignInWithApple();
+    void TryLinkFirebase();
+    // Characters drawn uniformly from the alphabet with the cryptographic random source;
+    // throws std::invalid_argument for a length of 0 or less.
+    static std::string GenerateRandomString(int length);
+    static std::string GenerateSHA256NonceFromRawNonce(const std::string& rawNonce);
 
     LoginState CurrentLoginState() const { return _currentLoginState; }
     void SetCurrentLoginState(LoginState state);
@@ -95,6 +107,8 @@ private:
     void OnFirebaseAuthStateChanged();
     void SignedOutFromFirebase();
     void OnFirebaseAuthReady();
+    void PerformFirebaseAppleAuthentication(const platform::AppleIdCredential& credential, const std::string& rawNonce);
+    void OnAppleSignedIn(const platform::IdentitySignInResult& result);
     bool RefuseSecondSignIn(const char* path) const;
     static bool NetworkOwnsTheSession();
     engine::Task<> ConnectLoop(engine::CancellationToken token);

@@ -6,6 +6,7 @@
 #include "account/UserManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "account/AccountLook.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,14 +36,6 @@ using engine::Toggle;
 const char* TrueFalse(bool state) { return state ? "True" : "False"; }
 
 ViewManager* Views() { return ViewManager::Instance(); }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 int DefaultRandomInt(int low, int high)
 {
@@ -103,8 +96,8 @@ void SettingsContactUs::OnEnable()
 {
     if (_btnSubmit)
         _listeners += _btnSubmit->OnClick.Subscribe([this] {
-            OnContactUsSubmitted.Raise(Trimmed(_inputEmail ? _inputEmail->GetText() : ""),
-                Trimmed(_inputDetails ? _inputDetails->GetText() : ""));
+            OnContactUsSubmitted.Raise(TrimmedText(_inputEmail ? _inputEmail->GetText() : ""),
+                TrimmedText(_inputDetails ? _inputDetails->GetText() : ""));
         });
     if (_btnClose)
         _listeners += _btnClose->OnClick.Subscribe([this] { Owner()->SetActive(false); });
@@ -349,8 +342,8 @@ namespace {
 using engine::TextAnchor;
 using engine::Vector2;
 using W = WidgetFactory;
+using namespace look;
 
-constexpr Vector2 Centre { 0.5f, 0.5f };
 constexpr Vector2 PanelSize { 1240, 860 };
 constexpr engine::Color TrackOff { 0.62f, 0.62f, 0.66f, 1 };
 constexpr engine::Color Knob { 1, 1, 1, 1 };

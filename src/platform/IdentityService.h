@@ -21,9 +21,26 @@ struct IdentityUser {
 
 enum class ServiceTaskStatus { Completed, Canceled, Faulted };
 
+inline constexpr const char* AppleProviderId = "apple.com";
+
 struct IdentityTokenResult {
     ServiceTaskStatus Status { ServiceTaskStatus::Completed };
     std::string Token;
+    std::string Error;
+};
+
+// A sign-in credential of another provider, for example sign in with Apple: its identity
+// token, the raw nonce whose digest the provider signed, and its authorization code.
+struct IdentityCredential {
+    std::string ProviderId;
+    std::string IdToken;
+    std::string RawNonce;
+    std::string AuthorizationCode;
+};
+
+struct IdentitySignInResult {
+    ServiceTaskStatus Status { ServiceTaskStatus::Completed };
+    std::optional<IdentityUser> User;
     std::string Error;
 };
 
@@ -37,6 +54,8 @@ public:
     virtual engine::Subscription SubscribeStateChanged(std::function<void()> listener) = 0;
     virtual void GetIdToken(bool forceRefresh, std::function<void(const IdentityTokenResult&)> callback) = 0;
     virtual void SignOut() = 0;
+    // Signs in with the credential; a success also notifies the state-change listeners.
+    virtual void SignInWithCredential(const IdentityCredential& credential, std::function<void(const IdentitySignInResult&)> callback) = 0;
 
     static IdentityService& Current();
     static void Install(std::shared_ptr<IdentityService> service);

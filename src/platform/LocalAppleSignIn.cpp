@@ -1,5 +1,8 @@
 #include "platform/LocalAppleSignIn.h"
 
+#include "engine/Application.h"
+
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -10,6 +13,18 @@ std::shared_ptr<AppleSignIn>& Installed()
 {
     static std::shared_ptr<AppleSignIn> service;
     return service;
+}
+
+// The nonce each identity token was last issued for, forgotten between tests.
+std::map<std::string, std::string>& IssuedNonces()
+{
+    static std::map<std::string, std::string> nonces;
+    static const bool hooked = [] {
+        engine::Application::AddResetHook([] { nonces.clear(); });
+        return true;
+    }();
+    (void)hooked;
+    return nonces;
 }
 
 // Answers are held until the next Update, as the package delivers them from its per-frame pump.
@@ -35,15 +50,17 @@ public:
         LoginWithAppleId(false, nonce, std::move(onSuccess), std::move(onError));
     }
 
-    void LoginWithAppleId(bool /*askFullNameAndEmail*/, const std::string& /*nonce*/,
+    void LoginWithAppleId(bool /*askFullNameAndEmail*/, const std::string& nonce,
         std::function<void(const AppleIdCredential&)> onSuccess,
         std::function<void(const AppleSignInError&)> onError) override
     {
-        _pending.push_back([this, onSuccess = std::move(onSuccess), onError = std::move(onError)] {
-            if (_credential)
-                onSuccess(*_credential);
-            else
+        _pending.push_back([this, nonce, onSuccess = std::move(onSuccess), onError = std::move(onError)] {
+            if (!_credential) {
                 onError(_error);
+                return;
+            }
+            IssuedNonces()[_credential->IdentityToken] = nonce;
+            onSuccess(*_credential);
         });
     }
 
@@ -63,6 +80,12 @@ AppleSignIn& AppleSignIn::Current()
 }
 
 void AppleSignIn::Install(std::shared_ptr<AppleSignIn> service) { Installed() = std::move(service); }
+
+bool LocalAppleSignIn::WasIssuedFor(const std::string& token, const std::string& nonce)
+{
+    const auto found = IssuedNonces().find(token);
+    return found != IssuedNonces().end() && found->second == nonce;
+}
 
 std::unique_ptr<AppleAuthManager> LocalAppleSignIn::CreateManager()
 {

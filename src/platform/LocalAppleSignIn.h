@@ -18,6 +18,9 @@ public:
         _error = std::move(error);
     }
 
+    // Whether the token was last issued for that nonce, as a real token names its nonce.
+    static bool WasIssuedFor(const std::string& token, const std::string& nonce);
+
     bool IsCurrentPlatformSupported() const override { return _supported; }
     std::unique_ptr<AppleAuthManager> CreateManager() override;
 

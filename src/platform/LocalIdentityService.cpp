@@ -1,6 +1,8 @@
 #include "platform/LocalIdentityService.h"
 
 #include "platform/Answer.h"
+#include "platform/Digest.h"
+#include "platform/LocalAppleSignIn.h"
 
 namespace platform {
 
@@ -49,6 +51,29 @@ void LocalIdentityService::SignOut()
     ++_signOutCalls;
     _user.reset();
     Answer(_answerDelay, _alive, [this] { _stateChanged.Raise(); });
+}
+
+void LocalIdentityService::SignInWithCredential(const IdentityCredential& credential,
+    std::function<void(const IdentitySignInResult&)> callback)
+{
+    IdentitySignInResult result { _signInStatus, std::nullopt, {} };
+    const bool issued = LocalAppleSignIn::WasIssuedFor(credential.IdToken, Sha256Hex(credential.RawNonce));
+    if (result.Status == ServiceTaskStatus::Completed && (credential.ProviderId != AppleProviderId || !issued)) {
+        result.Status = ServiceTaskStatus::Faulted;
+        result.Error = "The credential's token was not issued for this nonce";
+    }
+    if (result.Status == ServiceTaskStatus::Completed) {
+        IdentityUser user { "apple." + Sha256Hex(credential.IdToken).substr(0, 20), {}, {}, {}, AppleProviderId, true };
+        _token = TokenPrefix + user.UserId;
+        result.User = user;
+    }
+    Answer(_answerDelay, _alive, [this, result, callback = std::move(callback)] {
+        if (result.User) {
+            _user = result.User;
+            _stateChanged.Raise();
+        }
+        callback(result);
+    });
 }
 
 }

@@ -28,11 +28,17 @@ public:
     }
     void GetIdToken(bool forceRefresh, std::function<void(const IdentityTokenResult&)> callback) override;
     void SignOut() override;
+    // An Apple credential is taken when its token was issued for the digest of the raw
+    // nonce; the user is then the token's subject, and the token reads "local-id:<user id>".
+    void SignInWithCredential(const IdentityCredential& credential, std::function<void(const IdentitySignInResult&)> callback) override;
+    void SetSignInStatus(ServiceTaskStatus status) { _signInStatus = status; }
+    static constexpr const char* TokenPrefix = "local-id:";
 
 private:
     std::optional<IdentityUser> _user;
     std::string _token { "local-identity-token" };
     ServiceTaskStatus _tokenStatus { ServiceTaskStatus::Completed };
+    ServiceTaskStatus _signInStatus { ServiceTaskStatus::Completed };
     double _answerDelay { 0 };
     std::shared_ptr<bool> _alive { std::make_shared<bool>(true) };
     engine::Event<> _stateChanged;

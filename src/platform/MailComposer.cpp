@@ -1,6 +1,7 @@
 #include "platform/MailComposer.h"
 
 #include "platform/Answer.h"
+#include "platform/DesktopBrowser.h"
 #include "platform/InstalledService.h"
 
 namespace platform {
@@ -27,5 +28,15 @@ void LocalMailComposer::Compose(const Mail& mail, std::function<void(MailResult)
             onClosed(MailResult::Sent);
     });
 }
+
+void DesktopMailComposer::Compose(const Mail&, std::function<void(MailResult)> onClosed)
+{
+    Answer(0, [onClosed = std::move(onClosed)] {
+        if (onClosed)
+            onClosed(MailResult::Failed);
+    });
+}
+
+void DesktopMailComposer::OpenUrl(const std::string& url) { DesktopBrowser::Open(url); }
 
 }

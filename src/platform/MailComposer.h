@@ -47,4 +47,12 @@ private:
     std::vector<std::string> _opened;
 };
 
+// A desktop without a mail account: pages go to the desktop's opener.
+class DesktopMailComposer final : public MailComposer {
+public:
+    bool CanSendMail() const override { return false; }
+    void Compose(const Mail& mail, std::function<void(MailResult)> onClosed) override;
+    void OpenUrl(const std::string& url) override;
+};
+
 }

@@ -6,6 +6,7 @@
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
 #include "engine/Application.h"
+#include "engine/BuildScope.h"
 #include "engine/Debug.h"
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
@@ -66,12 +67,13 @@ protected:
     {
         engine::Application::ResetForTests();
         engine::PlayerPrefs::Open(preferences);
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
+        platform::SocialNetwork::Install(social);
+        platform::IdentityService::Install(identity);
+        platform::AppleSignIn::Install(apple);
         qb::AccountSessionSeam.Install(std::make_shared<qb::AccountSessionAnswer>());
         qb::ConnectionScreensSeam.Install(std::make_shared<qb::NavigatorConnectionScreens>());
         qb::AccountRepliesSeam.Install(std::make_shared<qb::AccountRepliesAnswer>());
+        qb::AccountChangesSeam.Install(std::make_shared<qb::AccountChangesAnswer>());
         events += qb::LoginManager::OnFacebookInfoReady.Subscribe([this] { infoReadyAt.push_back(engine::Time::RealTime()); });
         events += qb::NetworkManager::OnConnected.Subscribe([this] { connectedAt.push_back(engine::Time::RealTime()); });
         events += qb::UserManager::OnUserAuthorized.Subscribe([this] { ++authorizedEvents; });
@@ -92,6 +94,10 @@ protected:
         navigator->AddView(qb::BuildDisconnectedView(pages));
         navigator->AddView(qb::BuildAlertView(popups));
         navigator->AddView(qb::BuildReconnectView(popups));
+        if (addScreens) {
+            engine::BuildScope scope;
+            addScreens(*navigator, popups);
+        }
         navigator->SetStartingViewKey(ViewKey::Login);
         clock.Step();
     }
@@ -133,6 +139,12 @@ protected:
     }
 
     devserver::DevServer server { { .proofKey = std::string(qb::NetworkSettings::DevelopmentProofKey) } };
+    // The device's sign-in services; a run keeps them, a new device replaces them.
+    std::shared_ptr<platform::LocalSocialNetwork> social { std::make_shared<platform::LocalSocialNetwork>() };
+    std::shared_ptr<platform::LocalIdentityService> identity { std::make_shared<platform::LocalIdentityService>() };
+    std::shared_ptr<platform::LocalAppleSignIn> apple { std::make_shared<platform::LocalAppleSignIn>() };
+    // Further screens a test registers under the popup canvas.
+    std::function<void(qb::ViewManager&, engine::GameObject*)> addScreens;
     std::filesystem::path preferences;
     engine::ManualClock clock { 0.05 };
     engine::ConsoleCapture console;

@@ -1,6 +1,7 @@
 #include "engine/Debug.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
+#include "platform/DesktopBrowser.h"
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
 #include "platform/LocalSocialNetwork.h"
@@ -160,5 +161,27 @@ TEST(DeviceInfo, IdentifierIsKeptInThePreferenceStoreAndMalformedOnesReplaced)
     EXPECT_TRUE(console.Contains(engine::LogLevel::Error, "malformed"));
     EXPECT_FALSE(console.ContainsText(replaced));
 }
+
+}
+
+namespace {
+
+struct UrlCase {
+    const char* url;
+    bool plain;
+};
+
+class DesktopBrowserTest : public testing::TestWithParam<UrlCase> {};
+
+TEST_P(DesktopBrowserTest, OnlyAPlainHttpsAddressGoesToTheOpener)
+{
+    EXPECT_EQ(platform::DesktopBrowser::IsPlainHttpsUrl(GetParam().url), GetParam().plain) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopBrowserTest,
+    testing::Values(UrlCase { "https://quillbrook.invalid/privacy", true }, UrlCase { "https://a.invalid/p?q=1&r=2", true },
+        UrlCase { "http://quillbrook.invalid/", false }, UrlCase { "file:///etc/passwd", false },
+        UrlCase { "https://a.invalid/ --help", false }, UrlCase { "https://a.invalid/\";rm", false },
+        UrlCase { "https://", false }, UrlCase { "-https://a.invalid", false }));
 
 }

@@ -34,6 +34,7 @@ struct DevServer::Client {
 DevServer::DevServer(Options options) : _options(std::move(options))
 {
     _state.proofKey = _options.proofKey;
+    _state.adminDeviceId = _options.adminDeviceId;
     RegisterDefaultHandlers(_handlers);
 }
 
@@ -492,6 +493,11 @@ void DevServer::DropConnectionOn(const std::string& code)
 void DevServer::DropOnceOn(const std::string& code, DropMoment moment)
 {
     RunOnLoop([&] { _dropOnce[code] = moment; });
+}
+
+void DevServer::SetAdminDeviceId(const std::string& deviceId)
+{
+    RunOnLoop([&] { _state.adminDeviceId = deviceId; });
 }
 
 void DevServer::SetRefusing(bool refusing)

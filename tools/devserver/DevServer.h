@@ -39,6 +39,8 @@ public:
         // How long the listener rests after an accept fails (for example at the open-file limit).
         std::chrono::milliseconds acceptBackOff { 100 };
         bool verbose { false }; // log each request code to stderr
+        // The device whose account may use the administrators' codes; none when empty.
+        std::string adminDeviceId {};
     };
 
     explicit DevServer(Options options);
@@ -61,6 +63,8 @@ public:
     // Drops the next connection that sends code, once: instead of answering, or after the reply.
     void DropOnceOn(const std::string& code, DropMoment moment);
     void SetRefusing(bool refusing);
+    // The device whose account is the administrator's from now on; empty for none.
+    void SetAdminDeviceId(const std::string& deviceId);
     void DropConnections();
     void SendRaw(const std::string& bytes); // one write to every connection
     // While paused the server reads nothing from its clients, like a peer that stops reading.

@@ -35,6 +35,40 @@ bool Accounts::Remove(int profileId)
     return true;
 }
 
+Account* Accounts::ForFacebookUser(std::string_view fbUid)
+{
+    for (auto& [id, account] : _byId)
+        if (!fbUid.empty() && account.fbUid == fbUid)
+            return &account;
+    return nullptr;
+}
+
+Account* Accounts::ForFirebaseUser(std::string_view fireUid)
+{
+    for (auto& [id, account] : _byId)
+        if (!fireUid.empty() && account.fireUid == fireUid)
+            return &account;
+    return nullptr;
+}
+
+Account& Accounts::CreateForFacebookUser(std::string_view fbUid, std::string_view name)
+{
+    Account account;
+    account.id = _nextId++;
+    account.username = name.empty() ? "Player" + std::to_string(account.id) : std::string(name);
+    account.guest = false;
+    account.fbUid = std::string(fbUid);
+    return _byId.emplace(account.id, std::move(account)).first->second;
+}
+
+std::vector<int> Accounts::Ids() const
+{
+    std::vector<int> ids;
+    for (const auto& entry : _byId)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 std::string RandomHex(size_t bytes)
 {
     std::vector<unsigned char> random(bytes);

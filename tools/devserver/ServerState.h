@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devserver {
 
@@ -21,6 +22,12 @@ struct Account {
     int64_t chips { 5000 };
     int gems { 10 };
     int prefs { 63 }; // the settings word, kept by "us_18"
+    int avatarId { -1 };
+    int usernameUpdateCost { 0 }; // the first rename is free
+    std::string fbUid;   // the social-network user linked by "re_7"
+    std::string fireUid; // the identity-service user linked by "re_8"
+    int played { 0 };
+    int won { 0 };
 };
 
 class Accounts final {
@@ -29,6 +36,12 @@ public:
     Account* Find(int profileId);
     // Forgets the account; false when there is none.
     bool Remove(int profileId);
+    // The account linked to that outside user, or null.
+    Account* ForFacebookUser(std::string_view fbUid);
+    Account* ForFirebaseUser(std::string_view fireUid);
+    // A new account for a social-network user who has none yet.
+    Account& CreateForFacebookUser(std::string_view fbUid, std::string_view name);
+    std::vector<int> Ids() const;
 
 private:
     std::map<std::string, int, std::less<>> _byDevice;
@@ -67,6 +80,8 @@ struct ServerState {
     std::shared_ptr<League> league;
     // The shop, the piggy banks and each account's orders (handlers/EconomyHandlers.cpp).
     std::shared_ptr<Economy> economy;
+    // The device whose account is the administrator's; none when empty.
+    std::string adminDeviceId;
     // Seconds the client waits before asking for a bot ("b_d" of the authorize reply).
     int botDelay { 5 };
     // How many chat lines and emojis each profile has sent at its table, so the bot

@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr const char* UsageText = "usage: quillbrook-devserver [--port N] [--verbose] [--help] [--version]\n"
+constexpr const char* UsageText = "usage: quillbrook-devserver [--port N] [--admin-device ID] [--verbose] [--help] [--version]\n"
                                   "Listens on 127.0.0.1 (default port 13425; 0 picks a free one). The proof key\n"
-                                  "comes from QB_PROOF_KEY. Logs connections and sign-ins to standard error.\n";
+                                  "comes from QB_PROOF_KEY. The account of the device ID is the administrator.\n"
+                                  "Logs connections and sign-ins to standard error.\n";
 
 // A whole decimal port number, nothing else.
 std::optional<uint16_t> ParsePort(std::string_view text)
@@ -49,6 +50,12 @@ int main(int argc, char** argv)
                 return 2;
             }
             options.port = *port;
+        } else if (argument == "--admin-device") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                std::cerr << "quillbrook-devserver: --admin-device needs a device id\n" << UsageText;
+                return 2;
+            }
+            options.adminDeviceId = argv[++i];
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else {

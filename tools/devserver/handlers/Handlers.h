@@ -20,6 +20,12 @@ void RegisterLeagueHandlers(HandlerRegistry& registry);
 
 // The reply to a successful authorization: the account and every feature's starting state.
 nlohmann::json AuthorizeReply(const Account& account, ServerState& state);
+// The account a device check names: the one linked to its identity-service or social
+// user when there is one, a new one for a social user, else the device's guest.
+Account& AccountForDeviceCheck(ServerState& state, const std::string& deviceId, const nlohmann::json& request);
+// The authorize reply's account parts: how it signs in, its links, avatar, rename cost,
+// the avatar catalogue, the referral programme and the administrator's mark.
+nlohmann::json AccountSections(const Account& account, ServerState& state);
 // The authorize reply's "saloons": the lobby's catalogue.
 nlohmann::json LobbySections(ServerState& state);
 // The authorize reply's progression parts, keyed as the reply keys them ("xp", "levels", ...).

@@ -86,6 +86,10 @@ void GameFinished(HandlerContext& context, bool won)
 {
     auto& progression = ProgressionOf(context.state);
     const int profileId = context.session.profileId;
+    if (Account* account = context.state.accounts.Find(profileId)) {
+        ++account->played;
+        account->won += won ? 1 : 0;
+    }
     progression.AddXp(profileId, won ? Progression::XpForWin : Progression::XpForLoss);
     LeagueOf(context.state).AddGame(profileId, won);
     context.Reply({ { "_c", "us_9" }, { "xp", progression.Of(profileId).xp } });

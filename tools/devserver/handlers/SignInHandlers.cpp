@@ -33,10 +33,15 @@ void CheckDeviceUser(HandlerContext& context, const nlohmann::json& request)
         context.Reply(Failure(1));
         return;
     }
-    Account& account = context.state.accounts.ForDevice(deviceId);
+    Account& account = AccountForDeviceCheck(context.state, deviceId, request);
     account.authKey = RandomHex(16);
-    context.Reply({ { "result", 0 }, { "id", account.id }, { "username", account.username },
-        { "guest", account.guest }, { "a_key", account.authKey }, { "sign_up_src", "Guest" } });
+    nlohmann::json reply = { { "result", 0 }, { "id", account.id }, { "username", account.username },
+        { "guest", account.guest }, { "a_key", account.authKey }, { "sign_up_src", "Guest" } };
+    if (!account.fbUid.empty())
+        reply["fb_uid"] = account.fbUid;
+    if (!account.fireUid.empty())
+        reply["fire_uid"] = account.fireUid;
+    context.Reply(std::move(reply));
 }
 
 // "us_2": authorize with the proof made from the key of the last device check.
@@ -100,6 +105,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
     reply.update(EconomySections(account, state));
     reply.update(FriendsSections(account, state));
     reply.update(InboxSections(account, state));
+    reply.update(AccountSections(account, state));
     return reply;
 }
 
