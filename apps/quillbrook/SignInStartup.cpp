@@ -100,12 +100,6 @@ public:
     }
 };
 
-// No league manager holds the introduction's flag yet; the lobby never queues it.
-class NoLeagueManagerWelcome final : public LeagueWelcome {
-public:
-    void WelcomeDismissed() override {}
-};
-
 nlohmann::json SampleProfile(int id, const char* name, int avatarId)
 {
     return { { "pl_id", id }, { "name", name }, { "xp", 1200 }, { "chips", 125400 }, { "last_online_at", "2026-12-27 20:00:00" },
@@ -181,7 +175,6 @@ void AddAccountScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
     navigator.AddView(BuildSelectAvatarView(&popupCanvas));
     navigator.AddView(BuildUpdateUsernameView(&popupCanvas));
     navigator.AddView(BuildWelcomeView(&popupCanvas));
-    navigator.AddView(BuildWelcomeToLeaguesView(&popupCanvas));
     navigator.AddView(BuildWelcomeBackView(&popupCanvas));
     navigator.AddView(BuildUnclaimedRewardView(&popupCanvas));
     navigator.AddView(BuildReferralView(&popupCanvas));
@@ -196,7 +189,6 @@ void InstallAccountScreenAnswers()
 {
     TutorialLauncherSeam.Install(std::make_shared<TableTutorialLauncher>());
     ProfileNeighboursSeam.Install(std::make_shared<ProgressionProfileNeighbours>());
-    LeagueWelcomeSeam.Install(std::make_shared<NoLeagueManagerWelcome>());
     ReferralProgramSeam.Install(std::make_shared<ProgressionReferralProgram>());
     TableReadoutSeam.Install(std::make_shared<TableModelReadout>());
 }

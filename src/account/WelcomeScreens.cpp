@@ -15,7 +15,6 @@
 #include "foundation/AnimationHelpers.h"
 #include "foundation/SoundManager.h"
 #include "foundation/StorageManager.h"
-#include "net/LeagueServices.h"
 #include "net/UserServices.h"
 #include "ui/IncreasingText.h"
 #include "ui/UiTweens.h"
@@ -64,61 +63,6 @@ void WelcomeView::StartTutorial()
             co_await animation->AnimateHide(true);
         TutorialLauncherSeam->StartTutorial();
     }(_viewAnimation));
-}
-
-void WelcomeToLeaguesView::Awake() { _canvasGroup = GetComponent<engine::CanvasGroup>(); }
-
-void WelcomeToLeaguesView::Start()
-{
-    SetIsStarted(true);
-    engine::FireAndForget(AnimateAsyncClean());
-}
-
-void WelcomeToLeaguesView::OnEnable()
-{
-    if (_btnAccept)
-        _listeners += _btnAccept->OnClick.Subscribe([this] { Accept(); });
-    if (IsStarted())
-        engine::FireAndForget(AnimateAsyncClean());
-}
-
-engine::Task<> WelcomeToLeaguesView::AnimateAsyncClean()
-{
-    Handle<WelcomeToLeaguesView> self(this);
-    if (_canvasGroup)
-        _canvasGroup->SetAlpha(0);
-    for (auto* part : { _title, _step1, _step2, _step3 })
-        if (part)
-            part->SetLocalScale({ 0, 0, 0 });
-    if (_btnAccept)
-        _btnAccept->Owner()->SetActive(false);
-    if (_canvasGroup)
-        co_await UiTweens::Fade(_canvasGroup, 1, 0.25f);
-    if (!self)
-        co_return;
-    if (_title)
-        co_await UiTweens::Scale(_title, 1, _scaleDuration).SetEase(Ease::OutBack);
-    co_await engine::Delay(0.25);
-    for (auto* step : { _step1, _step2, _step3 }) {
-        if (!self)
-            co_return;
-        if (step)
-            co_await UiTweens::Scale(step, 1, _scaleDuration).SetEase(Ease::OutBack);
-    }
-    if (self && _btnAccept)
-        _btnAccept->Owner()->SetActive(true);
-}
-
-void WelcomeToLeaguesView::Accept()
-{
-    LeagueWelcomeSeam->WelcomeDismissed();
-    LeagueServices::DismissLeagueWelcome();
-    engine::FireAndForget([](Handle<WelcomeToLeaguesView> self) -> engine::Task<> {
-        if (self && self->_canvasGroup)
-            co_await UiTweens::Fade(self->_canvasGroup, 0, 0.25f);
-        if (self)
-            self->Hide();
-    }(Handle<WelcomeToLeaguesView>(this)));
 }
 
 void UnclaimedRewardView::Start()
@@ -228,15 +172,6 @@ void Card(engine::GameObject* parent, const std::string& name, Vector2 position,
     W::Label("Pip", card->Owner(), Centre, { 0, -10 }, { 100, 100 }, rank, 64, TextAnchor::MiddleCenter, suit);
 }
 
-engine::RectTransform* Step(engine::GameObject* parent, const std::string& name, float x, const char* number, const char* text)
-{
-    auto* step = W::Panel(name, parent, Centre, { x, -20 }, { 340, 300 }, { 0.92f, 0.9f, 0.84f, 1 });
-    auto* disc = W::Panel("Number", step->Owner(), Top, { 0, -60 }, { 80, 80 }, Felt);
-    W::Label("Digit", disc->Owner(), Centre, { 0, 0 }, { 80, 80 }, number, 40, TextAnchor::MiddleCenter, Gold);
-    W::Label("Text", step->Owner(), Centre, { 0, -50 }, { 300, 160 }, text, 28);
-    return step;
-}
-
 }
 
 WelcomeView* BuildWelcomeView(engine::GameObject* canvas)
@@ -266,24 +201,6 @@ WelcomeView* BuildWelcomeView(engine::GameObject* canvas)
     animation->content = W::FadeGroup(panel->Owner());
     animation->closeButtons.push_back(
         W::LabelledButton("Close Welcome", panel->Owner(), { 1, 1 }, { -55, -55 }, { 76, 76 }, "X", W::Palette::Decline));
-    return view;
-}
-
-WelcomeToLeaguesView* BuildWelcomeToLeaguesView(engine::GameObject* canvas)
-{
-    auto* root = W::ScreenRoot("Welcome To Leagues", canvas)->Owner();
-    W::Backdrop(root);
-    auto* view = root->AddComponent<WelcomeToLeaguesView>();
-    view->SetKey(ViewKey::WelcomeToLeagues);
-    W::FadeGroup(root);
-    auto* panel = W::Panel("Leagues Panel", root, Centre, { 0, 0 }, { 1240, 760 }, Felt);
-    view->_title = W::Label("Title", panel->Owner(), Top, { 0, -90 }, { 1000, 100 }, "Weekly leagues", 60, TextAnchor::MiddleCenter, Gold)
-                       ->Owner()
-                       ->GetComponent<engine::RectTransform>();
-    view->_step1 = Step(panel->Owner(), "Step 1", -390, "1", "Win games to earn league points.");
-    view->_step2 = Step(panel->Owner(), "Step 2", 0, "2", "Finish the week near the top to move up a league.");
-    view->_step3 = Step(panel->Owner(), "Step 3", 390, "3", "Higher leagues pay bigger rewards.");
-    view->_btnAccept = W::LabelledButton("Accept Leagues", panel->Owner(), { 0.5f, 0 }, { 0, 90 }, { 400, 90 }, "Let's go!", W::Palette::Accept);
     return view;
 }
 

@@ -23,21 +23,6 @@ namespace qb {
 class IncreasingText;
 class ViewAnimation;
 
-// The league layer forgets that its introduction is due.
-class LeagueWelcome {
-public:
-    virtual ~LeagueWelcome() = default;
-    virtual void WelcomeDismissed() = 0;
-};
-
-namespace detail {
-struct NoLeagueWelcome final : LeagueWelcome {
-    void WelcomeDismissed() override {}
-};
-}
-
-inline engine::Seam<LeagueWelcome> LeagueWelcomeSeam { "LeagueWelcome", std::make_shared<detail::NoLeagueWelcome>() };
-
 // Shown once per installation on the first visit to the lobby: the player's chips count
 // up and the tutorial is offered.
 class WelcomeView final : public View {
@@ -61,33 +46,6 @@ private:
     void StartTutorial();
 
     ViewAnimation* _viewAnimation { nullptr };
-    engine::SubscriptionSet _listeners;
-};
-
-// The three-step introduction to weekly leagues; accepting it tells the server.
-class WelcomeToLeaguesView final : public View {
-public:
-    engine::RectTransform* _title { nullptr };
-    engine::RectTransform* _step1 { nullptr };
-    engine::RectTransform* _step2 { nullptr };
-    engine::RectTransform* _step3 { nullptr };
-    engine::Button* _btnAccept { nullptr };
-    float _scaleDuration { 1 };
-
-    void Initialize() override {}
-    void Reopened() override {}
-
-protected:
-    void Awake() override;
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override { _listeners.Reset(); }
-
-private:
-    engine::Task<> AnimateAsyncClean();
-    void Accept();
-
-    engine::CanvasGroup* _canvasGroup { nullptr };
     engine::SubscriptionSet _listeners;
 };
 
@@ -130,7 +88,6 @@ private:
 };
 
 WelcomeView* BuildWelcomeView(engine::GameObject* canvas);
-WelcomeToLeaguesView* BuildWelcomeToLeaguesView(engine::GameObject* canvas);
 WelcomeBackView* BuildWelcomeBackView(engine::GameObject* canvas);
 UnclaimedRewardView* BuildUnclaimedRewardView(engine::GameObject* canvas);
 

@@ -32,12 +32,7 @@ struct CountingTutorial final : qb::TutorialLauncher {
     int started { 0 };
 };
 
-struct CountingLeagueWelcome final : qb::LeagueWelcome {
-    void WelcomeDismissed() override { ++dismissed; }
-    int dismissed { 0 };
-};
-
-// The welcome, league welcome and unclaimed-reward popups on the manual clock.
+// The welcome and unclaimed-reward popups on the manual clock.
 class WelcomeScreensTest : public qb::test::EngineTest {
 protected:
     void SetUp() override
@@ -45,7 +40,6 @@ protected:
         EngineTest::SetUp();
         qb::AccountSessionSeam.Install(std::make_shared<qb::AccountSessionAnswer>());
         qb::TutorialLauncherSeam.Install(tutorial);
-        qb::LeagueWelcomeSeam.Install(leagues);
         auto* user = qb::UserManager::Instance();
         user->IsAuthorized = true;
         user->SetChips(125400);
@@ -54,9 +48,8 @@ protected:
         {
             engine::BuildScope scope;
             welcome = qb::BuildWelcomeView(rig.popups);
-            leaguesView = qb::BuildWelcomeToLeaguesView(rig.popups);
             reward = qb::BuildUnclaimedRewardView(rig.popups);
-            for (qb::View* view : std::initializer_list<qb::View*> { welcome, leaguesView, reward })
+            for (qb::View* view : std::initializer_list<qb::View*> { welcome, reward })
                 rig.navigator->AddView(view);
         }
         Step();
@@ -73,10 +66,8 @@ protected:
     }
 
     std::shared_ptr<CountingTutorial> tutorial { std::make_shared<CountingTutorial>() };
-    std::shared_ptr<CountingLeagueWelcome> leagues { std::make_shared<CountingLeagueWelcome>() };
     qb::test::NavigatorRig rig;
     qb::WelcomeView* welcome { nullptr };
-    qb::WelcomeToLeaguesView* leaguesView { nullptr };
     qb::UnclaimedRewardView* reward { nullptr };
 };
 
@@ -94,22 +85,6 @@ TEST_F(WelcomeScreensTest, TheWelcomeCountsTheChipsStoresItsFlagAndStartsTheTuto
     Seconds(2);
     EXPECT_EQ(tutorial->started, 1);
     EXPECT_FALSE(rig.navigator->IsOpen(ViewKey::Welcome));
-}
-
-TEST_F(WelcomeScreensTest, TheLeagueWelcomeOffersItsButtonAfterFourAndAHalfSeconds)
-{
-    rig.navigator->Show(ViewKey::WelcomeToLeagues);
-    Step();
-    Seconds(4.4);
-    EXPECT_FALSE(leaguesView->_btnAccept->Owner()->ActiveInHierarchy());
-    Seconds(0.2);
-    ASSERT_TRUE(leaguesView->_btnAccept->Owner()->ActiveInHierarchy());
-    Shoot("welcome-leagues");
-    ASSERT_TRUE(qb::test::Tap("Accept Leagues"));
-    EXPECT_EQ(leagues->dismissed, 1);
-    EXPECT_TRUE(Console().ContainsText(R"(S: {"_c":"lea_4"})"));
-    Seconds(0.5);
-    EXPECT_FALSE(rig.navigator->IsOpen(ViewKey::WelcomeToLeagues));
 }
 
 TEST_F(WelcomeScreensTest, ThreeWaitingRewardsAreThreePopupsEachClaimedByItsButton)
