@@ -15,7 +15,7 @@
 
 namespace qb {
 
-struct Player;
+class Player;
 
 // The social cache: friends with their live state, incoming requests, the players asked
 // to be friends, and the recently met opponents the device keeps between runs.

@@ -32,7 +32,6 @@ using P = LobbyPalette;
 
 namespace {
 
-constexpr engine::Color White { 1, 1, 1, 1 };
 constexpr float CardHeight = 330;
 
 const std::shared_ptr<const Level>* PlayersLevel()

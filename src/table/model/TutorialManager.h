@@ -9,7 +9,7 @@
 namespace qb {
 
 class Card;
-class EndingRequestData;
+struct EndingRequestData;
 class TutorialScript;
 
 // Whether the scripted tutorial hand runs, the step it has reached, the gates with

@@ -3,7 +3,7 @@
 namespace qb {
 
 class Card;
-class EndingRequestData;
+struct EndingRequestData;
 
 // The routines of the tutorial script that answer the player's moves. The script
 // registers itself with TutorialManager; the manager decides whether a move counts.
