@@ -1,5 +1,6 @@
 #include "economy/PiggyBankView.h"
 
+#include "economy/EconomyDialog.h"
 #include "economy/EconomyActionDispatcher.h"
 #include "economy/ShopManager.h"
 #include "engine/BuildScope.h"
@@ -252,12 +253,7 @@ engine::RectTransform* PiggyPicture(engine::GameObject* parent, Vector2 position
 PiggyBankView* BuildPiggyBankView(engine::GameObject* canvas)
 {
     engine::BuildScope scope;
-    auto* root = WidgetFactory::ScreenRoot("Piggy Bank", canvas)->Owner();
-    auto* backdrop = WidgetFactory::Backdrop(root);
-    auto* panel = W::FramedPanel("Panel", root, Centre, { 0, 0 }, { 1200, 860 }, P::Felt, P::Gold, 6);
-    auto* animation = root->AddComponent<PanelAnimation>();
-    animation->_modal = WidgetFactory::FadeGroup(backdrop->Owner());
-    animation->_content = panel;
+    auto [root, panel] = BuildEconomyDialog(canvas, "Piggy Bank", { 1200, 860 }, 6);
     auto* view = root->AddComponent<PiggyBankView>();
     W::Label("Title", panel->Owner(), { 0.5f, 1 }, { 0, -55 }, { 800, 70 }, "PIGGY BANK", 54, P::Gold);
     view->_buttonClose = W::Button("Close", panel->Owner(), { 1, 1 }, { -50, -50 }, { 70, 70 }, "X", P::Red, 36);

@@ -1,5 +1,6 @@
 #include "economy/ShopDialogs.h"
 
+#include "economy/EconomyDialog.h"
 #include "economy/ShopRecords.h"
 #include "engine/BuildScope.h"
 #include "engine/GameObject.h"
@@ -142,21 +143,11 @@ engine::Task<> NotEnoughChipsView::Buy()
 
 namespace {
 
-struct Dialog {
-    engine::GameObject* root;
-    engine::RectTransform* panel;
-};
-
-Dialog BuildDialog(engine::GameObject* canvas, const char* name, const char* title, Vector2 size)
+EconomyDialog BuildDialog(engine::GameObject* canvas, const char* name, const char* title, Vector2 size)
 {
-    auto* root = WidgetFactory::ScreenRoot(name, canvas)->Owner();
-    auto* backdrop = WidgetFactory::Backdrop(root);
-    auto* panel = W::FramedPanel("Panel", root, Centre, { 0, 0 }, size, P::Felt, P::Gold, 5);
-    W::Label("Title", panel->Owner(), { 0.5f, 1 }, { 0, -60 }, { size.x - 40, 70 }, title, 48, P::Gold);
-    auto* animation = root->AddComponent<PanelAnimation>();
-    animation->_modal = WidgetFactory::FadeGroup(backdrop->Owner());
-    animation->_content = panel;
-    return { root, panel };
+    auto dialog = BuildEconomyDialog(canvas, name, size, 5);
+    W::Label("Title", dialog.panel->Owner(), { 0.5f, 1 }, { 0, -60 }, { size.x - 40, 70 }, title, 48, P::Gold);
+    return dialog;
 }
 
 }

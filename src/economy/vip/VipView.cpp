@@ -1,5 +1,6 @@
 #include "economy/vip/VipView.h"
 
+#include "economy/EconomyDialog.h"
 #include "account/UserManager.h"
 #include "engine/BuildScope.h"
 #include "engine/Delay.h"
@@ -293,12 +294,7 @@ VipBenefitItem* Benefit(engine::GameObject* parent, Vector2 position, const std:
 VipView* BuildVipView(engine::GameObject* canvas)
 {
     engine::BuildScope scope;
-    auto* root = WidgetFactory::ScreenRoot("VIP Screen", canvas)->Owner();
-    auto* backdrop = WidgetFactory::Backdrop(root);
-    auto* panel = W::FramedPanel("Panel", root, Centre, { 0, 0 }, { 1400, 940 }, P::Felt, P::Gold, 6);
-    auto* animation = root->AddComponent<PanelAnimation>();
-    animation->_modal = WidgetFactory::FadeGroup(backdrop->Owner());
-    animation->_content = panel;
+    auto [root, panel] = BuildEconomyDialog(canvas, "VIP Screen", { 1400, 940 }, 6);
     auto* view = root->AddComponent<VipView>();
     W::Label("Title", panel->Owner(), { 0.5f, 1 }, { 0, -55 }, { 800, 70 }, "VIP CLUB", 56, P::Gold);
     view->buttonClose = W::Button("Close", panel->Owner(), { 1, 1 }, { -50, -50 }, { 70, 70 }, "X", P::Red, 36);

@@ -1,5 +1,6 @@
 #include "economy/watchwin/WatchAndEarnView.h"
 
+#include "economy/EconomyDialog.h"
 #include "engine/BuildScope.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -240,12 +241,7 @@ WatchWinItem* BuildRow(engine::GameObject* parent)
 WatchAndEarnView* BuildWatchAndEarnView(engine::GameObject* canvas)
 {
     engine::BuildScope scope;
-    auto* root = WidgetFactory::ScreenRoot("Watch And Earn", canvas)->Owner();
-    auto* backdrop = WidgetFactory::Backdrop(root);
-    auto* panel = W::FramedPanel("Panel", root, Centre, { 0, 0 }, { 1300, 760 }, P::Felt, P::Gold, 6);
-    auto* animation = root->AddComponent<PanelAnimation>();
-    animation->_modal = WidgetFactory::FadeGroup(backdrop->Owner());
-    animation->_content = panel;
+    auto [root, panel] = BuildEconomyDialog(canvas, "Watch And Earn", { 1300, 760 }, 6);
     auto* view = root->AddComponent<WatchAndEarnView>();
     W::Label("Title", panel->Owner(), { 0.5f, 1 }, { 0, -55 }, { 800, 70 }, "WATCH & WIN", 56, P::Gold);
     W::Label("Hint", panel->Owner(), { 0.5f, 1 }, { 0, -110 }, { 1000, 40 }, "Watch a video to win each prize, one after another!",
