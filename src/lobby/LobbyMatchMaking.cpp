@@ -261,6 +261,8 @@ void LobbyMatchMaking::ChangeState(MatchMakingState state)
 {
     const MatchMakingState previous = _currentState;
     _currentState = state;
+    if (textTitle)
+        textTitle->SetText(state == MatchMakingState::Waiting ? "FINDING AN OPPONENT" : "OPPONENT FOUND");
     if (state == MatchMakingState::Waiting) {
         StopCountdown();
         StartShowingGameTips();

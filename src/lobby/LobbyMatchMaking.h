@@ -101,6 +101,7 @@ public:
     engine::Handle<LobbyMatchMakingAvatar> avatarOpponent;
     engine::Handle<engine::Button> buttonLeave;
     engine::Handle<engine::Button> buttonReady;
+    engine::Handle<engine::Text> textTitle;
     engine::Handle<engine::Text> textStarting;
     engine::Handle<engine::Text> textCost;
     engine::Handle<engine::Text> textTargetPoints;

@@ -213,7 +213,7 @@ LobbyMatchMaking* BuildMatchMaking(GameObject* root)
     W::Fill(overlay, P::Shade);
     auto* panel = W::FramedPanel("Panel", overlay->Owner(), Centre, { 0, 0 }, { 940, 680 }, P::Felt, P::Gold, 5);
     auto* match = overlay->Owner()->AddComponent<LobbyMatchMaking>();
-    Caption(panel->Owner(), "FINDING AN OPPONENT", Top, { 0, -50 }, { 800, 50 }, 38, P::Gold);
+    match->textTitle = Caption(panel->Owner(), "FINDING AN OPPONENT", Top, { 0, -50 }, { 800, 50 }, 38, P::Gold);
     match->textCost = W::Label("Cost", panel->Owner(), Top, { -120, -104 }, { 200, 40 }, "", 30, P::Gold, engine::TextAnchor::MiddleRight);
     Caption(panel->Owner(), "chips to", Top, { 40, -106 }, { 110, 36 }, 22, P::Muted)->SetWrap(false);
     match->textTargetPoints = W::Label("Target", panel->Owner(), Top, { 140, -104 }, { 60, 40 }, "", 30, P::Cream,

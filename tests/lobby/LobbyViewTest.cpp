@@ -197,6 +197,7 @@ TEST_F(LobbyViewTest, AMatchFoundInTheFrameTheOverlayOpensShowsItsCountdown)
     EXPECT_EQ(overlay.CurrentState(), MatchMakingState::InCountdown);
     EXPECT_TRUE(overlay.startingContainer->ActiveInHierarchy());
     EXPECT_EQ(overlay.textStarting->GetText(), "10");
+    EXPECT_EQ(overlay.textTitle->GetText(), "OPPONENT FOUND");
 }
 
 }
