@@ -9,27 +9,30 @@
 #include "TableStartup.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "ui/CanvasScalerAdapter.h"
 #include "ui/ViewManager.h"
 
 namespace qb {
 
-namespace {
-
-engine::GameObject* MakeCanvas(const char* name, int sortingOrder)
+engine::GameObject* MakeScreenCanvas(const char* name, int sortingOrder)
 {
+    constexpr engine::Vector2 ReferenceResolution { 1920, 1080 };
     auto* object = engine::GameObject::Create(name);
     object->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
+    auto* scaler = object->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(ReferenceResolution);
+    object->AddComponent<CanvasScalerAdapter>();
     return object;
-}
-
 }
 
 // Pages sit under the canvas of order 0, popups under the one of order 1.
 void BuildFirstScene()
 {
     auto* navigator = engine::GameObject::Create("Navigator")->AddComponent<ViewManager>();
-    auto* pages = MakeCanvas("Page Canvas", 0);
-    auto* popups = MakeCanvas("Popup Canvas", 1);
+    auto* pages = MakeScreenCanvas("Page Canvas", 0);
+    auto* popups = MakeScreenCanvas("Popup Canvas", 1);
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
     AddEndGamePreview(*navigator, *pages);
