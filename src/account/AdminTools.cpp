@@ -1,6 +1,7 @@
 #include "account/AdminTools.h"
 
 #include "account/AccountTypes.h"
+#include "account/DeviceTestTools.h"
 #include "account/LoginManager.h"
 #include "account/UserManager.h"
 #include "engine/Debug.h"
@@ -245,6 +246,8 @@ using engine::Vector2;
 using W = WidgetFactory;
 using namespace look;
 
+// The store's id of the piggy bank, which the test purchase orders.
+constexpr const char* TestPiggyBankProductId = "gin.piggy.1";
 
 }
 
@@ -272,24 +275,26 @@ TestView* BuildTestView(engine::GameObject* canvas)
 {
     auto* root = W::ScreenRoot("Test", canvas)->Owner();
     W::Backdrop(root);
-    auto* panel = W::Panel("Test Panel", root, Centre, { 0, 0 }, { 1200, 820 });
-    W::Label("Title", panel->Owner(), Top, { 0, -60 }, { 900, 70 }, "Test tools", 48);
+    auto* panel = W::Panel("Test Panel", root, Centre, { 0, 0 }, { 1240, 1000 });
+    W::Label("Title", panel->Owner(), Top, { 0, -55 }, { 900, 70 }, "Test tools", 48);
     auto* view = root->AddComponent<TestView>();
     view->SetKey(ViewKey::Test);
-    view->textStatus = W::Label("Status", panel->Owner(), Top, { 0, -140 }, { 1100, 80 }, "", 24, TextAnchor::MiddleCenter, Faint);
+    view->textStatus = W::Label("Status", panel->Owner(), Top, { 0, -125 }, { 1140, 60 }, "", 24, TextAnchor::MiddleCenter, Faint);
     auto button = [&](const char* name, const char* label, Vector2 position, engine::Color colour = W::Palette::Neutral) {
-        return W::LabelledButton(name, panel->Owner(), Centre, position, { 500, 84 }, label, colour);
+        return W::LabelledButton(name, panel->Owner(), Centre, position, { 500, 76 }, label, colour);
     };
-    view->buttonResetTutorial = button("Reset Tutorial", "Reset tutorial progress", { -270, 150 }, W::Palette::Accept);
-    view->buttonCheckRating = button("Check Rating", "Rating prompt", { 270, 150 });
-    view->buttonForceSocialLogin = button("Force Social Login", "Social log-in", { -270, 40 });
+    view->buttonResetTutorial = button("Reset Tutorial", "Reset tutorial progress", { -270, 300 }, W::Palette::Accept);
+    view->buttonCheckRating = button("Check Rating", "Rating prompt", { 270, 300 });
+    view->buttonForceSocialLogin = button("Force Social Login", "Social log-in", { -270, 210 });
     auto preview = [&](const char* name, const char* label, Vector2 position, void (*action)()) {
         view->previews.emplace_back(button(name, label, position), action);
     };
-    preview("Preview Chips", "Chips fly-in", { 270, 40 }, &TestView::PreviewChips);
-    preview("Preview Chips And Gems", "Chips and gems fly-in", { -270, -70 }, &TestView::PreviewChipsAndGems);
-    preview("Preview Gems", "Gems fly-in", { 270, -70 }, &TestView::PreviewGems);
-    preview("Refresh Social Status", "Refresh social status", { -270, -180 }, &TestView::RefreshSocialStatus);
+    preview("Preview Chips", "Chips fly-in", { 270, 210 }, &TestView::PreviewChips);
+    preview("Preview Chips And Gems", "Chips and gems fly-in", { -270, 120 }, &TestView::PreviewChipsAndGems);
+    preview("Preview Gems", "Gems fly-in", { 270, 120 }, &TestView::PreviewGems);
+    preview("Refresh Social Status", "Refresh social status", { -270, 30 }, &TestView::RefreshSocialStatus);
+    BuildPiggyBankTestButton(panel->Owner(), { 270, 30 }, TestPiggyBankProductId);
+    BuildVibrationTester(panel->Owner(), { 0, -210 });
     view->buttonClose = W::LabelledButton("Close Test", panel->Owner(), { 1, 1 }, { -55, -55 }, { 76, 76 }, "X", W::Palette::Decline);
     return view;
 }

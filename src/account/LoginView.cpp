@@ -1,6 +1,7 @@
 #include "account/LoginView.h"
 
 #include "account/LoginManager.h"
+#include "account/LoginTestUserSelector.h"
 #include "account/UserManager.h"
 #include "engine/Debug.h"
 #include "engine/BuildScope.h"
@@ -223,13 +224,13 @@ void AddDevelopmentTools(LoginView* view, engine::GameObject* root, engine::Game
     view->textHostEnvironment->SetAlignment(engine::TextAnchor::MiddleRight);
     environment->Owner()->AddComponent<engine::Button>();
 
-    auto* prompt = Area("TestUserPrompt", root, 0.25f, 0.3f, 0.75f, 0.7f);
+    auto* prompt = Area("TestUserPrompt", root, 0.32f, 0.14f, 0.68f, 0.86f);
     prompt->Owner()->AddComponent<engine::Image>()->SetColor({ 0.95f, 0.95f, 0.9f, 1 });
-    auto* title = Area("Title", prompt->Owner(), 0.05f, 0.75f, 0.95f, 0.95f);
-    Label(title->Owner(), "Test users", 24, { 0.1f, 0.1f, 0.1f, 1 });
-    auto* note = Area("Note", prompt->Owner(), 0.05f, 0.35f, 0.95f, 0.7f);
-    Label(note->Owner(), "No test users are set up for this server.", 18, { 0.25f, 0.25f, 0.25f, 1 });
-    auto* close = Area("Close", prompt->Owner(), 0.3f, 0.06f, 0.7f, 0.24f);
+    auto* title = Area("Title", prompt->Owner(), 0.05f, 0.86f, 0.95f, 0.97f);
+    Label(title->Owner(), "Test users", 30, { 0.1f, 0.1f, 0.1f, 1 });
+    auto* choices = Area("Choices", prompt->Owner(), 0.05f, 0.2f, 0.95f, 0.85f);
+    BuildLoginTestUserSelector(choices->Owner());
+    auto* close = Area("Close", prompt->Owner(), 0.3f, 0.04f, 0.7f, 0.15f);
     auto* closeImage = close->Owner()->AddComponent<engine::Image>();
     closeImage->SetColor({ 0.35f, 0.35f, 0.4f, 1 });
     close->Owner()->AddComponent<engine::Button>()->SetTargetGraphic(closeImage);

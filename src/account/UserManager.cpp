@@ -2,6 +2,7 @@
 
 #include "account/LevelLadder.h"
 #include "account/LoginManager.h"
+#include "account/TestAccounts.h"
 #include "engine/DelayedCall.h"
 #include "engine/Debug.h"
 #include "foundation/EventManager.h"
@@ -85,6 +86,17 @@ void UserManager::PrepareFacebookLogin(const std::optional<FacebookSessionData>&
     FirebaseUid.reset();
     IsTestUser = false;
     IsGuest = false;
+}
+
+void UserManager::PrepareTestUserFacebookData(int testerId)
+{
+    if (testerId < 0 || testerId >= static_cast<int>(TestAccounts.size()))
+        return;
+    const auto& account = TestAccounts[static_cast<size_t>(testerId)];
+    FbUid = account.FbUid;
+    FullName = account.FullName;
+    Email = account.Email;
+    IsTestUser = true;
 }
 
 void UserManager::PrepareFirebaseLogin(const std::optional<platform::IdentityUser>& user)

@@ -52,6 +52,8 @@ public:
     void PrepareGuestLogin();
     void PrepareFacebookLogin(const std::optional<FacebookSessionData>& session);
     void PrepareFirebaseLogin(const std::optional<platform::IdentityUser>& user);
+    // A tester's social-network identity (ids 0 to 4); any other id changes nothing.
+    void PrepareTestUserFacebookData(int testerId);
 
     // The device is known: store who it is, then authorize or resume the dropped session.
     void UserExists(const DeviceUser& user);

@@ -21,6 +21,12 @@ const char* HapticPresetName(HapticPreset preset)
     case HapticPreset::Warning: return "Warning";
     case HapticPreset::Success: return "Success";
     case HapticPreset::LightImpact: return "LightImpact";
+    case HapticPreset::Failure: return "Failure";
+    case HapticPreset::Selection: return "Selection";
+    case HapticPreset::SoftImpact: return "SoftImpact";
+    case HapticPreset::MediumImpact: return "MediumImpact";
+    case HapticPreset::HeavyImpact: return "HeavyImpact";
+    case HapticPreset::None: return "None";
     }
     return "Unknown";
 }

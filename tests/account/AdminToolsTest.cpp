@@ -1,6 +1,7 @@
 #include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/AdminTools.h"
+#include "account/DeviceTestTools.h"
 #include "account/TableReadouts.h"
 #include "account/UserManager.h"
 #include "account/UserSettingsSwitches.h"
@@ -13,7 +14,9 @@
 #include "foundation/VibrationManager.h"
 #include "net/AccountSession.h"
 #include "net/NetworkManager.h"
+#include "platform/Billing.h"
 #include "platform/Haptics.h"
+#include "platform/LocalBilling.h"
 #include "support/EngineFixture.h"
 #include "support/NavigatorRig.h"
 #include "support/UiInput.h"
@@ -185,5 +188,81 @@ TEST_F(AdminToolsTest, TheTableReadoutsShowTheStateToAnAdministratorAndLogTheHan
     EXPECT_TRUE(Console().ContainsText("Ids = 0 13 52 "));
     EXPECT_TRUE(Console().ContainsText("Cards = Ah As Joker "));
 }
+
+// The haptics panel and the test purchase sit on the test screen; both show to
+// administrators only.
+class TestToolsAudienceTest : public AdminToolsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TestToolsAudienceTest, TheHapticsAndTheTestPurchaseShowOnlyToAnAdministrator)
+{
+    user->IsAdmin = GetParam();
+    rig.navigator->Show(ViewKey::Test);
+    Step(2);
+    EXPECT_EQ(qb::test::FindObject("Haptics")->ActiveInHierarchy(), GetParam());
+    EXPECT_EQ(qb::test::FindObject("Test Piggy Bank")->ActiveInHierarchy(), GetParam());
+    if (GetParam())
+        Shoot("test-screen-admin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Admin, TestToolsAudienceTest, testing::Bool());
+
+struct HapticCase {
+    const char* button;
+    std::optional<platform::HapticPreset> preset;
+    std::optional<platform::HapticPattern> pattern;
+};
+
+class HapticButtonTest : public AdminToolsTest, public testing::WithParamInterface<HapticCase> {};
+
+TEST_P(HapticButtonTest, EachButtonPlaysItsHapticWithVibrationSwitchedOff)
+{
+    user->IsAdmin = true;
+    user->SetSettings(0);
+    rig.navigator->Show(ViewKey::Test);
+    Step(2);
+    const size_t greeted = Vibrations();
+    ASSERT_TRUE(qb::test::Tap(GetParam().button));
+    if (GetParam().preset) {
+        ASSERT_EQ(Vibrations(), greeted + 1);
+        EXPECT_EQ(haptics->Log().back().preset, *GetParam().preset);
+    } else {
+        EXPECT_EQ(Vibrations(), greeted);
+        EXPECT_THAT(haptics->Patterns(), testing::ElementsAre(*GetParam().pattern));
+    }
+}
+
+using platform::HapticPattern;
+using platform::HapticPreset;
+INSTANTIATE_TEST_SUITE_P(Admin, HapticButtonTest,
+    testing::Values(HapticCase { "Haptic Constant", std::nullopt, HapticPattern { HapticPattern::Kind::Constant, 1, 0, 0.5f } },
+        HapticCase { "Haptic Failure", HapticPreset::Failure, std::nullopt },
+        HapticCase { "Haptic Success", HapticPreset::Success, std::nullopt },
+        HapticCase { "Haptic Warning", HapticPreset::Warning, std::nullopt },
+        HapticCase { "Haptic Selection", HapticPreset::Selection, std::nullopt },
+        HapticCase { "Haptic Soft", HapticPreset::SoftImpact, std::nullopt },
+        HapticCase { "Haptic Light", HapticPreset::LightImpact, std::nullopt },
+        HapticCase { "Haptic Medium", HapticPreset::MediumImpact, std::nullopt },
+        HapticCase { "Haptic Heavy", HapticPreset::HeavyImpact, std::nullopt },
+        HapticCase { "Haptic Rigid", HapticPreset::RigidImpact, std::nullopt },
+        HapticCase { "Haptic None", HapticPreset::None, std::nullopt },
+        HapticCase { "Haptic Emphasis", std::nullopt, HapticPattern { HapticPattern::Kind::Emphasis, 1, 0, 0 } }));
+
+class TestPurchaseTest : public AdminToolsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TestPurchaseTest, TheTestPurchaseOrdersItsProductOnlyOnADeviceThatCanPay)
+{
+    auto billing = std::make_shared<platform::LocalBilling>();
+    billing->SetCanMakePayments(GetParam());
+    platform::Billing::Install(billing);
+    user->IsAdmin = true;
+    rig.navigator->Show(ViewKey::Test);
+    Step(2);
+    ASSERT_TRUE(qb::test::Tap("Test Piggy Bank"));
+    EXPECT_EQ(Console().ContainsText(R"(S: {"_c":"ia_1","o_id":")"), GetParam());
+    EXPECT_EQ(Console().ContainsText(R"("p_id":"gin.piggy.1"})"), GetParam());
+    platform::Billing::Install(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Admin, TestPurchaseTest, testing::Bool());
 
 }

@@ -1,6 +1,8 @@
 #include "AccountFixture.h"
+#include "AccountScreenshot.h"
 
 #include "account/LoginView.h"
+#include "account/TestAccounts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/BuildFlavor.h"
@@ -187,6 +189,30 @@ TEST_F(LoginViewTest, OnlyButtonsThatWorkHereAreBuilt)
     EXPECT_FALSE(release->btnTestLogin);
     EXPECT_FALSE(release->textHostEnvironment);
     EXPECT_FALSE(release->testUserPrompt);
+}
+
+// Each of the five buttons signs in again as its tester, with that tester's social session.
+TEST_F(LoginViewTest, ATestUserButtonConnectsAgainAsThatTester)
+{
+    Run(1.6);
+    ASSERT_TRUE(qb::test::Tap("TestLogin"));
+    Run(0.05);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(qb::test::FindObject("Test User " + std::to_string(i))->ActiveInHierarchy()) << i;
+    qb::test::ShootAccountScreen("login-test-users");
+    console.Clear();
+    ASSERT_TRUE(qb::test::Tap("Test User 2"));
+    auto* user = qb::UserManager::Instance();
+    EXPECT_TRUE(user->IsTestUser);
+    EXPECT_EQ(user->FbUid, qb::TestAccounts[1].FbUid);
+    EXPECT_EQ(user->FullName, qb::TestAccounts[1].FullName);
+    EXPECT_EQ(user->Email, qb::TestAccounts[1].Email);
+    ASSERT_TRUE(LoginManager::Instance()->CurrentFacebookSessionData());
+    EXPECT_EQ(LoginManager::Instance()->CurrentFacebookSessionData()->Uid, qb::TestAccounts[1].FbUid);
+    EXPECT_TRUE(console.ContainsText("Connecting to"));
+
+    user->PrepareTestUserFacebookData(5);
+    EXPECT_EQ(user->FbUid, qb::TestAccounts[1].FbUid) << "an unknown tester changes nothing";
 }
 
 }

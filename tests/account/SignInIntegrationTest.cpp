@@ -1,5 +1,8 @@
 #include "SignInFixture.h"
 
+#include "account/TestAccounts.h"
+#include "support/UiInput.h"
+
 namespace {
 
 using qb::ViewKey;
@@ -118,6 +121,31 @@ TEST_F(SignInIntegrationTest, RestartReturnsToTheLoginScreenAndSignsInAgainAtOnc
     EXPECT_EQ(qb::UserManager::Instance()->ProfileId, profile);
     EXPECT_EQ(server.CountReceived("us_2"), 1u);
     EXPECT_EQ(authorizedEvents, 2);
+}
+
+}
+
+namespace {
+
+// A development build's test user: the server sees that tester's social session and signs
+// the device in to that tester's account, not to the device's guest.
+TEST_F(SignInIntegrationTest, ATestUserSignsInToThatTestersSocialAccount)
+{
+    ASSERT_TRUE(StepUntil([&] { return engine::Time::RealTime() >= 1.6; })); // the intro has shown the buttons
+    ASSERT_TRUE(qb::test::Tap("TestLogin"));
+    clock.Step();
+    ASSERT_TRUE(qb::test::Tap("Test User 3"));
+    ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+
+    auto received = server.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0]["_c"], "re_0");
+    EXPECT_EQ(received[0]["fb_data"]["uid"], qb::TestAccounts[2].FbUid);
+    EXPECT_EQ(received[1]["auth_type"], 2);
+    auto* user = qb::UserManager::Instance();
+    EXPECT_TRUE(user->IsAuthorizedWithFacebook());
+    EXPECT_EQ(user->FbUid, qb::TestAccounts[2].FbUid);
+    EXPECT_EQ(user->Username, qb::TestAccounts[2].FullName);
 }
 
 }
