@@ -1,6 +1,7 @@
 #include "account/SettingsView.h"
 
 #include "account/AccountTypes.h"
+#include "account/LanguageFlags.h"
 #include "account/LoginManager.h"
 #include "account/SettingsSync.h"
 #include "account/UserManager.h"
@@ -186,6 +187,8 @@ void SettingsView::Fill()
         _devModeToggle->SetIsOnWithoutNotify(user->InDevelopmentMode);
     if (devModeContainer)
         devModeContainer->SetActive(user->IsAdmin);
+    if (flagSelector)
+        flagSelector->SetActive(user->IsAdmin);
 }
 
 void SettingsView::BindToggles()
@@ -344,7 +347,7 @@ using engine::Vector2;
 using W = WidgetFactory;
 using namespace look;
 
-constexpr Vector2 PanelSize { 1240, 860 };
+constexpr Vector2 PanelSize { 1240, 1040 };
 constexpr engine::Color TrackOff { 0.62f, 0.62f, 0.66f, 1 };
 constexpr engine::Color Knob { 1, 1, 1, 1 };
 
@@ -389,12 +392,12 @@ SettingsContactUs* BuildContactForm(engine::GameObject* root)
 void BuildSwitches(SettingsView* view, engine::GameObject* panel)
 {
     const float left = -PanelSize.x / 4 + 20;
-    view->_soundToggle = Switch(panel, "Sound Row", "Sound effects", { left, 250 });
-    view->_musicToggle = Switch(panel, "Music Row", "Music", { left, 160 });
-    view->_vibrateToggle = Switch(panel, "Vibration Row", "Vibration", { left, 70 });
-    view->gameRequestsToggle = Switch(panel, "Game Requests Row", "Game invitations", { left, -20 });
-    view->_friendToggle = Switch(panel, "Friend Requests Row", "Friend requests", { left, -110 });
-    view->_challengeToggle = Switch(panel, "Challenge Requests Row", "Challenge requests", { left, -200 });
+    view->_soundToggle = Switch(panel, "Sound Row", "Sound effects", { left, 310 });
+    view->_musicToggle = Switch(panel, "Music Row", "Music", { left, 220 });
+    view->_vibrateToggle = Switch(panel, "Vibration Row", "Vibration", { left, 130 });
+    view->gameRequestsToggle = Switch(panel, "Game Requests Row", "Game invitations", { left, 40 });
+    view->_friendToggle = Switch(panel, "Friend Requests Row", "Friend requests", { left, -50 });
+    view->_challengeToggle = Switch(panel, "Challenge Requests Row", "Challenge requests", { left, -140 });
 }
 
 void BuildButtons(SettingsView* view, engine::GameObject* panel)
@@ -403,21 +406,22 @@ void BuildButtons(SettingsView* view, engine::GameObject* panel)
     auto button = [&](const char* name, const char* label, float y, engine::Color colour) {
         return W::LabelledButton(name, panel, Centre, { right, y }, { 440, 80 }, label, colour);
     };
-    view->buttonTutorial = button("Tutorial", "Replay tutorial", 250, W::Palette::Accept);
-    view->buttonContactUs = button("Contact Us", "Contact support", 160, W::Palette::Neutral);
-    view->buttonPrivacyPolicy = button("Privacy Policy", "Privacy policy", 70, W::Palette::Neutral);
-    view->buttonLogout = button("Logout", "Log out", -20, W::Palette::Neutral);
-    view->buttonDeleteAccount = button("Delete Account", "Delete account", -110, W::Palette::Decline);
+    view->buttonTutorial = button("Tutorial", "Replay tutorial", 310, W::Palette::Accept);
+    view->buttonContactUs = button("Contact Us", "Contact support", 220, W::Palette::Neutral);
+    view->buttonPrivacyPolicy = button("Privacy Policy", "Privacy policy", 130, W::Palette::Neutral);
+    view->buttonLogout = button("Logout", "Log out", 40, W::Palette::Neutral);
+    view->buttonDeleteAccount = button("Delete Account", "Delete account", -50, W::Palette::Decline);
 }
 
 void BuildAdminTools(SettingsView* view, engine::GameObject* panel)
 {
     auto* admin = engine::RectTransform::CreateObject("Admin Tools", panel);
-    admin->Place(Centre, { 0, -300 }, { PanelSize.x - 80, 90 });
+    admin->Place(Centre, { 0, -240 }, { PanelSize.x - 80, 90 });
     view->devModeContainer = admin->Owner();
     view->_devModeToggle = Switch(admin->Owner(), "Development Mode Row", "Development mode", { -PanelSize.x / 4 + 60, 0 });
     view->buttonDevHammer = W::LabelledButton("Test Screen", admin->Owner(), Centre, { PanelSize.x / 4 - 50, 0 }, { 440, 80 },
         "Test screen", W::Palette::Neutral);
+    view->flagSelector = BuildFlagLocaleSelector(panel, { 0, -370 });
 }
 
 }

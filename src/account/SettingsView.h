@@ -113,6 +113,8 @@ public:
     engine::Text* textAppVersion { nullptr };
     SettingsContactUs* _contactUsPopUp { nullptr };
     engine::GameObject* devModeContainer { nullptr };
+    // The language flags, for administrators.
+    engine::GameObject* flagSelector { nullptr };
 
     int GetCurrentSettings() const;
     void UpdateToggles(int settings);

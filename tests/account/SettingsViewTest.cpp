@@ -1,10 +1,15 @@
+#include "AccountScreenshot.h"
 #include "account/AccountAnswers.h"
 #include "account/SettingsSync.h"
 #include "account/SettingsView.h"
 #include "account/UserManager.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "foundation/LocaleManager.h"
 #include "foundation/VibrationManager.h"
 #include "net/AccountMessages.h"
 #include "net/AccountSession.h"
@@ -295,6 +300,32 @@ TEST_F(SettingsViewTest, OnlyAdministratorsSeeTheDevelopmentTools)
     qb::UserManager::Instance()->IsAdmin = true;
     Open();
     EXPECT_TRUE(qb::test::FindObject("Admin Tools")->ActiveInHierarchy());
+}
+
+// The flags offer the five languages; a tap selects one for this run and stores nothing.
+TEST_F(SettingsViewTest, OnlyAdministratorsSeeTheLanguageFlagsAndATapSelectsThatLanguage)
+{
+    engine::Localization::SetCurrentLanguage(qb::LocaleManager::English);
+    Open();
+    EXPECT_FALSE(qb::test::FindObject("Language Flags")->ActiveInHierarchy());
+    qb::test::ShootAccountScreen("settings-player");
+    Close();
+    qb::UserManager::Instance()->IsAdmin = true;
+    Open();
+    ASSERT_TRUE(qb::test::FindObject("Language Flags")->ActiveInHierarchy());
+    auto colour = [](const char* flag) { return qb::test::FindObject(flag)->GetComponent<engine::Image>()->GetColor().a; };
+    EXPECT_EQ(colour("English Flag"), 1.0f);
+    for (const char* flag : { "Turkish Flag", "German Flag", "French Flag", "Italian Flag" })
+        EXPECT_EQ(colour(flag), 0.5f) << flag;
+    ASSERT_TRUE(qb::test::Tap("Italian Flag"));
+    Step();
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), qb::LocaleManager::Italian);
+    EXPECT_EQ(colour("Italian Flag"), 1.0f);
+    EXPECT_EQ(colour("English Flag"), 0.5f);
+    qb::test::ShootAccountScreen("settings-admin");
+    Close();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("lang"));
+    EXPECT_TRUE(Sent("us_18").empty());
 }
 
 }
