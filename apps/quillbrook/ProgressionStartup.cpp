@@ -15,6 +15,7 @@
 #include "progression/LeagueActionDispatcher.h"
 #include "progression/LeagueManager.h"
 #include "progression/LeagueScreens.h"
+#include "progression/LobbyLeagueAnswer.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -147,6 +148,7 @@ void InstallProgressionAnswers()
     LobbyLevelProgressSeam.Install(std::make_shared<LevelManagerLobbyProgress>());
     ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
     RecentlyPlayedSeam.Install(std::make_shared<FriendManagerRecentlyPlayed>());
+    LobbyLeagueSeam.Install(std::make_shared<LobbyLeagueAnswer>());
 }
 
 void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanvas)

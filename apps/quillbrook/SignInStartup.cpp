@@ -15,6 +15,7 @@
 #include "engine/Debug.h"
 #include "progression/FriendManager.h"
 #include "progression/FriendRecords.h"
+#include "progression/LeagueManager.h"
 #include "engine/SceneManager.h"
 #include "table/cards/Hand.h"
 #include "lobby/LobbyManager.h"
@@ -43,8 +44,7 @@ public:
     }
 };
 
-// The profile's friend marks come from the friends; no league layer answers yet, so
-// every division reads as unknown.
+// The profile's friend marks come from the friends, its league badges from the league's divisions.
 class ProgressionProfileNeighbours final : public ProfileNeighbours {
 public:
     bool IsFriend(int32_t playerId) const override
@@ -57,7 +57,12 @@ public:
         auto* friends = FriendManager::Instance();
         return friends && friends->HasPendingFriendRequestSent(playerId);
     }
-    std::optional<std::string> DivisionLabel(int32_t) const override { return std::nullopt; }
+    std::optional<std::string> DivisionLabel(int32_t divisionId) const override
+    {
+        auto* leagues = LeagueManager::Instance();
+        const auto* division = leagues ? leagues->FindDivisionById(divisionId) : nullptr;
+        return division ? std::optional<std::string>(division->LabelWithTier()) : std::nullopt;
+    }
 };
 
 // The programme's record is the progression layer's; its reward is counted in 64 bits so

@@ -225,8 +225,11 @@ void ProfileView::Bind()
             views->Show(ViewKey::UpdateUsername);
     });
     on(buttonAddFriend, [this] {
-        if (_userProfileData)
-            UserServices::SendFriendRequest(_userProfileData->PlId);
+        if (!_userProfileData)
+            return;
+        UserServices::SendFriendRequest(_userProfileData->PlId);
+        // The request is pending from now on: another tap would only send it again.
+        buttonAddFriend->SetInteractable(false);
     });
     on(saveProgressButton ? saveProgressButton->GetComponent<engine::Button>() : nullptr, [] {
         if (auto* views = Views())

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/LobbyChests.h"
 #include "lobby/LobbyHeader.h"
+#include "lobby/LobbyLeagueButton.h"
 #include "lobby/LobbyMatchMaking.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyTemplateSelector.h"
@@ -111,6 +112,16 @@ void BuildFeatureColumn(GameObject* root, float anchorX, float x,
         feature->lockedLook = locked->Owner();
         y -= 140;
     }
+}
+
+// The league's tile of the right column: the division's badge above its title.
+void BuildLeagueTile(GameObject* root, Vector2 anchor, Vector2 position)
+{
+    auto* tile = W::FramedPanel("League", root, anchor, position, { 130, 124 }, P::WoodLight, P::Gold, 3);
+    auto* league = tile->Owner()->AddComponent<LobbyLeagueButton>();
+    league->button = tile->Owner()->AddComponent<engine::Button>();
+    league->badgeSlot = W::Rect("Badge", tile->Owner(), Centre, { 0, 14 }, { 76, 76 })->Owner();
+    W::Label("Title", tile->Owner(), { 0.5f, 0 }, { 0, 18 }, { 124, 30 }, "League", 22)->SetRaycastTarget(false);
 }
 
 void BuildFooter(GameObject* root)
@@ -352,8 +363,8 @@ LobbyView* BuildLobbyView(GameObject* pageCanvas)
         { { "Daily Bonus", ViewKey::DailyBonus }, { "Lucky Wheel", ViewKey::LuckyWheel }, { "Watch & Win", ViewKey::WatchAndEarn },
             { "Piggy Bank", ViewKey::PiggyBank } });
     BuildFeatureColumn(root->Owner(), 1, -90,
-        { { "Friends", ViewKey::Friends }, { "Quests", ViewKey::Challenges }, { "VIP", ViewKey::Vip },
-            { "League", ViewKey::LeagueSummary } });
+        { { "Friends", ViewKey::Friends }, { "Quests", ViewKey::Challenges }, { "VIP", ViewKey::Vip } });
+    BuildLeagueTile(root->Owner(), { 1, 0.5f }, { -90, 210 - 3 * 140 });
     view->chestHolder = BuildChestSlots(root->Owner());
     BuildFooter(root->Owner());
     view->lobbyTableScrollerPopup = BuildTableList(root->Owner());

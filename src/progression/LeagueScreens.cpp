@@ -19,6 +19,7 @@
 #include "progression/LeagueWidgets.h"
 #include "progression/SocialFrame.h"
 #include "ui/SidePopupAnimation.h"
+#include "ui/TabGroup.h"
 #include "ui/UiTweens.h"
 #include "ui/ViewManager.h"
 #include "ui/WidgetKit.h"
@@ -56,15 +57,22 @@ engine::Text* KeyAmount(engine::GameObject* parent, Vector2 anchor, Vector2 posi
     return W::Label("Amount", row->Owner(), { 0.5f, 0.5f }, { 50, 0 }, { 160, 60 }, "", fontSize, P::Cream, engine::TextAnchor::MiddleLeft);
 }
 
-// The division leaderboard as a list of rows in a masked area.
-LeagueDivisionRankingScrollerController* RankingList(engine::GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size, float rowHeight)
+// A dark, clipped area that scrolls a recycling list.
+engine::RectTransform* ListArea(const std::string& name, engine::GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
-    auto* area = W::Rect("Ranking", parent, anchor, position, size);
+    auto* area = W::Rect(name, parent, anchor, position, size);
     W::Fill(area, P::FeltDark);
     area->Owner()->AddComponent<engine::RectMask2D>();
     area->Owner()->AddComponent<engine::ScrollRect>()->SetHorizontal(false);
-    auto* list = area->Owner()->AddComponent<engine::ListScroller>();
-    list->SetSpacing(0);
+    area->Owner()->AddComponent<engine::ListScroller>()->SetSpacing(0);
+    return area;
+}
+
+// The division leaderboard as a list of rows in a masked area.
+LeagueDivisionRankingScrollerController* RankingList(engine::GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size, float rowHeight)
+{
+    auto* area = ListArea("Ranking", parent, anchor, position, size);
+    auto* list = area->Owner()->GetComponent<engine::ListScroller>();
     auto* controller = area->Owner()->AddComponent<LeagueDivisionRankingScrollerController>();
     controller->scroller = list;
     controller->_cellSize = rowHeight;
@@ -302,8 +310,24 @@ LeagueSummaryView* BuildLeagueSummaryView(engine::GameObject* canvas)
     auto* caption = left->Owner()->AddComponent<LeagueLeaderboardProgressBar>();
     caption->textPromoteRegion = WrappedLabel("PromoteRegion", left->Owner(), { 0, -650 }, { 500, 80 }, 26, P::Cream);
 
-    W::Label("LeaderboardTitle", panel, { 1, 1 }, { -40 - 430, -130 }, { 860, 40 }, "THIS WEEK'S LEADERBOARD", 28, P::Gold);
-    RankingList(panel, { 1, 1 }, { -40 - 430, -490 }, { 860, 660 }, 66);
+    // This week's leaderboard, the buddies in it and the whole ladder, one tab each.
+    view->listTabs = WidgetKit::Tabs("ListTabs", panel, { 1, 1 }, { -40 - 430, -135 }, { 860, 60 }, { "Leaderboard", "Buddies", "Divisions" });
+    const Vector2 listPosition { -40 - 430, -500 }, listSize { 860, 640 };
+    auto* ranking = RankingList(panel, { 1, 1 }, listPosition, listSize, 64);
+    auto* buddies = ListArea("BuddiesRanking", panel, { 1, 1 }, listPosition, listSize);
+    auto* friends = buddies->Owner()->AddComponent<LeagueFriendsRankingScrollerController>();
+    friends->scroller = buddies->Owner()->GetComponent<engine::ListScroller>();
+    friends->_cellSize = 64;
+    friends->_cellWidth = listSize.x;
+    auto* none = WrappedLabel("NoBuddies", buddies->Owner(), { 0, -260 }, { 700, 120 }, 30, P::Muted);
+    none->SetText("None of your buddies plays in your division this week.");
+    friends->textNoFriends = none->Owner();
+    auto* ladder = ListArea("Divisions", panel, { 1, 1 }, listPosition, listSize);
+    auto* divisions = ladder->Owner()->AddComponent<LeagueDivisionScrollerController>();
+    divisions->scroller = ladder->Owner()->GetComponent<engine::ListScroller>();
+    divisions->_cellSize = 96;
+    divisions->_cellWidth = listSize.x;
+    view->listTabs->_contents = { ranking->Owner(), buddies->Owner(), ladder->Owner() };
     return view;
 }
 

@@ -21,6 +21,7 @@ class LeagueCountdownTimer;
 class LeagueDivisionRankingScrollerController;
 class LeagueItemCellView;
 class LeftPopupAnimation;
+class TabGroup;
 
 // Last week's outcome: promoted, demoted or safe, with the key reward to claim.
 class LeagueResultView final : public View {
@@ -67,6 +68,8 @@ public:
     engine::Text* textCurrentDivision { nullptr };
     engine::CanvasGroup* background { nullptr };
     engine::RectTransform* leftGroup { nullptr };
+    // The leaderboard, the buddies' ranking and every division.
+    TabGroup* listTabs { nullptr };
 
     void Initialize() override {}
     void Reopened() override {}

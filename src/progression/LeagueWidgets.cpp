@@ -14,9 +14,14 @@
 #include "foundation/Helpers.h"
 #include "foundation/SpritePaths.h"
 #include "lobby/LobbyWidgets.h"
+#include "progression/FriendManager.h"
 #include "progression/LeagueManager.h"
+#include "ui/ChipLabel.h"
+#include "ui/WidgetKit.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace qb {
 
@@ -284,6 +289,99 @@ engine::ListCellView* LeagueDivisionRankingScrollerController::GetCellView(engin
 }
 
 void LeagueDivisionRankingScrollerController::OnDestroy()
+{
+    if (scroller)
+        scroller->SetDelegate(nullptr);
+}
+
+// ---------------------------------------------------------------- buddies' ranking
+
+void LeagueFriendsRankingScrollerController::Fill()
+{
+    auto* leagues = LeagueManager::Instance();
+    auto* friends = FriendManager::Instance();
+    _data.clear();
+    if (leagues)
+        for (const auto& row : leagues->DivisionLeaderboard)
+            if (row.IsMe() || (friends && row.PlId != 0 && friends->IsFriend(row.PlId)))
+                _data.push_back(row);
+    const bool buddies = std::any_of(_data.begin(), _data.end(), [](const LeagueRankingData& row) { return !row.IsMe(); });
+    Helpers::SetActive(textNoFriends, !buddies);
+    if (scroller) {
+        scroller->SetDelegate(this);
+        scroller->ReloadData(0);
+    }
+}
+
+engine::ListCellView* LeagueFriendsRankingScrollerController::GetCellView(engine::ListScroller& list, int dataIndex, int)
+{
+    const float width = _cellWidth;
+    const float height = _cellSize;
+    auto* cell = dynamic_cast<LeagueItemCellView*>(list.GetCellView(
+        CellIdentifier, [width, height](engine::GameObject* container) { return LeagueItemCellView::Create(container, width, height); }));
+    if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()))
+        cell->SetData(_data[size_t(dataIndex)]);
+    return cell;
+}
+
+void LeagueFriendsRankingScrollerController::OnDestroy()
+{
+    if (scroller)
+        scroller->SetDelegate(nullptr);
+}
+
+// ---------------------------------------------------------------- all divisions
+
+LeagueDivisionItemCellView* LeagueDivisionItemCellView::Create(engine::GameObject* parent, float width, float height)
+{
+    auto* root = W::Rect("DivisionRow", parent, { 0.5f, 1 }, { 0, 0 }, { width, height });
+    auto* cell = root->Owner()->AddComponent<LeagueDivisionItemCellView>();
+    W::Fill(W::Rect("Background", root->Owner(), { 0.5f, 0.5f }, { 0, 0 }, { width - 8, height - 8 }), RowColour);
+    const float badgeSize = height - 16;
+    cell->leagueBadge = BuildLeagueBadge(root->Owner(), { 0, 0.5f }, { 16 + badgeSize / 2, 0 }, badgeSize, false);
+    cell->textLabel = W::Label("Label", root->Owner(), { 0, 0.5f }, { badgeSize + 40 + width * 0.25f, 0 }, { width * 0.5f, height - 8 }, "",
+        height * 0.36f, P::Cream, engine::TextAnchor::MiddleLeft);
+    const float coin = height * 0.5f;
+    cell->currencyLabel = WidgetKit::Currency("Reward", root->Owner(), { 1, 0.5f }, { -24 - width * 0.12f, 0 }, { width * 0.24f, coin },
+        CurrencyType::Key);
+    W::Label("Mark", cell->currencyLabel->iconKey->Owner(), { 0.5f, 0.5f }, { 0, 0 }, { coin, coin }, "K", coin * 0.6f, P::Ink);
+    return cell;
+}
+
+void LeagueDivisionItemCellView::SetData(const LeagueDivisionData& division)
+{
+    if (leagueBadge)
+        leagueBadge->SetLeagueDivision(&division);
+    if (textLabel)
+        textLabel->SetText(division.LabelWithTier());
+    if (currencyLabel) {
+        currencyLabel->rewardCurrency = CurrencyType::Key;
+        currencyLabel->SetValue(division.RewardTokens);
+    }
+}
+
+void LeagueDivisionScrollerController::Fill()
+{
+    auto* leagues = LeagueManager::Instance();
+    _data = leagues ? leagues->LeagueDivisions : std::vector<LeagueDivisionData> {};
+    if (scroller) {
+        scroller->SetDelegate(this);
+        scroller->ReloadData(0);
+    }
+}
+
+engine::ListCellView* LeagueDivisionScrollerController::GetCellView(engine::ListScroller& list, int dataIndex, int)
+{
+    const float width = _cellWidth;
+    const float height = _cellSize;
+    auto* cell = dynamic_cast<LeagueDivisionItemCellView*>(list.GetCellView(
+        CellIdentifier, [width, height](engine::GameObject* container) { return LeagueDivisionItemCellView::Create(container, width, height); }));
+    if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()))
+        cell->SetData(_data[size_t(dataIndex)]);
+    return cell;
+}
+
+void LeagueDivisionScrollerController::OnDestroy()
 {
     if (scroller)
         scroller->SetDelegate(nullptr);

@@ -21,6 +21,8 @@ class Text;
 
 namespace qb {
 
+class CurrencyLabel;
+
 // The pictures of the league: one badge per metal and the unknown badge, drawn by code.
 struct LeagueArt final {
     static constexpr const char* BadgeNames[] { "league_bronze", "league_silver", "league_gold" };
@@ -157,6 +159,72 @@ protected:
 
 private:
     std::vector<LeagueRankingData> _data;
+};
+
+// The player and the player's buddies among the division leaderboard, each at the rank
+// the division gives them; a caption says so when no buddy plays in the division.
+class LeagueFriendsRankingScrollerController final : public engine::Component, public engine::IListScrollerDelegate {
+public:
+    static constexpr const char* CellIdentifier = "LeagueFriendRanking";
+
+    engine::ListScroller* scroller { nullptr };
+    engine::GameObject* textNoFriends { nullptr };
+    float _cellSize { 64 };
+    float _cellWidth { 600 };
+
+    void Fill();
+    const std::vector<LeagueRankingData>& Shown() const { return _data; }
+
+    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_data.size()); }
+    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
+    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int cellIndex) override;
+
+protected:
+    void OnEnable() override { Fill(); }
+    void OnDestroy() override;
+
+private:
+    std::vector<LeagueRankingData> _data;
+};
+
+// One division of the ladder: its badge, its name and the keys it pays.
+class LeagueDivisionItemCellView final : public engine::ListCellView {
+public:
+    LeagueBadge* leagueBadge { nullptr };
+    engine::Text* textLabel { nullptr };
+    CurrencyLabel* currencyLabel { nullptr };
+
+    static LeagueDivisionItemCellView* Create(engine::GameObject* parent, float width, float height);
+
+    void SetData(const LeagueDivisionData& division);
+};
+
+// Every division of the ladder, in the server's order, as a recycling list.
+class LeagueDivisionScrollerController final : public IStartable, public engine::IListScrollerDelegate {
+public:
+    static constexpr const char* CellIdentifier = "LeagueDivision";
+
+    engine::ListScroller* scroller { nullptr };
+    float _cellSize { 96 };
+    float _cellWidth { 600 };
+
+    void Fill();
+    const std::vector<LeagueDivisionData>& Shown() const { return _data; }
+
+    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_data.size()); }
+    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
+    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int cellIndex) override;
+
+protected:
+    void WhenAwake() override {}
+    void WhenStarted() override {}
+    void WhenAddedToScene() override { Fill(); }
+    void WhenEnabled() override {}
+    void WhenDisabled() override {}
+    void OnDestroy() override;
+
+private:
+    std::vector<LeagueDivisionData> _data;
 };
 
 // "Top {0} players promote to {1}", or at the top division who demotes.

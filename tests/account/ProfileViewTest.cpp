@@ -204,6 +204,11 @@ TEST_P(OtherProfileTest, TheAddBuddyButtonFollowsTheFriendship)
         return;
     ASSERT_TRUE(qb::test::Tap("Add Friend"));
     EXPECT_TRUE(Console().ContainsText(R"(S: {"_c":"us_6","pl_id":77})"));
+    // Sent once: the button waits for the request's answer.
+    EXPECT_FALSE(view->buttonAddFriend->IsInteractable());
+    Console().Clear();
+    qb::test::Tap("Add Friend");
+    EXPECT_FALSE(Console().ContainsText(R"("_c":"us_6")"));
     Shoot("profile-other");
 }
 

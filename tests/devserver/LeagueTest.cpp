@@ -101,5 +101,38 @@ TEST(LeagueTest, TheProgressListsTheRivalsAndThePlayerByScore)
     EXPECT_FALSE(section.contains("prev_league_result"));
 }
 
+TEST(LeagueTest, PlayersOfOneDivisionWhoPlayedThisWeekShareTheirLeaderboard)
+{
+    League league;
+    constexpr int Friend = 1002, Elsewhere = 1003, Idle = 1004;
+    for (int id : { Player, Friend, Elsewhere, Idle })
+        league.Of(id).name = "Player " + std::to_string(id);
+    league.Of(Elsewhere).tier = 2;
+    for (int id : { Player, Friend, Elsewhere })
+        league.AddGame(id, true);
+    league.AddGame(Friend, true);
+    const auto list = league.ProgressJson(Player)["list"];
+    ASSERT_EQ(list.size(), size_t(League::Capacity));
+    auto row = [&](int id) {
+        for (const auto& entry : list)
+            if (entry["pl_id"] == std::to_string(id))
+                return entry;
+        return nlohmann::json();
+    };
+    ASSERT_FALSE(row(Friend).is_null());
+    EXPECT_EQ(row(Friend)["name"], "Player 1002");
+    EXPECT_EQ(row(Friend)["score"], 2 * League::WinScore);
+    EXPECT_TRUE(row(Elsewhere).is_null());
+    EXPECT_TRUE(row(Idle).is_null());
+    // Both see the same order: the friend with two wins above the player with one.
+    EXPECT_LT(row(Friend)["rank"].get<int>(), row(Player)["rank"].get<int>());
+    EXPECT_EQ(league.RankOf(Player), row(Player)["rank"].get<int>());
+    const int friendRank = league.RankOf(Friend);
+    const int playerRank = league.RankOf(Player);
+    league.EndWeek();
+    EXPECT_EQ(league.Of(Friend).result->rank, friendRank);
+    EXPECT_EQ(league.Of(Player).result->rank, playerRank);
+}
+
 }
 }

@@ -9,6 +9,12 @@
 #include "progression/LeagueManager.h"
 #include "progression/LeagueScreens.h"
 #include "progression/LeagueWidgets.h"
+#include "progression/FriendManager.h"
+#include "progression/LobbyLeagueAnswer.h"
+#include "lobby/LobbyScreen.h"
+#include "lobby/LobbyView.h"
+#include "ui/TabGroup.h"
+#include "ui/ChipLabel.h"
 #include "support/UiInput.h"
 
 namespace qb::test {
@@ -239,6 +245,124 @@ TEST_F(LeagueScreensTest, TheWelcomeIsDismissedOnce)
     Step(2);
     EXPECT_FALSE(leagues->ShowWelcome);
     EXPECT_FALSE(rig.navigator->IsOpen(ViewKey::WelcomeToLeagues));
+}
+
+// Buddies of the player among the rivals 9000 + rank of the leaderboard.
+json Buddies(std::initializer_list<int> ranks)
+{
+    json offline = json::array();
+    for (int rank : ranks)
+        offline.push_back({ { "pl_id", 9000 + rank }, { "name", "Buddy" }, { "avatar_id", 1 }, { "chips", 1000 },
+            { "last_online_at", "2026-12-27 12:00:00.0" }, { "ig", 0 } });
+    return { { "online", json::array() }, { "offline", offline } };
+}
+
+TEST_F(LeagueScreensTest, TheSummarysTabsShowTheBuddiesInTheDivisionAndEveryDivision)
+{
+    Load(4, 4, 7500);
+    FriendManager::Instance()->Authorized(Buddies({ 2, 6 }), json::array());
+    auto* view = Open(BuildLeagueSummaryView(rig.popups));
+    auto* buddies = view->Owner()->GetComponentInChildren<LeagueFriendsRankingScrollerController>(true);
+    auto* divisions = view->Owner()->GetComponentInChildren<LeagueDivisionScrollerController>(true);
+    ASSERT_TRUE(buddies && divisions);
+    EXPECT_FALSE(buddies->Owner()->ActiveInHierarchy());
+
+    ASSERT_TRUE(Tap("Tab Buddies"));
+    Settle(0.5);
+    ASSERT_TRUE(buddies->Owner()->ActiveInHierarchy());
+    std::vector<int> ranks;
+    for (const auto& row : buddies->Shown())
+        ranks.push_back(row.Rank);
+    EXPECT_EQ(ranks, (std::vector<int> { 2, 4, 6 })) << "the buddies and the player, at their division ranks";
+    EXPECT_FALSE(buddies->textNoFriends->ActiveSelf());
+    Shoot("league-summary-buddies");
+
+    ASSERT_TRUE(Tap("Tab Divisions"));
+    Settle(0.5);
+    ASSERT_TRUE(divisions->Owner()->ActiveInHierarchy());
+    ASSERT_EQ(divisions->Shown().size(), 6u);
+    const auto cells = divisions->Owner()->GetComponentsInChildren<LeagueDivisionItemCellView>();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells[0]->textLabel->GetText(), "Bronze II");
+    EXPECT_EQ(cells[0]->currencyLabel->textValue->GetText(), "2");
+    EXPECT_EQ(cells[0]->leagueBadge->BadgePath(), "Sprites/Leagues/league_bronze");
+    EXPECT_EQ(cells[0]->currencyLabel->rewardCurrency, CurrencyType::Key);
+    Shoot("league-summary-divisions");
+}
+
+TEST_F(LeagueScreensTest, WithoutABuddyInTheDivisionTheBuddiesTabSaysSo)
+{
+    Load(4, 4, 7500);
+    FriendManager::Instance()->Authorized(Buddies({}), json::array());
+    auto* view = Open(BuildLeagueSummaryView(rig.popups));
+    ASSERT_TRUE(Tap("Tab Buddies"));
+    Settle(0.5);
+    auto* buddies = view->Owner()->GetComponentInChildren<LeagueFriendsRankingScrollerController>();
+    ASSERT_NE(buddies, nullptr);
+    ASSERT_EQ(buddies->Shown().size(), 1u);
+    EXPECT_TRUE(buddies->Shown()[0].IsMe());
+    EXPECT_TRUE(buddies->textNoFriends->ActiveInHierarchy());
+    Shoot("league-summary-no-buddies");
+}
+
+struct LeagueButtonCase {
+    const char* name;
+    bool notAttempted;
+    bool division;
+    ViewKey opens;
+};
+
+class LobbyLeagueButtonTest : public LeagueScreensTest, public testing::WithParamInterface<LeagueButtonCase> {};
+
+// The lobby's league tile shows the player's division and opens the summary once the
+// player has played in the week, the welcome before that or without a division.
+TEST_P(LobbyLeagueButtonTest, TheLeagueTileOpensTheSummaryOrTheWelcome)
+{
+    const auto& c = GetParam();
+    LobbyLeagueSeam.Install(std::make_shared<LobbyLeagueAnswer>());
+    Load(4, 4, 7500);
+    leagues->NotAttempted = c.notAttempted;
+    if (!c.division)
+        leagues->Division.reset();
+    StandIn(ViewKey::LeagueSummary);
+    StandIn(ViewKey::WelcomeToLeagues);
+    auto* lobby = BuildLobbyView(rig.pages);
+    rig.navigator->AddView(lobby);
+    Start();
+    rig.navigator->Show(ViewKey::Lobby);
+    Step(2);
+    auto* badge = FindObject("League")->GetComponentInChildren<LeagueBadge>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->LeagueDivision().has_value(), c.division);
+    if (c.opens == ViewKey::LeagueSummary)
+        Shoot("lobby-league-tile");
+    ASSERT_TRUE(Tap("League"));
+    Step(2);
+    EXPECT_EQ(rig.navigator->IsOpen(ViewKey::LeagueSummary), c.opens == ViewKey::LeagueSummary);
+    EXPECT_EQ(rig.navigator->IsOpen(ViewKey::WelcomeToLeagues), c.opens == ViewKey::WelcomeToLeagues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LobbyLeagueButtonTest,
+    testing::Values(LeagueButtonCase { "Played", false, true, ViewKey::LeagueSummary },
+        LeagueButtonCase { "NotYetPlayed", true, true, ViewKey::WelcomeToLeagues },
+        LeagueButtonCase { "NoDivision", false, false, ViewKey::WelcomeToLeagues }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeagueScreensTest, TheLobbysLeagueBadgeFollowsTheProgress)
+{
+    LobbyLeagueSeam.Install(std::make_shared<LobbyLeagueAnswer>());
+    Load(3, 4, 7500);
+    auto* lobby = BuildLobbyView(rig.pages);
+    rig.navigator->AddView(lobby);
+    Start();
+    rig.navigator->Show(ViewKey::Lobby);
+    Step(2);
+    auto* badge = FindObject("League")->GetComponentInChildren<LeagueBadge>();
+    ASSERT_TRUE(badge && badge->LeagueDivision());
+    EXPECT_EQ(badge->LeagueDivision()->Tier, 3);
+    leagues->SetLeagueProgress({ { "week_ends_at", "2026-12-29 12:03:04.0" }, { "division", Division(5) } });
+    EXPECT_EQ(badge->LeagueDivision()->Tier, 5);
+    EXPECT_EQ(badge->BadgePath(), "Sprites/Leagues/league_gold");
 }
 
 }

@@ -41,12 +41,14 @@
 #include "progression/LeagueScreens.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
+#include "progression/LobbyLeagueAnswer.h"
 #include "protocol/NetworkSettings.h"
 #include "support/UiInput.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
 #include "table/model/TableAnswers.h"
 #include "table/model/TurnController.h"
+#include "table/screen/GiftManager.h"
 
 #include <chrono>
 #include <thread>
@@ -84,6 +86,7 @@ protected:
         LevelLadderSeam.Install(std::make_shared<LevelManagerLadder>());
         ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
         LobbyLevelProgressSeam.Install(std::make_shared<LevelManagerLobbyProgress>());
+        LobbyLeagueSeam.Install(std::make_shared<LobbyLeagueAnswer>());
 
         auto* systems = engine::GameObject::Create("Systems");
         network = systems->AddComponent<NetworkManager>();
@@ -100,6 +103,7 @@ protected:
         LevelManager::Instance();
         ChallengeManager::Instance();
         FriendManager::Instance();
+        GiftManager::Instance();
         InboxManager::Instance();
         LeagueManager::Instance();
 

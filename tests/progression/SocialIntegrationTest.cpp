@@ -1,8 +1,12 @@
 // Two guests on the development server: the client and a second player on its own
 // connection. The second sends a friend request that the client accepts from its banner,
-// then invites the client to its table; the client joins from the invitation banner.
+// then invites the client to the table where it waits; the client joins from the
+// invitation banner, and at that table each sends the other a gift.
 #include "ProgressionIntegrationFixture.h"
 #include "RawGuest.h"
+
+#include "net/TableServices.h"
+#include "table/screen/GiftManager.h"
 
 #include "engine/ui/Text.h"
 #include "progression/FriendManager.h"
@@ -28,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAndAnInvitationIsJoined)
+TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGiftsExchangedAtThatTable)
 {
     SignInToTheLobby();
     const int me = UserManager::Instance()->ProfileId;
@@ -47,7 +51,20 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAndAnInvitationIsJoined)
     ASSERT_TRUE(StepUntil([&] { return FriendManager::Instance()->IsFriend(other.ProfileId()); }));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("us_25") >= 1 && FriendManager::Instance()->FriendRequestCount() == 0; }));
 
-    other.Send({ { "_c", "dv_1" }, { "seed", 4 } });
+    // The new friend is listed on the friends screen, opened from the lobby.
+    clock.Advance(1.5);
+    CloseTheTableList();
+    ASSERT_TRUE(Tap("Friends"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Friends); }));
+    clock.Advance(1);
+    auto* list = FindObject("FriendsPage")->GetComponent<FriendListView>();
+    ASSERT_EQ(list->_friendItemsContainer->Owner()->ChildCount(), 1u);
+    TapAt(ScreenCenterOf(navigator->Find<FriendsView>(ViewKey::Friends)->_btnClose->Owner()));
+    clock.Advance(1);
+
+    // The friend sits down alone at a table and invites the client to it.
+    other.Send({ { "_c", "lo_8" } });
+    ASSERT_TRUE(OtherHears(other, "lo_3")) << "seated alone";
     other.Send({ { "_c", "tb_11" }, { "pl_id", me } });
     ASSERT_TRUE(OtherHears(other, "tb_11"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::GameRequest); }));
@@ -57,21 +74,29 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAndAnInvitationIsJoined)
     EXPECT_EQ(invitation->OnShow()->InviterPlId, other.ProfileId());
     const int tableId = invitation->OnShow()->Id;
     TapAt(ScreenCenterOf(invitation->buttonConfirm->Owner()));
-    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("lo_3") == 1; }));
-    bool joinedThatTable = false;
-    for (const auto& request : server.Received())
-        if (request.value("_c", "") == "lo_3")
-            joinedThatTable = request.value("table_id", 0) == tableId && request.value("sit", false);
-    EXPECT_TRUE(joinedThatTable);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
+    const auto sat = OtherHears(other, "tb_12");
+    ASSERT_TRUE(sat);
+    EXPECT_EQ(sat->at("player").value("id", 0), me);
+    EXPECT_EQ(GameManager::Instance()->TableId, tableId);
 
-    // The new friend is listed on the friends screen, opened from the lobby.
-    clock.Advance(1.5);
-    CloseTheTableList();
-    ASSERT_TRUE(Tap("Friends"));
-    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Friends); }));
-    clock.Advance(1);
-    auto* list = FindObject("FriendsPage")->GetComponent<FriendListView>();
-    ASSERT_EQ(list->_friendItemsContainer->Owner()->ChildCount(), 1u);
+    // A gift each way: both hear each confirmation, and only its sender asks for its chips.
+    std::vector<std::pair<int, int>> gifts;
+    auto heard = GiftManager::OnGiftSent.Subscribe([&](const GiftData&, int receiver, int sender) { gifts.emplace_back(receiver, sender); });
+    other.Send({ { "_c", "tb_3" }, { "pl_id", me }, { "gift_id", 1 } });
+    ASSERT_TRUE(StepUntil([&] { return gifts.size() == 1; }));
+    EXPECT_EQ(gifts[0], std::make_pair(me, other.ProfileId()));
+    EXPECT_EQ(server.CountReceived("us_3"), 0u);
+    TableServices::SendGift(other.ProfileId(), 2);
+    ASSERT_TRUE(StepUntil([&] { return gifts.size() == 2; }));
+    EXPECT_EQ(gifts[1], std::make_pair(other.ProfileId(), me));
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("us_3") == 1; }));
+    const auto own = OtherHears(other, "tb_3");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->value("send_pl_id", 0), other.ProfileId());
+    const auto received = OtherHears(other, "tb_3");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->value("send_pl_id", 0), me);
 }
 
 }

@@ -73,10 +73,7 @@ void RegisterGameHandlers(HandlerRegistry& registry)
     registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request) { return table.Finish(Me, request); }));
     registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&) { return GinTable::Messages { table.Sync(Me) }; }));
     registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&) { return table.NextHand(); }));
-    registry.Add("tb_2", [](HandlerContext& context, const json&) {
-        context.state.tables.erase(context.session.profileId);
-        context.Reply({ { "_c", "tb_2" }, { "result", 0 }, { "reason", 1 } });
-    });
+    registry.Add("tb_2", [](HandlerContext& context, const json&) { LeaveTable(context); });
 }
 
 }

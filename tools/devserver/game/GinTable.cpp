@@ -178,7 +178,7 @@ json GinTable::PlayersJson() const
 {
     json players = json::array();
     players.push_back(PlayerJson(HumanSeat));
-    if (_botSeated)
+    if (_botSeated || _guestSeated)
         players.push_back(PlayerJson(BotSeat));
     return players;
 }
@@ -203,10 +203,37 @@ json GinTable::TableJson() const
     return table;
 }
 
-json GinTable::JoinReply() const
+json GinTable::JoinReply(int seat) const
 {
-    return { { "_c", "lo_3" }, { "result", 0 }, { "table", TableJson() }, { "players", PlayersJson() }, { "pos", HumanSeat } };
+    return { { "_c", "lo_3" }, { "result", 0 }, { "table", TableJson() }, { "players", PlayersJson() }, { "pos", seat } };
 }
+
+bool GinTable::SeatGuest(SeatInfo guest)
+{
+    if (_botSeated || _guestSeated || _handActive)
+        return false;
+    _guestSeated = true;
+    _seats[BotSeat].info = std::move(guest);
+    _seats[BotSeat].ready = false;
+    return true;
+}
+
+int GinTable::SeatOf(int playerId) const
+{
+    if (_seats[HumanSeat].info.playerId == playerId)
+        return HumanSeat;
+    return (_botSeated || _guestSeated) && _seats[BotSeat].info.playerId == playerId ? BotSeat : -1;
+}
+
+json GinTable::GuestLeaves()
+{
+    const SeatInfo guest = _seats[BotSeat].info;
+    _guestSeated = false;
+    _seats[BotSeat].info = { 9000 + _tableId, "Dealer Bot", true };
+    return { { "_c", "tb_10" }, { "pos", BotSeat }, { "pl_id", guest.playerId }, { "name", guest.name }, { "players", PlayersJson() } };
+}
+
+json GinTable::SatDown(int seat) const { return { { "_c", "tb_12" }, { "player", PlayerJson(seat) } }; }
 
 json GinTable::Sync(int seat) const
 {
@@ -253,18 +280,18 @@ GinTable::Messages GinTable::StartHand()
 
 GinTable::Messages GinTable::SeatBot()
 {
-    if (_botSeated)
+    if (_botSeated || _guestSeated)
         return { Refuse("tb_20", "seat_taken") };
     _botSeated = true;
     return { { { "_c", "tb_20" }, { "result", 0 } }, { { "_c", "tb_12" }, { "player", PlayerJson(BotSeat) } } };
 }
 
-GinTable::Messages GinTable::Ready(double botReadyDelay)
+GinTable::Messages GinTable::Ready(double botReadyDelay, int seat)
 {
     if (_handActive || (_round > 0 && !_matchOver))
         return { Refuse("lo_15", "game_running") };
-    Messages out { { { "_c", "lo_15" }, { "result", 0 }, { "pl_id", _seats[HumanSeat].info.playerId } } };
-    _seats[HumanSeat].ready = true;
+    Messages out { { { "_c", "lo_15" }, { "result", 0 }, { "pl_id", _seats[seat].info.playerId } } };
+    _seats[seat].ready = true;
     if (!_botSeated)
         return out;
     _seats[BotSeat].ready = true;

@@ -60,17 +60,28 @@ public:
 
     GinTable(int tableId, SeatInfo human, GinOptions options);
 
-    nlohmann::json JoinReply() const;
+    nlohmann::json JoinReply(int seat = HumanSeat) const;
     Messages StartHand();
     Messages NextHand();
     // "tb_20": the bot takes the empty seat ("tb_12").
     Messages SeatBot();
     // "lo_15": the player is ready; the bot follows and, with both ready, a match starts
     // (a new one after a finished match).
-    Messages Ready(double botReadyDelay);
+    Messages Ready(double botReadyDelay, int seat = HumanSeat);
     // "g_7" for the player's seat: the first of a turn grants extra time ("g_11").
     Messages PlayerIdle(int seat);
     bool BotSeated() const { return _botSeated; }
+    // A second guest, invited by the first, takes the empty seat; false when it is taken
+    // or a match runs. Nobody deals at a table of two guests: they sit, chat and send
+    // gifts, and either may leave.
+    bool SeatGuest(SeatInfo guest);
+    bool GuestSeated() const { return _guestSeated; }
+    // The seat of that player, -1 when they do not sit here.
+    int SeatOf(int playerId) const;
+    // The guest gets up ("tb_10" for the one who stays); the seat is the bot's again.
+    nlohmann::json GuestLeaves();
+    // "tb_12": the player now in that seat, for the one already sitting.
+    nlohmann::json SatDown(int seat) const;
     // Matches the player has won in a row at this table.
     int HumanStreak() const { return _humanStreak; }
 
@@ -159,6 +170,7 @@ private:
     bool _handActive { false };
     bool _matchOver { false };
     bool _botSeated { true };
+    bool _guestSeated { false };
     bool _extraTimeGiven { false };
     // Turns in a row the server has played for the player.
     int _humanIdleTurns { 0 };

@@ -41,5 +41,14 @@ League& LeagueOf(ServerState& state);
 void GameFinished(HandlerContext& context, bool won);
 // The authorize reply's "gift_list": the gifts players send each other at a table.
 nlohmann::json GiftCatalogue();
+// Tables of two guests (handlers/GuestTables.cpp). TellTable sends a message to the
+// caller and to the other guest at its table, when one sits there.
+class GinTable;
+void TellTable(HandlerContext& context, const GinTable& table, nlohmann::json message);
+// "lo_3" for a table no saloon lists: the guest takes the empty seat at the inviter's
+// table, or is refused; false when no host waits at a table of that id.
+bool JoinInvitersTable(HandlerContext& context, const Account& guest, int tableId);
+// "tb_2": the caller gets up; the other guest at its table is told.
+void LeaveTable(HandlerContext& context);
 
 }

@@ -93,20 +93,39 @@ void League::AddGame(int profileId, bool won)
     }
 }
 
-int League::RankOf(int profileId)
+std::vector<League::Row> League::Standings(int profileId)
 {
     const auto& entry = Of(profileId);
+    std::vector<Row> rows { { profileId, "You", 0, entry.score } };
+    for (const auto& [otherId, other] : _entries)
+        if (otherId != profileId && other.attempted && other.tier == entry.tier && rows.size() < size_t(Capacity))
+            rows.push_back({ otherId, other.name, 0, other.score });
+    for (const auto& rival : entry.rivals)
+        if (rows.size() < size_t(Capacity))
+            rows.push_back({ 0, rival.name, rival.avatarId, rival.score });
     // Ties go to the player, who has just played.
-    return 1 + int(std::count_if(entry.rivals.begin(), entry.rivals.end(), [&](const LeagueRival& rival) { return rival.score > entry.score; }));
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
+    return rows;
+}
+
+int League::RankOf(int profileId)
+{
+    const auto rows = Standings(profileId);
+    return 1 + int(std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.plId == profileId; }) - rows.begin());
 }
 
 std::vector<int> League::EndWeek()
 {
+    // Every rank is taken before anyone moves, so players ranked together see one leaderboard.
+    std::map<int, int> ranks;
+    for (const auto& [profileId, entry] : _entries)
+        if (entry.attempted)
+            ranks[profileId] = RankOf(profileId);
     std::vector<int> closed;
     for (auto& [profileId, entry] : _entries) {
         if (!entry.attempted)
             continue;
-        const int rank = RankOf(profileId);
+        const int rank = ranks.at(profileId);
         const int before = entry.tier;
         if (rank <= PromoteRegion && entry.tier < int(_divisions.size()))
             ++entry.tier;
@@ -129,17 +148,7 @@ std::vector<int> League::EndWeek()
 
 json League::LeaderboardJson(int profileId)
 {
-    const auto& entry = Of(profileId);
-    struct Row {
-        int plId;
-        std::string name;
-        int avatarId;
-        int64_t score;
-    };
-    std::vector<Row> rows { { profileId, "You", 0, entry.score } };
-    for (const auto& rival : entry.rivals)
-        rows.push_back({ 0, rival.name, rival.avatarId, rival.score });
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
+    const auto rows = Standings(profileId);
     json list = json::array();
     for (size_t i = 0; i < rows.size(); ++i)
         list.push_back({ { "pl_id", rows[i].plId ? std::to_string(rows[i].plId) : "" }, { "score", rows[i].score }, { "rank", int(i) + 1 },

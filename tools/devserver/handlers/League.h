@@ -41,6 +41,8 @@ struct LeagueResult {
 // One player's week: the division, the score, the rivals drawn for the week and last
 // week's result until it is read.
 struct LeagueEntry {
+    // The name the player's rows carry on other players' leaderboards.
+    std::string name;
     int tier { 1 };
     int64_t score { 0 };
     bool attempted { false };
@@ -51,7 +53,8 @@ struct LeagueEntry {
 };
 
 // The development server's weekly league: a ladder of six divisions, each player ranked
-// against nine rivals seeded by the player and the week. At the week's end the top three
+// against the other players who have played in the same division this week and, to fill
+// its ten places, rivals seeded by the player and the week. At the week's end the top three
 // of a division promote and the bottom three demote, and the promoted are paid in keys.
 class League final {
 public:
@@ -88,7 +91,16 @@ public:
     bool ReadResult(int profileId, int resultId);
 
 private:
+    struct Row {
+        int plId;
+        std::string name;
+        int avatarId;
+        int64_t score;
+    };
+
     void DrawRivals(int profileId, LeagueEntry& entry) const;
+    // The player's leaderboard by score, the player first among equal scores.
+    std::vector<Row> Standings(int profileId);
     nlohmann::json LeaderboardJson(int profileId);
 
     std::vector<LeagueDivision> _divisions;

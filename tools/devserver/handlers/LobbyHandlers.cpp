@@ -5,6 +5,7 @@
 #include "devserver/handlers/Handlers.h"
 #include "devserver/handlers/Lobby.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace devserver {
@@ -84,6 +85,8 @@ void JoinTable(HandlerContext& context, const json& request)
 {
     Account* account = SignedIn(context);
     ListedTable* listed = context.state.lobby->FindTable(IntOf(request, "table_id"));
+    if (account && !listed && JoinInvitersTable(context, *account, IntOf(request, "table_id")))
+        return;
     if (!account || !listed) {
         context.Reply(Refusal("lo_3", JoinGameNotFound));
         return;
@@ -185,8 +188,9 @@ void PlayerReady(HandlerContext& context, const json&)
         return;
     }
     context.session.matchMakingTemplateId = 0;
-    for (auto& message : found->second->Ready(BotReadyDelay))
-        context.Reply(std::move(message));
+    auto& table = *found->second;
+    for (auto& message : table.Ready(BotReadyDelay, std::max(table.SeatOf(account->id), 0)))
+        TellTable(context, table, std::move(message));
 }
 
 // Every lobby handler sees the lobby, made on first use.

@@ -78,6 +78,7 @@ Handler SignedIn(Handler handler)
 nlohmann::json ProgressionSections(const Account& account, ServerState& state)
 {
     auto& progression = ProgressionOf(state);
+    LeagueOf(state).Of(account.id).name = account.username;
     return { { "xp", progression.Of(account.id).xp }, { "levels", progression.LevelsSection(account.id) },
         { "challenges", progression.ChallengesSection(account.id) }, { "leagues", LeagueOf(state).Section(account.id) } };
 }

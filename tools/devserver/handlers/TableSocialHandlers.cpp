@@ -1,5 +1,5 @@
 // The table's social family: chat lines ("tb_6"), emojis ("tb_7") and gifts ("tb_3"),
-// relayed to the players at the caller's table, and the bot's answers: it returns every
+// relayed to the players at the caller's table (a guest's too), and the bot's answers: it returns every
 // other line with one of its own and every other emoji with an emoji. Invitations
 // ("tb_11") are the friends family's. The chip refresh a gift's sender asks for ("us_3") is the progression family's.
 #include "devserver/HandlerRegistry.h"
@@ -78,7 +78,7 @@ void Chat(HandlerContext& context, const json& request)
         context.Reply(Refusal("tb_6"));
         return;
     }
-    context.Reply({ { "_c", "tb_6" }, { "result", 0 }, { "pl_id", account->id }, { "name", account->username }, { "text", *text } });
+    TellTable(context, *table, { { "_c", "tb_6" }, { "result", 0 }, { "pl_id", account->id }, { "name", account->username }, { "text", *text } });
     if (table->BotSeated() && BotAnswers(context)) {
         const auto& bot = table->Seated(GinTable::BotSeat);
         const int line = context.state.tableBanter[context.session.profileId] / 2 % static_cast<int>(BotLines.size());
@@ -97,16 +97,11 @@ void Emoji(HandlerContext& context, const json& request)
         context.Reply(Refusal("tb_7"));
         return;
     }
-    context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", emojiId } });
+    TellTable(context, *table, { { "_c", "tb_7" }, { "result", 0 }, { "pl_id", account->id }, { "e_id", emojiId } });
     if (table->BotSeated() && BotAnswers(context)) {
         const int answer = emojiId % EmojiCount + 1;
         context.Reply({ { "_c", "tb_7" }, { "result", 0 }, { "pl_id", table->Seated(GinTable::BotSeat).playerId }, { "e_id", answer } });
     }
-}
-
-bool Seated(const GinTable& table, int playerId)
-{
-    return table.Seated(GinTable::HumanSeat).playerId == playerId || table.Seated(GinTable::BotSeat).playerId == playerId;
 }
 
 void SendGift(HandlerContext& context, const json& request)
@@ -115,7 +110,7 @@ void SendGift(HandlerContext& context, const json& request)
     Account* account = context.state.accounts.Find(context.session.profileId);
     const Gift* gift = FindGift(IntOf(request, "gift_id", 0));
     const int receiver = IntOf(request, "pl_id", 0);
-    if (!table || !account || !gift || !Seated(*table, receiver)) {
+    if (!table || !account || !gift || table->SeatOf(receiver) < 0) {
         context.Reply(Refusal("tb_3"));
         return;
     }
@@ -124,7 +119,7 @@ void SendGift(HandlerContext& context, const json& request)
         return;
     }
     account->chips -= gift->price;
-    context.Reply({ { "_c", "tb_3" }, { "result", 0 }, { "gift_id", gift->id }, { "recv_pl_id", receiver },
+    TellTable(context, *table, { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", gift->id }, { "recv_pl_id", receiver },
         { "send_pl_id", account->id } });
 }
 
