@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/Helpers.h"
 #include "lobby/LobbyManager.h"
@@ -65,13 +67,30 @@ engine::RectTransform* BuildPage(engine::GameObject* parent, const std::string& 
     return page;
 }
 
+// The rows' container, inside a clipped viewport that scrolls it when the rows outgrow the page.
 engine::RectTransform* BuildList(engine::RectTransform* page, float top)
 {
-    auto* list = engine::RectTransform::CreateObject("List", page);
-    list->SetAnchors({ 0, 0 }, { 1, 1 });
-    list->SetSizeDelta({ 0, -top });
-    list->SetAnchoredPosition({ 0, -top / 2 });
+    auto* viewport = engine::RectTransform::CreateObject("ListViewport", page);
+    viewport->SetAnchors({ 0, 0 }, { 1, 1 });
+    viewport->SetSizeDelta({ 0, -top });
+    viewport->SetAnchoredPosition({ 0, -top / 2 });
+    viewport->Owner()->AddComponent<engine::RectMask2D>();
+    auto* scroll = viewport->Owner()->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    auto* list = engine::RectTransform::CreateObject("List", viewport);
+    list->SetAnchors({ 0, 1 }, { 1, 1 });
+    list->SetPivot({ 0.5f, 1 });
+    list->SetSizeDelta({ 0, 0 });
+    list->SetAnchoredPosition({ 0, 0 });
+    scroll->SetContent(list);
     return list;
+}
+
+// The container grows to hold its rows, so the viewport can scroll through all of them.
+void FitRows(engine::RectTransform* container, size_t rows)
+{
+    container->SetSizeDelta({ 0, float(rows) * (RowSize.y + RowGap) });
+    container->SetAnchoredPosition({ 0, 0 });
 }
 
 engine::Text* BuildEmptyText(engine::RectTransform* page, const std::string& text)
@@ -178,6 +197,7 @@ void FriendListView::ListFriends()
         row->buttonProfile = W::Button("Profile", owner, { 1, 0.5f }, { -90, 0 }, { 140, 60 }, "PROFILE", P::FeltLight, 22);
         row->Fill(shown[i]);
     }
+    FitRows(_friendItemsContainer, shown.size());
     if (textNoFriends) {
         Helpers::SetActive(textNoFriends, shown.empty());
         textNoFriends->SetText(_searchText.empty() ? "You have no friends in Quillbrook."
@@ -239,6 +259,7 @@ void FriendRequestsTab::List()
         row->buttonDeny = W::Button("Deny", owner, { 1, 0.5f }, { -80, 0 }, { 140, 64 }, "DENY", P::Red, 24);
         row->SetRequest(requests[i]);
     }
+    FitRows(content, requests.size());
     if (textNoRequests)
         Helpers::SetActive(textNoRequests, requests.empty());
 }
@@ -334,6 +355,7 @@ void RecentlyPlayedPlayersTab::Rebuild()
         row->buttonProfile = W::Button("Profile", owner, { 1, 0.5f }, { -90, 0 }, { 140, 60 }, "PROFILE", P::FeltLight, 22);
         row->Fill(shown[i]);
     }
+    FitRows(recentlyPlayedPlayerItemContainer, shown.size());
 }
 
 // ---------------------------------------------------------------- friends screen

@@ -271,5 +271,35 @@ TEST(GinTableTest, TheBotLeavingBetweenHandsEndsTheMatchAndEmptiesItsSeat)
     EXPECT_FALSE(leaving.BotSeated());
 }
 
+// A host waiting alone takes one invited guest into the bot's seat; nobody deals to two
+// guests, and once the guest is up the seat is the bot's again.
+TEST(GinTableTest, AnInvitedGuestTakesTheEmptySeatAndNobodyDealsToTwoGuests)
+{
+    GinOptions options;
+    options.botSeated = false;
+    GinTable table(5, SeatInfo { 1001, "Host", false }, options);
+    ASSERT_TRUE(table.SeatGuest(SeatInfo { 1002, "Guest", false }));
+    EXPECT_FALSE(table.SeatGuest(SeatInfo { 1003, "Late", false })) << "the seat is taken";
+    EXPECT_EQ(table.SeatOf(1001), GinTable::HumanSeat);
+    EXPECT_EQ(table.SeatOf(1002), GinTable::BotSeat);
+    EXPECT_EQ(table.SeatOf(1003), -1);
+    EXPECT_EQ(table.JoinReply(GinTable::BotSeat)["pos"], GinTable::BotSeat);
+    EXPECT_EQ(table.JoinReply(GinTable::BotSeat)["players"].size(), 2u);
+    EXPECT_EQ(table.SatDown(GinTable::BotSeat)["player"]["id"], 1002);
+    EXPECT_EQ(table.SeatBot()[0]["result"], GinTable::Refused);
+    EXPECT_EQ(table.NextHand()[0]["err_code"], "two_guests");
+    const auto ready = table.Ready(0.5, GinTable::BotSeat);
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0]["pl_id"], 1002);
+    EXPECT_FALSE(table.HandActive());
+
+    const auto left = table.GuestLeaves();
+    EXPECT_EQ(left["_c"], "tb_10");
+    EXPECT_EQ(left["pl_id"], 1002);
+    EXPECT_EQ(table.SeatOf(1002), -1);
+    EXPECT_EQ(table.SeatBot()[0]["result"], 0);
+    EXPECT_TRUE(table.Seated(GinTable::BotSeat).bot);
+}
+
 }
 }

@@ -156,5 +156,25 @@ TEST_F(FriendsScreenTest, TheInviteCodeTabOpensTheReferralScreenAndKeepsThePrevi
     EXPECT_EQ(view->_tabGroup->SelectedIndex(), 1);
 }
 
+TEST_F(FriendsScreenTest, AListLongerThanThePageScrollsInsideIt)
+{
+    json offline = json::array();
+    for (int id = 3001; id <= 3009; ++id)
+        offline.push_back(Friend(id, "Guest"));
+    friends->Authorized({ { "online", json::array() }, { "offline", offline } }, json::array());
+    FriendManager::OnFriendsUpdated.Raise();
+    Step(2);
+    auto* container = List()->_friendItemsContainer;
+    ASSERT_EQ(container->Owner()->ChildCount(), 9u);
+    auto* viewport = engine::RectTransform::Of(container->Owner()->Parent());
+    EXPECT_GT(container->WorldRect().height, viewport->WorldRect().height);
+    const auto top = container->AnchoredPosition().y;
+    const auto centre = ScreenCenterOf(viewport->Owner());
+    Drag(centre, { centre.x, centre.y + 300 }, 10);
+    Step(2);
+    EXPECT_NE(container->AnchoredPosition().y, top) << "the rows move under the finger";
+    Shoot("friends-scrolled");
+}
+
 }
 }

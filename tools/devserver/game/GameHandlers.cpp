@@ -3,14 +3,17 @@
 #include "devserver/game/GinTable.h"
 #include "devserver/handlers/Handlers.h"
 
+#include <algorithm>
+
 namespace devserver {
 
 using nlohmann::json;
 
 namespace {
 
-// Runs a move on the caller's table; a request without a signed-in table is refused.
-Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, const json&)> move)
+// Runs a move on the caller's table from the caller's seat; a request without a
+// signed-in table is refused.
+Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, const json&, int seat)> move)
 {
     return [code, move](HandlerContext& context, const json& request) {
         const auto found = context.state.tables.find(context.session.profileId);
@@ -19,7 +22,8 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
             return;
         }
         const bool wasOver = found->second->MatchOver();
-        for (auto& message : move(*found->second, request))
+        const int seat = std::max(found->second->SeatOf(context.session.profileId), 0);
+        for (auto& message : move(*found->second, request, seat))
             context.Reply(std::move(message));
         if (!wasOver && found->second->MatchOver()) {
             GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
@@ -63,16 +67,15 @@ void StartGame(HandlerContext& context, const json& request)
 
 void RegisterGameHandlers(HandlerRegistry& registry)
 {
-    constexpr int Me = GinTable::HumanSeat;
     registry.Add("dv_1", StartGame);
-    registry.Add("g_3", OnTable("g_3", [](GinTable& table, const json&) { return table.Pass(Me); }));
-    registry.Add("g_4", OnTable("g_4", [](GinTable& table, const json& request) { return table.TakeDiscard(Me, CardId(request)); }));
-    registry.Add("g_5", OnTable("g_5", [](GinTable& table, const json&) { return table.TakeStock(Me); }));
-    registry.Add("g_6", OnTable("g_6", [](GinTable& table, const json& request) { return table.Throw(Me, CardId(request)); }));
-    registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&) { return table.PlayerIdle(Me); }));
-    registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request) { return table.Finish(Me, request); }));
-    registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&) { return GinTable::Messages { table.Sync(Me) }; }));
-    registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&) { return table.NextHand(); }));
+    registry.Add("g_3", OnTable("g_3", [](GinTable& table, const json&, int seat) { return table.Pass(seat); }));
+    registry.Add("g_4", OnTable("g_4", [](GinTable& table, const json& request, int seat) { return table.TakeDiscard(seat, CardId(request)); }));
+    registry.Add("g_5", OnTable("g_5", [](GinTable& table, const json&, int seat) { return table.TakeStock(seat); }));
+    registry.Add("g_6", OnTable("g_6", [](GinTable& table, const json& request, int seat) { return table.Throw(seat, CardId(request)); }));
+    registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&, int seat) { return table.PlayerIdle(seat); }));
+    registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request, int seat) { return table.Finish(seat, request); }));
+    registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&, int seat) { return GinTable::Messages { table.Sync(seat) }; }));
+    registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&, int) { return table.NextHand(); }));
     registry.Add("tb_2", [](HandlerContext& context, const json&) { LeaveTable(context); });
 }
 

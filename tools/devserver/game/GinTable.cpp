@@ -319,6 +319,8 @@ GinTable::Messages GinTable::NextHand()
 {
     if (_handActive || _matchOver)
         return { Refuse("tb_1", _handActive ? "hand_in_progress" : "match_over") };
+    if (_guestSeated)
+        return { Refuse("tb_1", "two_guests") };
     if (_options.botLeavesAfterHands > 0 && _round >= _options.botLeavesAfterHands && _botSeated)
         return BotLeaves();
     return StartHand();
