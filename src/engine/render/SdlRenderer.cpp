@@ -2,6 +2,8 @@
 
 #include "engine/AssetFolder.h"
 #include "engine/Debug.h"
+#include "engine/SceneChanges.h"
+#include "engine/WorldScene.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/QuadRaster.h"
 #include "engine/render/TextureCache.h"
@@ -174,6 +176,16 @@ bool SdlRenderer::Draw(const UiDrawList& list)
         return false;
     _changed = std::move(areas);
     return true;
+}
+
+bool SdlRenderer::DrawScene()
+{
+    if (_drawn && _sceneChanges == SceneChanges::Count())
+        return false;
+    UiDrawList frame = WorldScene::BuildFrame();
+    // Counted after the build: the layout pass it runs may itself move what it then describes.
+    _sceneChanges = SceneChanges::Count();
+    return Draw(frame);
 }
 
 void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)

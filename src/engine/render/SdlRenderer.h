@@ -3,6 +3,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
     // True when the surface changed: the list differs from the last one drawn.
     bool Draw(const UiDrawList& list);
+    // Draws what the world and the canvases show now, as Draw does; after a frame in which
+    // nothing drawn changed it neither builds nor compares the frame and answers false.
+    bool DrawScene();
     // The parts of the surface the last Draw that returned true changed (surface pixels).
     const std::vector<SDL_Rect>& Changed() const { return _changed; }
     // The next Draw draws even an unchanged list.
@@ -87,6 +91,7 @@ private:
     bool _ready { false };
     bool _drawn { false };
     bool _skipHidden { true };
+    uint64_t _sceneChanges { 0 };   // the change count when DrawScene last built a frame
     int _width { 0 };
     int _height { 0 };
     SDL_Surface* _surface { nullptr };
