@@ -151,4 +151,19 @@ void IdleTableFrame(benchmark::State& state)
 
 BENCHMARK(IdleTableFrame)->Unit(benchmark::kMicrosecond);
 
+// The same idle table as the window draws it: nothing changed, so no frame is built.
+void IdleTableFrameInTheWindow(benchmark::State& state)
+{
+    BuildFullTable()->Clear();
+    SdlRenderer renderer;
+    renderer.DrawScene();
+    for (auto _ : state) {
+        Application::Step(1.0 / 60);
+        benchmark::DoNotOptimize(renderer.DrawScene());
+    }
+    Application::ResetForTests();
+}
+
+BENCHMARK(IdleTableFrameInTheWindow)->Unit(benchmark::kMicrosecond);
+
 }

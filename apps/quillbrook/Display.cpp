@@ -51,7 +51,8 @@ Display::Display(std::optional<std::string> screenshotFile) : _state(std::make_u
     engine::Application::SetRenderHook([state] {
         state->window.PumpEvents();
         bool repaint = state->window.TakeRepaint();
-        bool drawn = state->renderer.Draw(engine::WorldScene::BuildFrame());
+        state->renderer.DrawInto(state->window.Surface());
+        bool drawn = state->renderer.DrawScene();
         if (drawn || repaint)
             state->window.Present(state->renderer.Surface(), repaint ? nullptr : &state->renderer.Changed());
     });

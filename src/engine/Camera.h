@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -22,11 +23,11 @@ public:
     static Camera* Main();
 
     float OrthographicSize() const { return _orthographicSize; }
-    void SetOrthographicSize(float size) { _orthographicSize = size > 0.001f ? size : 0.001f; }
+    void SetOrthographicSize(float size) { SceneChanges::Assign(_orthographicSize, size > 0.001f ? size : 0.001f); }
     const Color& BackgroundColor() const { return _background; }
-    void SetBackgroundColor(const Color& color) { _background = color; }
+    void SetBackgroundColor(const Color& color) { SceneChanges::Assign(_background, color); }
     float BlendSeconds() const { return _blendSeconds; }
-    void SetBlendSeconds(float seconds) { _blendSeconds = seconds; }
+    void SetBlendSeconds(float seconds) { SceneChanges::Assign(_blendSeconds, seconds); }
 
     float Aspect() const;
     // Screen pixels per world unit.

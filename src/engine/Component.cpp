@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/SceneChanges.h"
 #include "engine/TypeName.h"
 #include "engine/World.h"
 
@@ -10,6 +11,7 @@ void Component::SetEnabled(bool enabled)
     if (_enabled == enabled)
         return;
     _enabled = enabled;
+    SceneChanges::Mark();
     if (!_destroyed)
         World::Get().Sync(this);
 }

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/Debug.h"
+#include "engine/SceneChanges.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent)
 {
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* created = object.get();
+    SceneChanges::Mark();
     if (parent) {
         object->_parent = parent;
         if (parent->_destroyed) {
@@ -39,6 +41,7 @@ void GameObject::SetActive(bool active)
     if (_activeSelf == active)
         return;
     _activeSelf = active;
+    SceneChanges::Mark();
     World::Get().SyncTree(this);
 }
 
@@ -71,6 +74,7 @@ void GameObject::SetParent(GameObject* parent)
     } else {
         world.AddRoot(std::move(owned), scene ? *scene : world.ActiveScene());
     }
+    SceneChanges::Mark();
     world.SyncTree(this);
 }
 
@@ -111,6 +115,8 @@ void GameObject::SetSiblingIndex(size_t index)
     auto& siblings = World::Get().SiblingsOf(this);
     size_t current = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
+    if (index != current)
+        SceneChanges::Mark();
     if (index < current)
         std::rotate(siblings.begin() + index, siblings.begin() + current, siblings.begin() + current + 1);
     else if (index > current)
@@ -177,6 +183,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     }
     _components.push_back(std::move(component));
     _componentAnswers.clear();
+    SceneChanges::Mark();
     if (!_destroyed)
         World::Get().Sync(attached);
 }

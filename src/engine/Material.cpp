@@ -1,5 +1,6 @@
 #include "engine/Material.h"
 
+#include "engine/SceneChanges.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
@@ -20,10 +21,11 @@ void Material::SetFloat(int id, float value)
 {
     for (auto& [key, stored] : _floats)
         if (key == id) {
-            stored = value;
+            SceneChanges::Assign(stored, value);
             return;
         }
     _floats.emplace_back(id, value);
+    SceneChanges::Mark();
 }
 
 float Material::GetFloat(int id) const
@@ -45,10 +47,11 @@ void Material::SetColor(std::string_view name, const Color& color)
     int id = PropertyToID(name);
     for (auto& [key, stored] : _colors)
         if (key == id) {
-            stored = color;
+            SceneChanges::Assign(stored, color);
             return;
         }
     _colors.emplace_back(id, color);
+    SceneChanges::Mark();
 }
 
 Color Material::GetColor(std::string_view name) const

@@ -1,5 +1,6 @@
 #include "engine/ParticleEmitter.h"
 
+#include "engine/SceneChanges.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -82,6 +83,8 @@ void ParticleEmitter::Play()
 
 void ParticleEmitter::Clear()
 {
+    if (!_particles.empty())
+        SceneChanges::Mark();
     _particles.clear();
     _emitting = false;
     _finishPending = false;
@@ -108,6 +111,8 @@ void ParticleEmitter::Emit(int count)
 {
     std::uniform_real_distribution<float> spread(-_spread / 2, _spread / 2);
     Vector2 origin = Origin();
+    if (count > 0)
+        SceneChanges::Mark();
     for (int i = 0; i < count; ++i) {
         float angle = (_direction + spread(_random)) * Radians;
         _particles.push_back({ origin, Vector2 { std::cos(angle), std::sin(angle) } * _speed, 0 });
@@ -121,6 +126,9 @@ void ParticleEmitter::Update()
 
 void ParticleEmitter::Advance(float seconds)
 {
+    // Live particles move every frame; the frame after the last one died shows none.
+    if (!_particles.empty())
+        SceneChanges::Mark();
     if (_emitting) {
         float emitting = _duration < 0 ? seconds : std::min(seconds, _duration - _emittedFor);
         _emittedFor += seconds;
@@ -155,6 +163,8 @@ void ParticleEmitter::Advance(float seconds)
         particle.position += particle.velocity * seconds;
         return false;
     });
+    if (!_particles.empty())
+        SceneChanges::Mark();
     if (_finishPending && !IsAlive()) {
         _finishPending = false;
         if (Finished)

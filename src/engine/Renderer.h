@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/ui/Affine2D.h"
@@ -24,9 +25,9 @@ struct WorldView {
 class Renderer : public Component {
 public:
     int SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(int layer) { _sortingLayer = layer; }
+    void SetSortingLayer(int layer) { SceneChanges::Assign(_sortingLayer, layer); }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) { SceneChanges::Assign(_sortingOrder, order); }
 
     Material& GetMaterial() { return _material; }
     const Material& GetMaterial() const { return _material; }
@@ -52,9 +53,9 @@ private:
 class SortingGroup final : public Component {
 public:
     int SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(int layer) { _sortingLayer = layer; }
+    void SetSortingLayer(int layer) { SceneChanges::Assign(_sortingLayer, layer); }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) { SceneChanges::Assign(_sortingOrder, order); }
 
 private:
     int _sortingLayer { 0 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -14,19 +15,19 @@ namespace engine {
 class SpriteRenderer final : public Renderer {
 public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { SceneChanges::Assign(_sprite, std::move(sprite)); }
     const Color& GetColor() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    void SetColor(const Color& color) { SceneChanges::Assign(_color, color); }
     float Alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetAlpha(float alpha) { SceneChanges::Assign(_color.a, alpha); }
     bool FlipX() const { return _flipX; }
-    void SetFlipX(bool flip) { _flipX = flip; }
+    void SetFlipX(bool flip) { SceneChanges::Assign(_flipX, flip); }
     bool FlipY() const { return _flipY; }
-    void SetFlipY(bool flip) { _flipY = flip; }
+    void SetFlipY(bool flip) { SceneChanges::Assign(_flipY, flip); }
 
     // World units; zero means the sprite's own size (one unit square without a sprite).
     Vector2 Size() const;
-    void SetSize(Vector2 size) { _size = size; }
+    void SetSize(Vector2 size) { SceneChanges::Assign(_size, size); }
 
     void Draw(const WorldView& view, std::vector<UiDrawCommand>& out) const override;
     Rect Bounds() const override;

@@ -44,19 +44,19 @@ Affine3D Transform::WorldToLocal() const
 void Transform::SetPosition(Vector3 position)
 {
     Affine3D parent = ParentToWorld();
-    _localPosition = parent.Invertible() ? parent.Inverse().Apply(position) : position;
+    SceneChanges::Assign(_localPosition, parent.Invertible() ? parent.Inverse().Apply(position) : position);
 }
 
 void Transform::SetEulerAngles(Vector3 angles)
 {
     Affine3D parent = ParentToWorld();
     if (!parent.Invertible()) {
-        _localEuler = angles;
+        SceneChanges::Assign(_localEuler, angles);
         return;
     }
     // The rotation that, composed under the parent's, gives the asked world rotation.
     Affine3D parentRotation = Affine3D::Rotation(parent.EulerAngles());
-    _localEuler = (parentRotation.Inverse() * Affine3D::Rotation(angles)).EulerAngles();
+    SceneChanges::Assign(_localEuler, (parentRotation.Inverse() * Affine3D::Rotation(angles)).EulerAngles());
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Affine3D.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,11 +25,11 @@ public:
     static Transform* Of(GameObject* object);
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) { SceneChanges::Assign(_localPosition, position); }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 angles) { _localEuler = angles; }
+    void SetLocalEulerAngles(Vector3 angles) { SceneChanges::Assign(_localEuler, angles); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) { SceneChanges::Assign(_localScale, scale); }
 
     Vector3 Position() const { return LocalToWorld().t; }
     // Moves the object so that its pivot lands on the world point.

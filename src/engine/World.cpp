@@ -2,6 +2,7 @@
 
 #include "engine/BuildScope.h"
 #include "engine/Debug.h"
+#include "engine/SceneChanges.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -163,6 +164,7 @@ void World::MarkDestroyed(GameObject* object)
 
 void World::DestroyObject(GameObject* object)
 {
+    SceneChanges::Mark();
     MarkDestroyed(object);
     if (object->_parent || object->_scene)
         _deadObjects.push_back(Detach(object));
@@ -173,6 +175,7 @@ void World::DestroyObject(GameObject* object)
 
 void World::DestroyComponent(Component* component)
 {
+    SceneChanges::Mark();
     component->_destroyed = true;
     component->_alive.reset();
     Sync(component);

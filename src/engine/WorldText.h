@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/ui/TextAnchor.h"
@@ -14,15 +15,15 @@ namespace engine {
 class WorldText final : public Renderer {
 public:
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { SceneChanges::Assign(_text, std::move(text)); }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size; }
+    void SetFontSize(float size) { SceneChanges::Assign(_fontSize, size); }
     const Color& GetColor() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    void SetColor(const Color& color) { SceneChanges::Assign(_color, color); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { SceneChanges::Assign(_alignment, alignment); }
     Vector2 Size() const { return _size; }
-    void SetSize(Vector2 size) { _size = size; }
+    void SetSize(Vector2 size) { SceneChanges::Assign(_size, size); }
 
     void Draw(const WorldView& view, std::vector<UiDrawCommand>& out) const override;
     Rect Bounds() const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -207,27 +208,35 @@ std::pair<int, int> RowsOf(const RasterTarget& target, const RasterQuad& quad)
     return { std::max(target.clipY0, int(std::floor(*low - 1))), std::min(target.clipY1, int(std::ceil(*high + 1))) };
 }
 
-// An unturned whole picture, already at its drawn size: copied row by row, the opaque
-// middle of an untinted row in one go.
-void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, int left, int top, const Tint& tint)
+// An unturned whole picture, already at its drawn size, maybe mirrored: copied row by
+// row, the opaque middle of an untinted row in one go.
+void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, int left, int top, const Tint& tint, bool flipX = false,
+    bool flipY = false)
 {
     int x0 = std::max(left, target.clipX0), x1 = std::min(left + picture.width, target.clipX1);
     int y0 = std::max(top, target.clipY0), y1 = std::min(top + picture.height, target.clipY1);
+    // The source column of surface column x.
+    auto column = [&](int x) { return flipX ? left + picture.width - 1 - x : x - left; };
     auto blend = [&](uint32_t* row, const uint32_t* source, int from, int to) {
         for (int x = from; x < to; ++x)
-            Over(tint.Apply(source[x - left]), row[x]);
+            Over(tint.Apply(source[column(x)]), row[x]);
     };
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
-        const uint32_t* source = &picture.pixels[size_t(y - top) * size_t(picture.width)];
-        auto [opaqueFrom, opaqueTo] = picture.opaqueRuns[size_t(y - top)];
-        int from = std::clamp(left + opaqueFrom, x0, x1), to = std::clamp(left + opaqueTo, from, x1);
+        int sourceRow = flipY ? picture.height - 1 - (y - top) : y - top;
+        const uint32_t* source = &picture.pixels[size_t(sourceRow) * size_t(picture.width)];
+        auto [opaqueFrom, opaqueTo] = picture.opaqueRuns[size_t(sourceRow)];
+        int runFrom = flipX ? picture.width - opaqueTo : opaqueFrom, runTo = flipX ? picture.width - opaqueFrom : opaqueTo;
+        int from = std::clamp(left + runFrom, x0, x1), to = std::clamp(left + runTo, from, x1);
         if (!tint.plain || from == to) {
             blend(row, source, x0, x1);
             continue;
         }
         blend(row, source, x0, from);
-        std::copy(source + (from - left), source + (to - left), row + from);
+        if (flipX)
+            std::reverse_copy(source + column(to - 1), source + column(from) + 1, row + from);
+        else
+            std::copy(source + (from - left), source + (to - left), row + from);
         blend(row, source, to, x1);
     }
 }
@@ -256,7 +265,9 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
             inner = outer;
         else if (!RowSpan(view, map, y, -1.0f / acrossLength, -1.0f / upLength, inner))
             inner = { outer.end + 1, outer.end };
-        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        // Indexed by surface column: the target may be a copy starting at originX.
+        uint32_t* row = target.pixels + ptrdiff_t(y - target.originY) * target.pitch;
+        const int shift = target.originX;
         float s0 = map.S(y), t0 = map.T(y);
         auto edgePixel = [&](int x) {
             float s = s0 + map.dsdx * float(x), t = t0 + map.dtdx * float(x);
@@ -266,7 +277,7 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
             int tx = std::clamp(int(uBase + uScale * std::clamp(s, 0.0f, 1.0f)), 0, picture.width - 1);
             int ty = std::clamp(int(vBase + vScale * std::clamp(t, 0.0f, 1.0f)), 0, picture.height - 1);
             uint32_t src = tint.Apply(picture.At(tx, ty));
-            Over(cover < 1 ? Scale(src, uint32_t(cover * 256)) : src, row[x]);
+            Over(cover < 1 ? Scale(src, uint32_t(cover * 256)) : src, row[x - shift]);
         };
         for (int x = std::max(outer.begin, clipFrom); x < std::min({ inner.begin, outer.end + 1, clipTo + 1 }); ++x)
             edgePixel(x);
@@ -277,12 +288,51 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
             u += du * (from - inner.begin), v += dv * (from - inner.begin);
             for (int x = from; x <= to; ++x, u += du, v += dv) {
                 int tx = std::clamp(u >> 16, 0, picture.width - 1), ty = std::clamp(v >> 16, 0, picture.height - 1);
-                Over(tint.Apply(picture.At(tx, ty)), row[x]);
+                Over(tint.Apply(picture.At(tx, ty)), row[x - shift]);
             }
         }
         for (int x = std::max({ inner.end + 1, outer.begin, clipFrom }); x <= std::min(outer.end, clipTo); ++x)
             edgePixel(x);
     }
+}
+
+// A turned picture drawn from the copy kept of it when it was drawn the same way in an
+// earlier frame; the first time, or while it moves, it is drawn directly.
+void DrawTurnedKept(const RasterTarget& target, const RasterImage& image, const RasterImage::Level& sized, const RasterQuad& quad, float det,
+    const Tint& tint, uint64_t frame)
+{
+    float originX = std::floor(quad.origin.x), originY = std::floor(quad.origin.y);
+    RasterImage::TurnedKey key { { quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height, quad.across.x, quad.across.y, quad.up.x, quad.up.y,
+                                     quad.origin.x - originX, quad.origin.y - originY },
+        uint32_t(quad.tint[0]) << 24 | uint32_t(quad.tint[1]) << 16 | uint32_t(quad.tint[2]) << 8 | quad.tint[3], quad.whole, target.viewX0,
+        target.viewX1, int(originX), int(originY) };
+    if (const RasterImage::TurnedCopy* copy = image.TurnedTo(key, frame)) {
+        if (!copy->level.pixels.empty())
+            DrawUpright(target, copy->level, copy->left, copy->top, Tint({ 255, 255, 255, 255 }));
+        return;
+    }
+    if (!image.WantsTurnedCopy(key, frame)) {
+        DrawTurned(target, sized, quad, det, tint, quad.whole);
+        return;
+    }
+    // The whole picture as it would be drawn, onto clear pixels: blending the copy later
+    // gives exactly what drawing it directly would.
+    float xs[] = { quad.origin.x, quad.origin.x + quad.across.x, quad.origin.x + quad.up.x, quad.origin.x + quad.across.x + quad.up.x };
+    float ys[] = { quad.origin.y, quad.origin.y + quad.across.y, quad.origin.y + quad.up.y, quad.origin.y + quad.across.y + quad.up.y };
+    auto [xLow, xHigh] = std::minmax_element(std::begin(xs), std::end(xs));
+    auto [yLow, yHigh] = std::minmax_element(std::begin(ys), std::end(ys));
+    int left = std::max(target.viewX0, int(std::floor(*xLow - 1))), right = std::min(target.viewX1, int(std::ceil(*xHigh + 1)));
+    int top = int(std::floor(*yLow - 1)), bottom = int(std::ceil(*yHigh + 1));
+    RasterImage::TurnedCopy copy { { std::max(0, right - left), std::max(0, bottom - top), {}, {} }, left, top };
+    if (copy.level.width > 0 && copy.level.height > 0) {
+        copy.level.pixels.assign(size_t(copy.level.width) * size_t(copy.level.height), 0);
+        RasterTarget onto { copy.level.pixels.data(), copy.level.width, left, top, right, bottom, target.viewX0, top, target.viewX1, bottom, left, top };
+        DrawTurned(onto, sized, quad, det, tint, quad.whole);
+        copy.level.FindOpaqueRuns();
+    }
+    const RasterImage::TurnedCopy* kept = image.KeepTurned(key, std::move(copy), frame);
+    if (!kept->level.pixels.empty())
+        DrawUpright(target, kept->level, kept->left, kept->top, Tint({ 255, 255, 255, 255 }));
 }
 
 // A piece of one colour (the middle of a halo), however large: filled where it shows.
@@ -341,17 +391,62 @@ void RasterImage::Level::FindOpaqueRuns()
     }
 }
 
-RasterImage::RasterImage(int width, int height, const uint8_t* rgba)
+RasterImage::RasterImage(int width, int height, std::shared_ptr<const std::vector<uint8_t>> rgba)
+    : _width(std::max(1, width)), _height(std::max(1, height)), _source(std::move(rgba))
 {
-    Level full { std::max(1, width), std::max(1, height), {}, {} };
-    full.pixels.resize(size_t(full.width) * size_t(full.height));
-    for (size_t i = 0; i < full.pixels.size(); ++i)
-        full.pixels[i] = Premultiplied(rgba + i * 4);
-    full.FindOpaqueRuns();
-    _levels.push_back(std::move(full));
+    if (!_source || _source->size() < size_t(_width) * size_t(_height) * 4)
+        _source = std::make_shared<const std::vector<uint8_t>>(size_t(_width) * size_t(_height) * 4, uint8_t(0));
     FindOpaqueCore();
-    while (_levels.back().width > 1 || _levels.back().height > 1)
+}
+
+RasterImage::RasterImage(int width, int height, const uint8_t* rgba)
+    : RasterImage(width, height,
+          std::make_shared<const std::vector<uint8_t>>(rgba, rgba + size_t(std::max(1, width)) * size_t(std::max(1, height)) * 4))
+{
+}
+
+const RasterImage::Level& RasterImage::LevelAt(size_t index) const
+{
+    _levelsAsked = true;
+    if (_levels.empty()) {
+        Level full { _width, _height, {}, {} };
+        full.pixels.resize(size_t(_width) * size_t(_height));
+        for (size_t i = 0; i < full.pixels.size(); ++i)
+            full.pixels[i] = Premultiplied(_source->data() + i * 4);
+        full.FindOpaqueRuns();
+        _levels.push_back(std::move(full));
+    }
+    while (_levels.size() <= index && (_levels.back().width > 1 || _levels.back().height > 1))
         _levels.push_back(Halved(_levels.back()));
+    return _levels[std::min(index, _levels.size() - 1)];
+}
+
+size_t RasterImage::ForgetLevelsIfUnused(int idleFrames) const
+{
+    if (std::exchange(_levelsAsked, false) || _levels.empty()) {
+        _levelsIdle = 0;
+        return 0;
+    }
+    if (++_levelsIdle < idleFrames)
+        return 0;
+    size_t freed = 0;
+    for (const Level& level : _levels)
+        freed += level.Bytes();
+    _levels.clear();
+    return freed;
+}
+
+size_t RasterImage::KeptBytes() const
+{
+    size_t kept = 0;
+    for (const Level& level : _levels)
+        kept += level.Bytes();
+    for (const auto& [key, copy] : _resampled)
+        kept += copy.level.Bytes();
+    for (const auto& [key, turned] : _turned)
+        if (turned.copy)
+            kept += turned.copy->level.Bytes();
+    return kept;
 }
 
 // The rows around the middle whose opaque runs span most of the width (a card without
@@ -359,6 +454,7 @@ RasterImage::RasterImage(int width, int height, const uint8_t* rgba)
 void RasterImage::FindOpaqueCore()
 {
     const Level& full = Full();
+    _levelsAsked = false;
     auto spans = [&](int y) {
         auto [from, to] = full.opaqueRuns[size_t(y)];
         return from * 10 <= full.width && to * 10 >= full.width * 9;
@@ -383,16 +479,16 @@ void RasterImage::FindOpaqueCore()
 const RasterImage::Level& RasterImage::LevelFor(float texelsPerPixel) const
 {
     size_t index = 0;
-    while (index + 1 < _levels.size() && texelsPerPixel >= 2) {
+    for (int width = _width, height = _height; (width > 1 || height > 1) && texelsPerPixel >= 2; ++index) {
         texelsPerPixel /= 2;
-        ++index;
+        width = std::max(1, width / 2), height = std::max(1, height / 2);
     }
-    return _levels[index];
+    return LevelAt(index);
 }
 
 const RasterImage::Level* RasterImage::ResampledTo(const Rect& uv, int width, int height, uint64_t frame) const
 {
-    if (uv == Rect { 0, 0, 1, 1 } && width == Full().width && height == Full().height)
+    if (uv == Rect { 0, 0, 1, 1 } && width == _width && height == _height)
         return &Full();
     if (width <= 0 || height <= 0 || int64_t(width) * height > MaxResampledPixels)
         return nullptr;
@@ -404,7 +500,7 @@ const RasterImage::Level* RasterImage::ResampledTo(const Rect& uv, int width, in
         if (_resampled.size() >= KeptCopies)
             _resampled.erase(std::min_element(_resampled.begin(), _resampled.end(),
                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
-        float texelsPerPixel = std::max(uv.width * float(Full().width) / float(width), uv.height * float(Full().height) / float(height));
+        float texelsPerPixel = std::max(uv.width * float(_width) / float(width), uv.height * float(_height) / float(height));
         entry = _resampled.emplace(key, Resampled { Resample(LevelFor(texelsPerPixel), uv, width, height), frame }).first;
     }
     entry->second.lastUse = frame;
@@ -414,6 +510,45 @@ const RasterImage::Level* RasterImage::ResampledTo(const Rect& uv, int width, in
 void RasterImage::ForgetUnusedSince(uint64_t frame) const
 {
     std::erase_if(_resampled, [frame](const auto& entry) { return entry.second.lastUse < frame; });
+    std::erase_if(_turned, [&](const auto& entry) {
+        bool unused = entry.second.lastUse < frame;
+        if (unused && entry.second.copy)
+            --_turnedCopies;
+        return unused;
+    });
+}
+
+const RasterImage::TurnedCopy* RasterImage::TurnedTo(const TurnedKey& key, uint64_t frame) const
+{
+    auto found = _turned.find(key);
+    if (found == _turned.end() || !found->second.copy)
+        return nullptr;
+    found->second.lastUse = frame;
+    return &*found->second.copy;
+}
+
+bool RasterImage::WantsTurnedCopy(const TurnedKey& key, uint64_t frame) const
+{
+    // Enough for a hand and the cards face down around it; a card in flight is seen once per place.
+    constexpr size_t MostCopies = 24, MostSightings = 256;
+    auto found = _turned.find(key);
+    if (found == _turned.end()) {
+        if (_turned.size() < MostSightings)
+            _turned.emplace(key, Turned { std::nullopt, frame, frame });
+        return false;
+    }
+    found->second.lastUse = frame;
+    return found->second.firstSeen < frame && _turnedCopies < MostCopies;
+}
+
+const RasterImage::TurnedCopy* RasterImage::KeepTurned(const TurnedKey& key, TurnedCopy copy, uint64_t frame) const
+{
+    Turned& entry = _turned[key];
+    if (!entry.copy)
+        ++_turnedCopies;
+    entry.copy = std::move(copy);
+    entry.lastUse = frame;
+    return &*entry.copy;
 }
 
 void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame)
@@ -437,25 +572,26 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
             DrawSolid(target, tint.Apply(*colour), quad, det);
             return;
         }
-    bool upright = quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0;
-    if (upright) {
+    // Unturned, or only mirrored (a card lying face down).
+    if (quad.across.y == 0 && quad.up.x == 0) {
         // Edges rounded where they lie, so the pieces of a sliced picture meet exactly.
-        int left = int(std::lround(quad.origin.x)), right = int(std::lround(quad.origin.x + quad.across.x));
-        int top = int(std::lround(quad.origin.y + quad.up.y)), bottom = int(std::lround(quad.origin.y));
+        int left = int(std::lround(std::min(quad.origin.x, quad.origin.x + quad.across.x)));
+        int right = int(std::lround(std::max(quad.origin.x, quad.origin.x + quad.across.x)));
+        int top = int(std::lround(std::min(quad.origin.y, quad.origin.y + quad.up.y)));
+        int bottom = int(std::lround(std::max(quad.origin.y, quad.origin.y + quad.up.y)));
         if (right <= left || bottom <= top)
             return;
         if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, right - left, bottom - top, frame) : nullptr) {
             if (!sized->pixels.empty())
-                DrawUpright(target, *sized, left, top, tint);
+                DrawUpright(target, *sized, left, top, tint, quad.across.x < 0, quad.up.y > 0);
             return;
         }
     } else if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, int(std::lround(acrossLength)), int(std::lround(upLength)), frame) : nullptr) {
         if (!sized->pixels.empty())
-            DrawTurned(target, *sized, quad, det, tint, quad.whole);
+            DrawTurnedKept(target, image, *sized, quad, det, tint, frame);
         return;
     }
-    const RasterImage::Level& full = image.Full();
-    float texelsPerPixel = std::max(quad.uv.width * float(full.width) / acrossLength, quad.uv.height * float(full.height) / upLength);
+    float texelsPerPixel = std::max(quad.uv.width * float(image.Width()) / acrossLength, quad.uv.height * float(image.Height()) / upLength);
     DrawFiltered(target, image.LevelFor(texelsPerPixel), quad, det, tint);
 }
 

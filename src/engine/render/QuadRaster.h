@@ -4,8 +4,11 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -16,7 +19,9 @@ namespace engine {
 // the drawing surface's layout. Besides the picture itself it keeps halved copies (for
 // pictures drawn much smaller than they are) and copies resampled to the pixel sizes it
 // was recently drawn at, so that a card is copied or turned from pixels of its drawn
-// size instead of being filtered anew every frame.
+// size instead of being filtered anew every frame. The premultiplied picture and its
+// halves are made from the straight pixels when first needed and forgotten while only
+// the resampled copies are drawn, so a large picture is not kept three times.
 class RasterImage final {
 public:
     struct Level {
@@ -27,12 +32,20 @@ public:
         std::vector<std::pair<int, int>> opaqueRuns;
         uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
         void FindOpaqueRuns();
+        size_t Bytes() const { return pixels.size() * sizeof(uint32_t); }
     };
 
-    // `rgba` holds width x height pixels of four bytes (red, green, blue, alpha), top row first.
+    // `rgba` holds width x height pixels of four bytes (red, green, blue, alpha), top row
+    // first; it is shared, not copied.
+    RasterImage(int width, int height, std::shared_ptr<const std::vector<uint8_t>> rgba);
+    // Copies the pixels.
     RasterImage(int width, int height, const uint8_t* rgba);
 
-    const Level& Full() const { return _levels.front(); }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // The straight pixels it was made from.
+    const std::vector<uint8_t>& Source() const { return *_source; }
+    const Level& Full() const { return LevelAt(0); }
     // A rectangle of the picture (fractions, v from the bottom) whose pixels are all fully
     // opaque, for drawing what lies under it only where it shows; empty when there is none.
     const Rect& OpaqueCore() const { return _opaqueCore; }
@@ -42,19 +55,61 @@ public:
     // The part `uv` of the picture (fractions, v from the bottom) at width x height
     // pixels; null when that is too large to keep.
     const Level* ResampledTo(const Rect& uv, int width, int height, uint64_t frame) const;
-    // Forgets resampled copies not drawn since `frame`.
+    // A turned whole picture as drawn onto the surface, made from `sized` (its copy at the
+    // drawn size) the second frame it is drawn the same way: what a resting card costs is
+    // then a copy of rows. Null the first time (or past the copies kept): draw it directly.
+    // Its pixels are exactly what drawing it directly would blend.
+    struct TurnedCopy {
+        Level level;
+        int left { 0 };
+        int top { 0 };
+    };
+    struct TurnedKey {
+        std::array<float, 10> geometry;   // uv, across, up, the origin's fractions
+        uint32_t tint;
+        bool smooth;
+        int viewX0, viewX1, originX, originY;
+        auto operator<=>(const TurnedKey&) const = default;
+    };
+    const TurnedCopy* TurnedTo(const TurnedKey& key, uint64_t frame) const;
+    // Notes that the picture is drawn this way now; true when it was in an earlier frame
+    // too and a copy is worth keeping.
+    bool WantsTurnedCopy(const TurnedKey& key, uint64_t frame) const;
+    const TurnedCopy* KeepTurned(const TurnedKey& key, TurnedCopy copy, uint64_t frame) const;
+    // Forgets resampled and turned copies not drawn since `frame`.
     void ForgetUnusedSince(uint64_t frame) const;
+    // Called once a drawn frame: forgets the premultiplied picture and its halves once
+    // `idleFrames` frames in a row did not ask for them; they are made again when next
+    // needed. Answers the bytes freed.
+    size_t ForgetLevelsIfUnused(int idleFrames) const;
+    // The bytes of premultiplied pixels kept now.
+    size_t KeptBytes() const;
 
 private:
     struct Resampled {
         Level level;
         uint64_t lastUse;
     };
+    const Level& LevelAt(size_t index) const;
     void FindOpaqueCore();
 
-    std::vector<Level> _levels;
+    int _width;
+    int _height;
+    std::shared_ptr<const std::vector<uint8_t>> _source;
+    // The full picture, then its halves down to one pixel, made as far as asked; a deque
+    // so that a level handed out stays where it is while smaller ones are added.
+    mutable std::deque<Level> _levels;
+    mutable bool _levelsAsked { false };
+    mutable int _levelsIdle { 0 };
     Rect _opaqueCore;
     mutable std::map<std::tuple<float, float, float, float, int, int>, Resampled> _resampled;
+    struct Turned {
+        std::optional<TurnedCopy> copy;   // none yet: seen once
+        uint64_t firstSeen;
+        uint64_t lastUse;
+    };
+    mutable std::map<TurnedKey, Turned> _turned;
+    mutable size_t _turnedCopies { 0 };
 };
 
 // Where the rasteriser draws: a 0xAARRGGBB surface and the rectangle drawing stays inside.
@@ -65,6 +120,9 @@ struct RasterTarget {
     int pitch;   // pixels per row
     int clipX0, clipY0, clipX1, clipY1;   // half-open, in pixels
     int viewX0, viewY0, viewX1, viewY1;
+    // Where pixels[0] lies: a target can be a piece of a larger surface.
+    int originX { 0 };
+    int originY { 0 };
 };
 
 // One picture drawn onto a parallelogram of the surface (y downwards): `origin` is where

@@ -2,6 +2,8 @@
 
 #include "engine/AssetFolder.h"
 #include "engine/Debug.h"
+#include "engine/SceneChanges.h"
+#include "engine/WorldScene.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/QuadRaster.h"
 #include "engine/render/TextureCache.h"
@@ -112,7 +114,7 @@ SdlRenderer::~SdlRenderer()
         TTF_CloseFont(font);
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
-    if (_surface)
+    if (_surface && _ownsSurface)
         SDL_FreeSurface(_surface);
 }
 
@@ -120,19 +122,25 @@ size_t SdlRenderer::CachedTexts() const { return _texts ? _texts->Size() : 0; }
 
 void SdlRenderer::Resize(int width, int height)
 {
-    if (_surface && width == _width && height == _height)
+    // The rasteriser writes 0xAARRGGBB words: a target with those colour channels, alpha or not, fits.
+    const SDL_PixelFormat* format = _target ? _target->format : nullptr;
+    bool fits = format && _target->w == width && _target->h == height && format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u
+        && format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu && _target->pitch % 4 == 0;
+    SDL_Surface* wanted = fits ? _target : nullptr;
+    if (_surface && width == _width && height == _height && (wanted ? _surface == wanted : _ownsSurface))
         return;
     _texts.reset();
     _textures.reset();
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
-    if (_surface)
+    if (_surface && _ownsSurface)
         SDL_FreeSurface(_surface);
     _renderer = nullptr;
     _drawn = false;
     _width = width;
     _height = height;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, DrawingFormat);
+    _ownsSurface = !wanted;
+    _surface = wanted ? wanted : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, DrawingFormat);
     if (!_surface) {
         Debug::LogError(std::string("Could not create the drawing surface: ") + SDL_GetError());
         return;
@@ -176,13 +184,27 @@ bool SdlRenderer::Draw(const UiDrawList& list)
     return true;
 }
 
+bool SdlRenderer::DrawScene()
+{
+    // A window whose surface was made anew (resized) needs the frame drawn into the new one.
+    bool targetMoved = !_ownsSurface && _surface != _target;
+    if (_drawn && _sceneChanges == SceneChanges::Count() && !targetMoved)
+        return false;
+    UiDrawList frame = WorldScene::BuildFrame();
+    // Counted after the build: the layout pass it runs may itself move what it then describes.
+    _sceneChanges = SceneChanges::Count();
+    return Draw(frame);
+}
+
 void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)
 {
     SDL_RenderSetClipRect(_renderer, &area);
     SDL_Color background = ToSdl(list.background);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(_renderer, &area);
+    // The background shows only where no opaque picture (the felt) covers it.
+    for (const SDL_Rect& part : ShownParts(0, area))
+        SDL_RenderFillRect(_renderer, &part);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const UiDrawCommand& command = list.commands[i];
@@ -191,7 +213,7 @@ void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)
         SDL_Rect bounds = Bounds(command), inside;
         if (!SDL_IntersectRect(&bounds, &area, &inside))
             continue;
-        for (const SDL_Rect& part : ShownParts(i, inside)) {
+        for (const SDL_Rect& part : ShownParts(i + 1, inside)) {
             _area = part;
             DrawCommand(command);
         }
@@ -208,13 +230,13 @@ void SdlRenderer::DrawCommand(const UiDrawCommand& command)
         DrawImage(command);
 }
 
-// A rectangle minus the covers of the commands drawn after it, in at most a few pieces;
-// past that the rectangle is drawn whole.
-std::vector<SDL_Rect> SdlRenderer::ShownParts(size_t index, const SDL_Rect& area) const
+// A rectangle minus the covers of the commands from `firstAbove` on, in at most a few
+// pieces; past that the rectangle is drawn whole.
+std::vector<SDL_Rect> SdlRenderer::ShownParts(size_t firstAbove, const SDL_Rect& area) const
 {
     constexpr size_t MostParts = 16;
     std::vector<SDL_Rect> parts { area };
-    auto later = std::upper_bound(_covers.begin(), _covers.end(), index, [](size_t i, const auto& cover) { return i < cover.first; });
+    auto later = std::lower_bound(_covers.begin(), _covers.end(), firstAbove, [](const auto& cover, size_t i) { return cover.first < i; });
     for (; later != _covers.end() && !parts.empty(); ++later) {
         const SDL_Rect& cover = later->second;
         std::vector<SDL_Rect> left;
@@ -270,8 +292,8 @@ SDL_Rect SdlRenderer::Cover(const UiDrawCommand& command)
     float width = std::abs(across), height = std::abs(up);
     Rect core { 0, 0, 1, 1 };
     float inset = 1;
-    if (SDL_Texture* texture = _textures->For(command)) {
-        const RasterImage* raster = _textures->Raster(texture);
+    if (CachedPicture* picture = _textures->For(command)) {
+        const RasterImage* raster = picture->raster.get();
         if (!raster)
             return None;
         core = raster->OpaqueCore();
@@ -411,25 +433,25 @@ void SdlRenderer::DrawImage(const UiDrawCommand& command)
         DrawGlow(command, quad);
     if (command.color.a <= 0)
         return;
-    SDL_Texture* texture = _textures->For(command);
+    CachedPicture* picture = _textures->For(command);
     SDL_Color color = ToSdl(command.color);
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+    if (picture && picture->texture) {
+        SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture->texture, 255);
     }
     if (!command.quad && command.hole.width > 0 && command.hole.height > 0)
-        DrawRing(texture, color, command);
+        DrawRing(picture, color, command);
     else if (!command.quad && command.fillMethod == FillMethod::Radial360 && fill < 1)
-        DrawRadial(texture, color, command, fill);
-    else if (command.sliced && texture)
-        DrawSliced(texture, color, command, quad);
+        DrawRadial(picture, color, command, fill);
+    else if (command.sliced && picture)
+        DrawSliced(picture, color, command, quad);
     else
-        DrawPicture(texture, color, command, quad);
+        DrawPicture(picture, color, command, quad);
     if (command.shineLocation >= 0 && command.shineLocation <= 1)
         DrawShine(command, quad);
 }
 
-void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
+void SdlRenderer::DrawPicture(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
 {
     Rect part { 0, 0, 1, 1 };
     Rect uv = command.uv;
@@ -442,8 +464,8 @@ void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDra
         part = command.fillOrigin == 1 ? Rect { 0, 1 - fill, 1, fill } : Rect { 0, 0, 1, fill };
         uv = { uv.x, uv.y + part.y * uv.height, uv.width, uv.height * fill };
     }
-    if (!texture || (uv.XMin() >= 0 && uv.XMax() <= 1 && uv.YMin() >= 0 && uv.YMax() <= 1)) {
-        DrawPatch(texture, color, quad, part, uv, part == Rect { 0, 0, 1, 1 });
+    if (!picture || (uv.XMin() >= 0 && uv.XMax() <= 1 && uv.YMin() >= 0 && uv.YMax() <= 1)) {
+        DrawPatch(picture, color, quad, part, uv, part == Rect { 0, 0, 1, 1 });
         return;
     }
     // A range past the picture repeats it: one patch per whole repeat it crosses.
@@ -453,17 +475,16 @@ void SdlRenderer::DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDra
             float v1 = std::min(uv.YMax(), std::floor(v0) + 1);
             Rect piece { part.x + (u0 - uv.x) / uv.width * part.width, part.y + (v0 - uv.y) / uv.height * part.height,
                 (u1 - u0) / uv.width * part.width, (v1 - v0) / uv.height * part.height };
-            DrawPatch(texture, color, quad, piece, { u0 - std::floor(u0), v0 - std::floor(v0), u1 - u0, v1 - v0 }, false);
+            DrawPatch(picture, color, quad, piece, { u0 - std::floor(u0), v0 - std::floor(v0), u1 - u0, v1 - v0 }, false);
             v0 = v1;
         }
         u0 = u1;
     }
 }
 
-void SdlRenderer::DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
+void SdlRenderer::DrawSliced(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, const Quad& quad)
 {
-    int textureWidth = 1, textureHeight = 1;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    int textureWidth = std::max(1, picture->width), textureHeight = std::max(1, picture->height);
     auto [left, bottom, right, top] = command.slice;
     float width = quad.Width(), height = quad.Height();
     // Edges keep their size, shrunk together when the image is smaller than both of them.
@@ -476,13 +497,13 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDraw
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                DrawPatch(texture, color, quad, { xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j] },
+                DrawPatch(picture, color, quad, { xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j] },
                     { us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j] }, false);
 }
 
-void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole)
+void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole)
 {
-    if (const RasterImage* raster = texture ? _textures->Raster(texture) : nullptr) {
+    if (const RasterImage* raster = picture ? picture->raster.get() : nullptr) {
         SDL_FPoint origin = quad.At(part.XMin(), part.YMin()), across = quad.At(part.XMax(), part.YMin()), up = quad.At(part.XMin(), part.YMax());
         RasterQuad piece { { origin.x, origin.y }, { across.x - origin.x, across.y - origin.y }, { up.x - origin.x, up.y - origin.y }, uv,
             { color.r, color.g, color.b, color.a }, whole };
@@ -493,6 +514,7 @@ void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& q
             *raster, piece, _textures->Frame());
         return;
     }
+    SDL_Texture* texture = picture ? picture->texture : nullptr;
     // Upright and unmirrored: a plain copy, which the software renderer does exactly
     // (its triangles misread large textures) and fastest.
     if (quad.Upright()) {
@@ -524,7 +546,7 @@ void SdlRenderer::DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& q
 
 void SdlRenderer::DrawGlow(const UiDrawCommand& command, const Quad& quad)
 {
-    SDL_Texture* halo = _textures->Halo();
+    CachedPicture* halo = _textures->Halo();
     if (!halo)
         return;
     // The halo reaches a fifth of the picture's smaller side beyond its edge.
@@ -537,7 +559,6 @@ void SdlRenderer::DrawGlow(const UiDrawCommand& command, const Quad& quad)
     frame.sliceScale = 2 * reach / float(TextureCache::HaloBorder);
     Color glow = command.glowColor;
     SDL_Color color = ToSdl({ glow.r, glow.g, glow.b, glow.a * command.glow });
-    SDL_SetTextureColorMod(halo, 255, 255, 255);
     DrawSliced(halo, color, frame, grown);
 }
 
@@ -563,8 +584,9 @@ void SdlRenderer::DrawShine(const UiDrawCommand& command, const Quad& quad)
     SDL_RenderGeometry(_renderer, nullptr, fan.data(), int(fan.size()), nullptr, 0);
 }
 
-void SdlRenderer::DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command)
+void SdlRenderer::DrawRing(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command)
 {
+    SDL_Texture* texture = picture ? _textures->Texture(*picture) : nullptr;
     SDL_FRect target { command.rect.x, FlipY(command.rect.YMax()), command.rect.width, command.rect.height };
     auto vertex = [&](SDL_FPoint p) {
         return SDL_Vertex { p, color, { (p.x - target.x) / target.w, (p.y - target.y) / target.h } };
@@ -607,8 +629,9 @@ void SdlRenderer::DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCo
     SDL_RenderGeometry(_renderer, texture, ring.data(), int(ring.size()), nullptr, 0);
 }
 
-void SdlRenderer::DrawRadial(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, float fill)
+void SdlRenderer::DrawRadial(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, float fill)
 {
+    SDL_Texture* texture = picture ? _textures->Texture(*picture) : nullptr;
     // A pie from twelve o'clock, clockwise, as a fan of triangles.
     constexpr int Steps = 48;
     SDL_FRect target { command.rect.x, FlipY(command.rect.YMax()), command.rect.width, command.rect.height };

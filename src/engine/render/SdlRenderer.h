@@ -3,6 +3,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace engine {
 
 class TextCache;
 class TextureCache;
+struct CachedPicture;
 
 // Rasterises a frame's draw list (the world, then the canvases) with SDL's software
 // renderer into an offscreen surface of the list's size, which can be written as PNG or
@@ -40,12 +42,19 @@ public:
 
     // True when the surface changed: the list differs from the last one drawn.
     bool Draw(const UiDrawList& list);
+    // Draws what the world and the canvases show now, as Draw does; after a frame in which
+    // nothing drawn changed it neither builds nor compares the frame and answers false.
+    bool DrawScene();
     // The parts of the surface the last Draw that returned true changed (surface pixels).
     const std::vector<SDL_Rect>& Changed() const { return _changed; }
     // The next Draw draws even an unchanged list.
     void Invalidate() { _drawn = false; }
     // Whether what opaque pictures above hide is left undrawn (it is unless a test compares).
     void SkipHiddenParts(bool skip) { _skipHidden = skip; }
+    // Draws into `target` (a window's own surface) instead of a surface of its own while
+    // it has the frame's size and the drawing layout, so the frame is not kept twice.
+    // Null, or a target that does not fit, goes back to its own surface.
+    void DrawInto(SDL_Surface* target) { _target = target; }
     // Writes the last drawn frame; false (and a logged error) when nothing was drawn or writing failed.
     bool SavePng(const std::filesystem::path& file) const;
     SDL_Surface* Surface() const { return _surface; }
@@ -63,17 +72,17 @@ private:
     void FindCovers(const UiDrawList& list);
     void DrawArea(const UiDrawList& list, const SDL_Rect& area);
     void DrawCommand(const UiDrawCommand& command);
-    // The parts of `area` where command `index` shows through the covers above it.
-    std::vector<SDL_Rect> ShownParts(size_t index, const SDL_Rect& area) const;
+    // The parts of `area` that the covers of the commands from `firstAbove` on leave showing.
+    std::vector<SDL_Rect> ShownParts(size_t firstAbove, const SDL_Rect& area) const;
     TextLayout LayOutText(const UiDrawCommand& command);
     void DrawImage(const UiDrawCommand& command);
-    void DrawPicture(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
-    void DrawSliced(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
-    void DrawPatch(SDL_Texture* texture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole);
+    void DrawPicture(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
+    void DrawSliced(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
+    void DrawPatch(CachedPicture* picture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole);
     void DrawGlow(const UiDrawCommand& command, const Quad& quad);
     void DrawShine(const UiDrawCommand& command, const Quad& quad);
-    void DrawRing(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command);
-    void DrawRadial(SDL_Texture* texture, SDL_Color color, const UiDrawCommand& command, float fill);
+    void DrawRing(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command);
+    void DrawRadial(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, float fill);
     void DrawText(const UiDrawCommand& command);
     // False when nothing of the command's clip lies in the area being drawn.
     bool SetClip(const Rect& clip);
@@ -87,9 +96,12 @@ private:
     bool _ready { false };
     bool _drawn { false };
     bool _skipHidden { true };
+    uint64_t _sceneChanges { 0 };   // the change count when DrawScene last built a frame
     int _width { 0 };
     int _height { 0 };
     SDL_Surface* _surface { nullptr };
+    SDL_Surface* _target { nullptr };   // borrowed: the window's
+    bool _ownsSurface { false };
     SDL_Renderer* _renderer { nullptr };
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextCache> _texts;

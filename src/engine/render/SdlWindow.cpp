@@ -101,13 +101,22 @@ void SdlWindow::ToggleFullScreen()
     FollowSize();
 }
 
+SDL_Surface* SdlWindow::Surface() const { return _window ? SDL_GetWindowSurface(_window) : nullptr; }
+
 bool SdlWindow::TakeRepaint() { return std::exchange(_repaint, false); }
 
 void SdlWindow::Present(SDL_Surface* frame, const std::vector<SDL_Rect>* changed)
 {
-    SDL_Surface* target = _window ? SDL_GetWindowSurface(_window) : nullptr;
+    SDL_Surface* target = Surface();
     if (!target || !frame)
         return;
+    if (frame == target) {
+        if (changed && !changed->empty())
+            SDL_UpdateWindowSurfaceRects(_window, changed->data(), int(changed->size()));
+        else
+            SDL_UpdateWindowSurface(_window);
+        return;
+    }
     if (frame->w != target->w || frame->h != target->h) {
         SDL_BlitScaled(frame, nullptr, target, nullptr);   // the frame of the size before a resize
         SDL_UpdateWindowSurface(_window);

@@ -31,6 +31,8 @@ public:
 
     // Shows the frame; only the `changed` parts of it when given and the window's size matches.
     void Present(SDL_Surface* frame, const std::vector<SDL_Rect>* changed = nullptr);
+    // The window's own surface, which a renderer can draw into directly; null without a window.
+    SDL_Surface* Surface() const;
     void PumpEvents();
     // True once after the window was resized or uncovered: the last frame must be shown again.
     bool TakeRepaint();

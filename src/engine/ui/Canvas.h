@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 
 #include <vector>
@@ -13,9 +14,9 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) { SceneChanges::Assign(_sortingOrder, order); }
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value) { SceneChanges::Assign(_overrideSorting, value); }
 
     // No enabled canvas encloses this one.
     bool IsRootCanvas() const;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/SceneChanges.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ void ForEachGroup(const GameObject* object, Visit visit)
 
 void CanvasGroup::SetAlpha(float alpha)
 {
-    _alpha = std::clamp(alpha, 0.0f, 1.0f);
+    SceneChanges::Assign(_alpha, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject* object)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -12,8 +13,8 @@ public:
 
     FitMode HorizontalFit() const { return _horizontal; }
     FitMode VerticalFit() const { return _vertical; }
-    void SetHorizontalFit(FitMode mode) { _horizontal = mode; }
-    void SetVerticalFit(FitMode mode) { _vertical = mode; }
+    void SetHorizontalFit(FitMode mode) { SceneChanges::Assign(_horizontal, mode); }
+    void SetVerticalFit(FitMode mode) { SceneChanges::Assign(_vertical, mode); }
 
 private:
     FitMode _horizontal { FitMode::Unconstrained };

@@ -8,7 +8,7 @@ namespace engine {
 
 void Image::SetFillAmount(float amount)
 {
-    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    SceneChanges::Assign(_fillAmount, std::clamp(amount, 0.0f, 1.0f));
 }
 
 void Image::SetNativeSize()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/ui/Graphic.h"
 #include "engine/Handle.h"
 #include "engine/Material.h"
@@ -20,23 +21,27 @@ public:
     enum class Type { Simple, Filled, Sliced };
 
     const SpritePtr& GetSprite() const { return _sprite; }
-    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+    void SetSprite(SpritePtr sprite) { SceneChanges::Assign(_sprite, std::move(sprite)); }
 
     Type ImageType() const { return _type; }
-    void SetImageType(Type type) { _type = type; }
+    void SetImageType(Type type) { SceneChanges::Assign(_type, type); }
     float FillAmount() const { return _fillAmount; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
     engine::FillMethod GetFillMethod() const { return _fillMethod; }
-    void SetFillMethod(engine::FillMethod method) { _fillMethod = method; }
+    void SetFillMethod(engine::FillMethod method) { SceneChanges::Assign(_fillMethod, method); }
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: from the top.
     int FillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+    void SetFillOrigin(int origin) { SceneChanges::Assign(_fillOrigin, origin); }
 
     // Leaves out the ellipse inscribed in `shape`'s rectangle while `shape` is active:
     // the image acts as an overlay with a hole. Pointer hits still use the whole image.
     RectTransform* CutoutShape() const { return _cutout.Get(); }
-    void SetCutoutShape(RectTransform* shape) { _cutout = shape; }
+    void SetCutoutShape(RectTransform* shape)
+    {
+        _cutout = shape;
+        SceneChanges::Mark();
+    }
 
     Material& GetMaterial() { return _material; }
     const Material& GetMaterial() const { return _material; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace engine {
 class Mask final : public Component {
 public:
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
-    void SetShowMaskGraphic(bool value) { _showMaskGraphic = value; }
+    void SetShowMaskGraphic(bool value) { SceneChanges::Assign(_showMaskGraphic, value); }
 
 private:
     bool _showMaskGraphic { true };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/Affine2D.h"
@@ -34,12 +35,16 @@ public:
     Vector2 Pivot() const { return _pivot; }
     Vector2 SizeDelta() const { return _sizeDelta; }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchorMin(Vector2 value) { _anchorMin = value; }
-    void SetAnchorMax(Vector2 value) { _anchorMax = value; }
-    void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; }
-    void SetPivot(Vector2 value) { _pivot = value; }
-    void SetSizeDelta(Vector2 value) { _sizeDelta = value; }
-    void SetAnchoredPosition(Vector2 value) { _anchoredPosition = value; }
+    void SetAnchorMin(Vector2 value) { SceneChanges::Assign(_anchorMin, value); }
+    void SetAnchorMax(Vector2 value) { SceneChanges::Assign(_anchorMax, value); }
+    void SetAnchors(Vector2 min, Vector2 max)
+    {
+        SceneChanges::Assign(_anchorMin, min);
+        SceneChanges::Assign(_anchorMax, max);
+    }
+    void SetPivot(Vector2 value) { SceneChanges::Assign(_pivot, value); }
+    void SetSizeDelta(Vector2 value) { SceneChanges::Assign(_sizeDelta, value); }
+    void SetAnchoredPosition(Vector2 value) { SceneChanges::Assign(_anchoredPosition, value); }
 
     // Anchors at the parent's corners with no margins: the object fills its parent.
     void Stretch(float inset = 0);
@@ -49,9 +54,9 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) { SceneChanges::Assign(_localScale, scale); }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 angles) { _localEuler = angles; }
+    void SetLocalEulerAngles(Vector3 angles) { SceneChanges::Assign(_localEuler, angles); }
     // World rotation about z: this object's and its ancestors' added up.
     Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 angles);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ public:
 
     // Also resets the safe area to the whole screen.
     static void SetSize(int width, int height);
-    static void SetSafeArea(Rect area) { _safeArea = area; }
+    static void SetSafeArea(Rect area) { SceneChanges::Assign(_safeArea, area); }
     static void Reset() { SetSize(DefaultWidth, DefaultHeight); }
 
     static constexpr int DefaultWidth = 1920;
@@ -28,9 +29,9 @@ private:
 
 inline void Screen::SetSize(int width, int height)
 {
-    _width = width < 1 ? 1 : width;
-    _height = height < 1 ? 1 : height;
-    _safeArea = { 0, 0, float(_width), float(_height) };
+    SceneChanges::Assign(_width, width < 1 ? 1 : width);
+    SceneChanges::Assign(_height, height < 1 ? 1 : height);
+    SceneChanges::Assign(_safeArea, Rect { 0, 0, float(_width), float(_height) });
 }
 
 }

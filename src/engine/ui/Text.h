@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SceneChanges.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -14,13 +15,13 @@ public:
     Text() { SetColor({ 0.2f, 0.2f, 0.2f, 1 }); }
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text) { SceneChanges::Assign(_text, std::move(text)); }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size; }
+    void SetFontSize(float size) { SceneChanges::Assign(_fontSize, size); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { SceneChanges::Assign(_alignment, alignment); }
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { _wrap = wrap; }
+    void SetWrap(bool wrap) { SceneChanges::Assign(_wrap, wrap); }
 
     void Describe(UiDrawCommand& command) const override;
     LayoutSizes LayoutSizesFor(Axis axis) const override;

@@ -96,3 +96,62 @@ TEST(QuadRasterTest, PiecesThatShareAnEdgeAtAFractionalPlaceMeetWithoutAGap)
     EXPECT_EQ(surface.At(25, 30), Red);
     EXPECT_EQ(surface.At(35, 30), Blue);
 }
+
+TEST(QuadRasterTest, AMirroredPictureIsCopiedMirrored)
+{
+    RasterImage picture = Halves(20, 20);
+    Surface surface(64);
+    // Face down: "across" runs leftwards from the lower-right corner at (30, 40).
+    DrawRasterQuad(surface.Target(), picture, { { 30, 40 }, { -20, 0 }, { 0, -20 }, { 0, 0, 1, 1 }, { 255, 255, 255, 255 }, true }, 1);
+    EXPECT_EQ(surface.At(12, 30), Blue);
+    EXPECT_EQ(surface.At(27, 30), Red);
+    EXPECT_EQ(surface.At(9, 30), Black);
+    EXPECT_EQ(surface.At(30, 30), Black);
+}
+
+// A turned picture drawn the same way frame after frame is drawn from a copy made the
+// second frame; every frame, and a part of one redrawn through a narrower clip, equals
+// drawing it directly pixel for pixel.
+TEST(QuadRasterTest, ATurnedPictureKeptAsACopyDrawsExactlyAsDrawnDirectly)
+{
+    RasterImage picture = Halves(40, 40);
+    RasterQuad turned { { 20.3f, 50.6f }, { 17.32f, -10 }, { -10, -17.32f }, { 0, 0, 1, 1 }, { 255, 230, 200, 255 }, true };
+    Surface direct(64);
+    RasterImage fresh = Halves(40, 40);
+    DrawRasterQuad(direct.Target(), fresh, turned, 1);
+    size_t before = picture.KeptBytes();
+    for (uint64_t frame = 1; frame <= 3; ++frame) {
+        Surface surface(64);
+        DrawRasterQuad(surface.Target(), picture, turned, frame);
+        EXPECT_EQ(surface.pixels, direct.pixels) << "frame " << frame;
+    }
+    EXPECT_GT(picture.KeptBytes(), before + 40u * 40u * 4u) << "a turned copy is kept";
+
+    Surface part(64);
+    RasterTarget clipped = part.Target();
+    clipped.clipX0 = 25, clipped.clipY0 = 30, clipped.clipX1 = 40, clipped.clipY1 = 45;
+    DrawRasterQuad(clipped, picture, turned, 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool inside = x >= 25 && x < 40 && y >= 30 && y < 45;
+            ASSERT_EQ(part.At(x, y), inside ? direct.At(x, y) : Black) << x << "," << y;
+        }
+}
+
+TEST(QuadRasterTest, ThePremultipliedPictureIsForgottenWhileOnlyItsSizedCopyIsDrawnAndMadeAgainAlike)
+{
+    RasterImage picture = Halves(40, 40);
+    std::vector<uint32_t> full = picture.Full().pixels;
+    Surface surface(64);
+    RasterQuad smaller { { 10, 40 }, { 20, 0 }, { 0, -20 }, { 0, 0, 1, 1 }, { 255, 255, 255, 255 }, true };
+    DrawRasterQuad(surface.Target(), picture, smaller, 1);
+    EXPECT_EQ(picture.ForgetLevelsIfUnused(3), 0u) << "asked for this frame";
+    size_t kept = picture.KeptBytes();
+    for (uint64_t frame = 2; frame <= 4; ++frame)
+        DrawRasterQuad(surface.Target(), picture, smaller, frame);
+    EXPECT_EQ(picture.ForgetLevelsIfUnused(3), 0u) << "one frame without it";
+    EXPECT_EQ(picture.ForgetLevelsIfUnused(3), 0u);
+    EXPECT_GE(picture.ForgetLevelsIfUnused(3), 40u * 40u * 4u);
+    EXPECT_LT(picture.KeptBytes(), kept);
+    EXPECT_EQ(picture.Full().pixels, full);
+}

@@ -235,4 +235,37 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
 }
 
 }
+
+// The window draws through DrawScene: a frame in which nothing drawn changed builds no
+// draw list and shows nothing new, and the first change after it is drawn where it lies.
+TEST_F(TableSceneRenderTest, OnlyAFrameAfterAChangeIsDrawn)
+{
+    emitter->Owner()->SetActive(false);
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.DrawScene());
+    for (int frame = 0; frame < 3; ++frame) {
+        Step();
+        EXPECT_FALSE(renderer.DrawScene()) << "idle frame " << frame;
+    }
+    dialogText->SetText("Your turn: take a card");
+    handCards.at(2)->SetLocalScale(handCards.at(2)->LocalScale());
+    Step();
+    EXPECT_FALSE(renderer.DrawScene()) << "values set to what they were";
+
+    count->SetText("30");
+    Step();
+    ASSERT_TRUE(renderer.DrawScene());
+    ASSERT_EQ(renderer.Changed().size(), 1u);
+    Vector2 label = ScreenOf(Transform::Of(count->Owner())->Position());
+    const SDL_Rect& area = renderer.Changed().front();
+    EXPECT_LE(area.x, int(label.x));
+    EXPECT_GE(area.x + area.w, int(label.x));
+    EXPECT_LT(area.w * area.h, 1280 * 720 / 50);
+    Step();
+    EXPECT_FALSE(renderer.DrawScene());
+
+    renderer.Invalidate();
+    EXPECT_TRUE(renderer.DrawScene()) << "a window that needs its whole frame again";
+}
+
 }
