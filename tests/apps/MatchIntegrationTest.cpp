@@ -53,6 +53,7 @@
 #include "table/screen/ChatManager.h"
 #include "table/screen/EmojiManager.h"
 #include "table/screen/TableChat.h"
+#include "table/screen/TableLeavePrompt.h"
 #include "table/screen/WaitingForPlayers.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableView.h"
@@ -234,7 +235,9 @@ protected:
         const devserver::ScriptedPlayer player;
         if (game->State() == GameState::MyTurn) {
             const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
-            const auto take = player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
+            const auto take = passWhenAllowed && game->CanPass()
+                ? devserver::ScriptedPlayer::Take::Pass
+                : player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
             if (take == devserver::ScriptedPlayer::Take::Pass) {
                 waiting = Tap("Pass");
                 passes += waiting;
@@ -327,6 +330,8 @@ protected:
     std::vector<json> refused;
     std::vector<std::string> claims;
     int passes { 0 };
+    // The player passes on every open card it may pass on.
+    bool passWhenAllowed { false };
     int handsCompared { 0 };
     int panelsShown { 0 };
     int takenFromDiscard { -1 };
@@ -398,6 +403,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(server.CountReceived("tb_7"), 1u);
 
     // Two whole hands and the deal of the third, every move by pointer.
+    passWhenAllowed = true;
     ASSERT_TRUE(StepUntil([&] {
         PlayersMove();
         return handsCompared >= 2 && game->InPlayingState();

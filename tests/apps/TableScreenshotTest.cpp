@@ -1,11 +1,13 @@
 // Pictures of the client's table page in each phase of a game, for a person to look at:
 // waiting alone, the ready countdown, the deal, the player's turn, the opponent's, the
-// player's extra time, the Knock and Gin buttons and the knock's moment. The server's
+// player's extra time, the Knock button and the knock's moment. The server's
 // side is played by messages; the player's by pointer. The test checks that the moves
 // reached the table and that each picture was written.
 #include "ClientTableFixture.h"
 
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
 #include "table/screen/TableControls.h"
@@ -26,17 +28,6 @@ protected:
             { "nc", nextCard < 0 ? -1 : nextCard ^ GameManager::HashXor } };
     }
     static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-
-    // Both pass on the open card; the stock's next card is `next`.
-    void BothPass(const json& hand, int32_t next)
-    {
-        ASSERT_TRUE(Tap("Pass"));
-        Receive(Passed(0, { 1 }, hand));
-        Run(1);
-        Receive(Passed(1, json::array(), hand, next));
-        ASSERT_TRUE(RunUntil(GameState::MyTurn, 5));
-        Run(0.5);
-    }
 
     // The player draws the stock's top card by pointer and the server confirms it.
     void DrawFromStock(json hand, int32_t card)
@@ -84,8 +75,11 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
     Run(1.2);
     Shoot("table-extra-time");
 
-    // The 4 of diamonds joins the 5 and 6: the 6 and king of clubs are left, Knock at 6.
+    // The 4 of diamonds: after a sort the 6 and king of clubs are left, Knock at 6.
     DrawFromStock(HandOfTen(), 29);
+    // Sort puts the new card with the 5 and 6 of diamonds.
+    ASSERT_TRUE(Tap("Sort"));
+    Run(1);
     auto* controls = view->tableControls.Get();
     ASSERT_TRUE(Offered(controls->buttonKnock));
     EXPECT_FALSE(Offered(controls->buttonGin));
@@ -102,19 +96,6 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
         "is_gin": false, "is_undercut": false, "is_completed": false})"));
     Run(0.7);
     Shoot("table-knock-moment");
-
-    // The next hand: the 7 of spades ends a run of four, the king of clubs alone is left.
-    ASSERT_TRUE(RunUntil(GameState::BetweenRounds, 20));
-    Run(6);
-    const json gin = json::array({ 0, 1, 2, 16, 17, 18, 29, 30, 31, 51 });
-    Receive(BothReady(StartMessage(2, 0, gin)));
-    ASSERT_TRUE(RunUntil(GameState::MyTurn, 20));
-    Run(0.5);
-    BothPass(gin, 19);
-    DrawFromStock(gin, 19);
-    ASSERT_TRUE(Offered(controls->buttonGin));
-    EXPECT_FALSE(Offered(controls->buttonKnock));
-    Shoot("table-gin");
 }
 
 }

@@ -192,6 +192,10 @@ void BuildBalloon(Avatar* seat, GameObject* root, bool isPlayersAvatar)
     const float y = isPlayersAvatar ? SeatBuilder::Size.y / 2 + 80 : -SeatBuilder::Size.y / 2 - 80;
     auto* balloon = WidgetFactory::Panel("Chat Balloon", root, { 0, 0.5f }, { 230, y }, { 400, 84 }, BalloonColour);
     auto* text = WidgetFactory::Label("Message", balloon->Owner(), Centre, { 0, 0 }, { 380, 76 }, "", 30, TextAnchor::MiddleCenter, Ink);
+    // A speech bubble only: the opponent's one lies over the stock, whose top card must
+    // stay within reach while a line is shown.
+    balloon->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    text->SetRaycastTarget(false);
     auto* chat = balloon->Owner()->AddComponent<ChatBalloon>();
     chat->_textMessage = text;
     seat->chatBalloon = chat;

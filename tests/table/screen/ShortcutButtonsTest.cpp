@@ -15,6 +15,7 @@
 #include "ui/ViewManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "table/model/TableAnswers.h"
 #include "table/screen/ChallengeTracker.h"
 #include "table/screen/PiggyBankButton.h"
 #include "table/screen/SeatFixture.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         SeatFixture::SetUp();
+        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
         for (ViewKey key : { ViewKey::Challenges, ViewKey::PiggyBank, ViewKey::Faq, ViewKey::LeagueLeaderboard, ViewKey::Alert })
             AddScreen([key](engine::GameObject* canvas) {
                 auto* view = engine::GameObject::Create("StandIn", canvas)->AddComponent<StandIn>();
