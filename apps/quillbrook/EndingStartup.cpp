@@ -10,11 +10,13 @@
 #include "table/ending/EndingAnimation.h"
 #include "table/ending/EndingRelay.h"
 #include "table/ending/EndingScene.h"
+#include "table/ending/PointGapDisplays.h"
 #include "table/ending/PostGame.h"
 #include "table/ending/PostGameScreen.h"
 #include "table/model/GameManager.h"
 #include "table/screen/TableSeat.h"
 #include "table/screen/TableView.h"
+#include "table/screen/TableHeader.h"
 #include "table/screen/TableLeavePrompt.h"
 #include "ui/ViewManager.h"
 
@@ -83,6 +85,11 @@ void AddEndingToTable(TableView& view, const TableWorld& world, const TableHand&
     if (auto* prompt = view._leavePrompt.Get())
         panel->Owner()->SetSiblingIndex(prompt->Owner()->SiblingIndex());
     view._postGame = panel;
+    if (auto* header = view.tableHeader.Get()) {
+        auto* help = BuildPointGapPopup(page);
+        help->Owner()->SetSiblingIndex(panel->Owner()->SiblingIndex());
+        header->pointGapPopup = help;
+    }
 
     EndingSceneParts parts;
     parts.hand = engine::Transform::Of(table.hand->Owner());

@@ -6,13 +6,20 @@
 
 namespace qb {
 
-void HideInTutorial::WhenAwake() { _canvasGroup = GetComponent<engine::CanvasGroup>(); }
+void HideInTutorial::WhenAwake()
+{
+    _canvasGroup = GetComponent<engine::CanvasGroup>();
+    if (_canvasGroup)
+        _blocksRaycasts = _canvasGroup->BlocksRaycasts();
+}
 
 void HideInTutorial::WhenAddedToScene()
 {
     if (!_canvasGroup)
         return;
-    _canvasGroup->SetAlpha(TutorialModeSeam->InTutorialMode() ? 0 : 1);
+    const bool hidden = TutorialModeSeam->InTutorialMode();
+    _canvasGroup->SetAlpha(hidden ? 0 : 1);
+    _canvasGroup->SetBlocksRaycasts(!hidden && _blocksRaycasts);
 }
 
 }

@@ -8,7 +8,8 @@ class CanvasGroup;
 
 namespace qb {
 
-// Hides an element while the interactive tutorial runs, read at each activation.
+// Hides an element while the interactive tutorial runs, read at each activation. A
+// hidden element also lets taps through: an invisible button must not answer them.
 class HideInTutorial final : public IStartable {
 protected:
     void WhenAwake() override;
@@ -19,6 +20,7 @@ protected:
 
 private:
     engine::CanvasGroup* _canvasGroup { nullptr };
+    bool _blocksRaycasts { true };
 };
 
 }

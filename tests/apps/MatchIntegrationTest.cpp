@@ -2,7 +2,8 @@
 // page: the player's cards are moved by pointer, every hand ends with the reveal on the
 // table, every match with the post-game panel, after which the table waits again: Ready
 // there is the rematch, Leave the way back to the lobby. After every hand the seats show
-// the server's totals.
+// the server's totals. A player at a listed table waits alone for the bot, chats and
+// leaves a running game through the menu's prompt.
 #include "TableStartup.h"
 
 #include "account/AccountAnswers.h"
@@ -12,19 +13,23 @@
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/game/ScriptedPlayer.h"
+#include "devserver/handlers/Lobby.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Screen.h"
 #include "foundation/ServerRequest.h"
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyManager.h"
 #include "net/ConnectionScreens.h"
+#include "net/LobbyServices.h"
 #include "net/NetworkManager.h"
 #include "net/TableServices.h"
 #include "net/UserActionDispatcher.h"
@@ -44,6 +49,12 @@
 #include "table/model/TableAnswers.h"
 #include "table/model/TurnController.h"
 #include "table/screen/Avatar.h"
+#include "table/screen/ChatBalloon.h"
+#include "table/screen/ChatManager.h"
+#include "table/screen/EmojiManager.h"
+#include "table/screen/TableChat.h"
+#include "table/screen/TableLeavePrompt.h"
+#include "table/screen/WaitingForPlayers.h"
 #include "table/screen/TableLobby.h"
 #include "table/screen/TableView.h"
 #include "ui/ViewManager.h"
@@ -52,7 +63,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace qb::test {
 namespace {
@@ -103,6 +113,8 @@ protected:
         systems->AddComponent<ActionDispatcher>();
         systems->AddComponent<LobbyActionDispatcher>();
         systems->AddComponent<EndingRelay>();
+        systems->AddComponent<ChatManager>();
+        systems->AddComponent<EmojiManager>();
         auto* timer = systems->AddComponent<TurnController>();
         LobbyManager::Instance();
 
@@ -165,7 +177,8 @@ protected:
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             clock.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            // Gives the server's thread its turn: returns as soon as a message is queued.
+            engine::MainThread::WaitForWork(std::chrono::steady_clock::now() + std::chrono::microseconds(100));
         }
         return true;
     }
@@ -222,9 +235,12 @@ protected:
         const devserver::ScriptedPlayer player;
         if (game->State() == GameState::MyTurn) {
             const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
-            const auto take = player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
+            const auto take = passWhenAllowed && game->CanPass()
+                ? devserver::ScriptedPlayer::Take::Pass
+                : player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
             if (take == devserver::ScriptedPlayer::Take::Pass) {
                 waiting = Tap("Pass");
+                passes += waiting;
                 return;
             }
             takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
@@ -237,6 +253,7 @@ protected:
             for (const char* claim : { "Gin", "Knock" })
                 if (discard.claim && Shown(claim)) {
                     waiting = Tap(claim);
+                    claims.push_back(claim);
                     return;
                 }
             Card* card = TheHand()->FindCard(discard.card);
@@ -245,6 +262,40 @@ protected:
             DragAlongWorldPath({ grip, { grip.x, TheHand()->ThrowingY() + 2, 0 } }, 30);
             waiting = game->State() == GameState::Throwing;
         }
+    }
+
+    int FreeListedTable()
+    {
+        int id = 0;
+        server.WithState([&](devserver::ServerState& state) {
+            if (!state.lobby)
+                return;
+            for (const auto& table : state.lobby->TablesJson(1))
+                if (id == 0 && !table.value("is_active", false) && table.value("ps", json::array()).empty())
+                    id = table.at("id");
+        });
+        return id;
+    }
+
+    static std::string Balloon(const Avatar* seat)
+    {
+        return seat->chatBalloon->Owner()->ActiveInHierarchy() ? seat->chatBalloon->_textMessage->GetText() : std::string();
+    }
+    Avatar* Seat(bool own) const { return dynamic_cast<Avatar*>((own ? view->_avatarPlayer : view->_avatarEnemy).Get()); }
+
+    // Opens the chat panel with its button and taps an entry of it.
+    ::testing::AssertionResult ChatEntry(const char* container, size_t index)
+    {
+        if (!Tap("Chat Button"))
+            return ::testing::AssertionFailure() << "no chat button";
+        for (int frame = 0; frame < 30; ++frame)
+            clock.Step();
+        engine::LayoutRebuilder::RebuildAll();
+        auto* entries = FindObject(container);
+        if (!entries || entries->ChildCount() <= index)
+            return ::testing::AssertionFailure() << "no entry " << index << " in " << container;
+        TapAt(ScreenCenterOf(entries->Child(index)));
+        return ::testing::AssertionSuccess();
     }
 
     bool Shown(const char* name) const
@@ -277,6 +328,10 @@ protected:
     TableView* view { nullptr };
     GameManager* game { nullptr };
     std::vector<json> refused;
+    std::vector<std::string> claims;
+    int passes { 0 };
+    // The player passes on every open card it may pass on.
+    bool passWhenAllowed { false };
     int handsCompared { 0 };
     int panelsShown { 0 };
     int takenFromDiscard { -1 };
@@ -309,6 +364,67 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     ASSERT_TRUE(Tap("Leave"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_EQ(server.CountReceived("tb_2"), 1u);
+    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
+}
+
+// A listed table of the lobby: alone, the page asks for the bot and readies the player by
+// itself; the hands are played by pointer alone, a chat line and an emoji come back from
+// the server, and the player leaves the running game through the menu and its prompt.
+TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChatsAndLeavesThroughThePrompt)
+{
+    constexpr int BotDelay = 1;
+    server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
+    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    LobbyServices::GetTableListOfSaloon(1);
+    int tableId = 0;
+    ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable()) != 0; }));
+    LobbyServices::JoinTable(tableId);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->Me() != nullptr; }));
+    ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveSelf());
+    EXPECT_EQ(view->waitingForPlayers->CurrentState(), WaitingForPlayers::WaitingForPlayerState::WaitingForOpponent);
+
+    // Alone: the bot is asked for 6 to 10 s after sitting down, then the countdown readies the player.
+    const double joined = engine::Time::RealTime();
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_20") == 1; }));
+    const double asked = engine::Time::RealTime() - joined;
+    EXPECT_GE(asked, BotDelay + 5 - 0.1);
+    EXPECT_LE(asked, BotDelay + 9 + 0.2);
+    ASSERT_TRUE(StepUntil([&] { return game->Players.size() == 2 && Seat(false)->GetPlayer(); }));
+    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning; }));
+    EXPECT_EQ(server.CountReceived("lo_15"), 1u) << "the countdown's own ready";
+
+    // A line and an emoji from the chat panel, each shown over the player's seat once the server relays it.
+    ASSERT_TRUE(ChatEntry("Chat Lines", 0));
+    ASSERT_TRUE(StepUntil([&] { return !Balloon(Seat(true)).empty(); }));
+    EXPECT_EQ(server.CountReceived("tb_6"), 1u);
+    ASSERT_TRUE(ChatEntry("Emojis", 0));
+    ASSERT_TRUE(StepUntil([&] { return Seat(true)->_emojiContainer->ChildCount() == 1; }));
+    EXPECT_EQ(server.CountReceived("tb_7"), 1u);
+
+    // Two whole hands and the deal of the third, every move by pointer.
+    passWhenAllowed = true;
+    ASSERT_TRUE(StepUntil([&] {
+        PlayersMove();
+        return handsCompared >= 2 && game->InPlayingState();
+    }, std::chrono::seconds(180))) << "stuck in " << ToString(game->State());
+    EXPECT_GT(passes, 0);
+    EXPECT_EQ(server.CountReceived("tb_1"), 2u) << "the page deals each next hand by itself";
+    auto* table = ServerTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Seat(true)->Points(), table->Points(devserver::GinTable::HumanSeat));
+    EXPECT_EQ(Seat(false)->Points(), table->Points(devserver::GinTable::BotSeat));
+
+    // Leaving a running game asks first.
+    waiting = true;
+    ASSERT_TRUE(Tap("Menu"));
+    clock.Advance(0.6);
+    ASSERT_TRUE(Tap("Leave"));
+    clock.Advance(0.6);
+    ASSERT_TRUE(view->_leavePrompt->Owner()->ActiveSelf());
+    EXPECT_EQ(server.CountReceived("tb_2"), 0u);
+    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_FALSE(game->IsGameRunning);
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
 }

@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "table/ending/EndingAnimation.h"
+#include "table/ending/PointGapDisplays.h"
 #include "table/ending/PostGame.h"
+#include "table/screen/TableHeader.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/WaitingForPlayers.h"
 
@@ -229,6 +231,38 @@ TEST_F(PostGameOnThePageTest, TheNextGameStartingClosesThePanelAfterItsStatus)
     EXPECT_FALSE(Panel()->textStatus->Owner()->ActiveSelf());
     Run(0.5);
     EXPECT_FALSE(Panel()->Owner()->ActiveSelf());
+}
+
+// The header's help button during a game: the bar of the table's point-gap modifier with
+// the gap and multiplier of that moment; each opening redraws it.
+TEST_F(TableEndingTest, TheHeadersHelpButtonShowsThePointGapOfTheRunningGame)
+{
+    SitDown();
+    DealHand(2, GinHand(), 30, 90);
+    auto* popup = dynamic_cast<PointGapPopup*>(view->tableHeader->pointGapPopup.Get());
+    ASSERT_NE(popup, nullptr) << "the start-up gives the header its help popup";
+    EXPECT_FALSE(popup->Owner()->ActiveSelf());
+
+    ASSERT_TRUE(Tap("PointGapHelp"));
+    Run(0.6);
+    ASSERT_TRUE(popup->Owner()->ActiveInHierarchy());
+    auto* bar = popup->pointGapDisplayer.Get();
+    EXPECT_EQ(bar->textCurrentPointGap->GetText(), "60");
+    std::vector<int> selected;
+    for (auto* segment : bar->multiplierContainer->GetComponentsInChildren<PointGapMultiplier>())
+        if (segment->IsSelected())
+            selected.push_back(segment->Multiplier());
+    EXPECT_EQ(selected, std::vector<int> { 2 });
+    Shoot("table-point-gap-help");
+
+    TapAt(ScreenCenterOf(popup->buttonClose->Owner()));
+    Run(0.3);
+    EXPECT_FALSE(popup->Owner()->ActiveSelf());
+
+    game->Me()->Points = 85;
+    ASSERT_TRUE(Tap("PointGapHelp"));
+    Run(0.6);
+    EXPECT_EQ(bar->textCurrentPointGap->GetText(), "5") << "redrawn for the gap of the new opening";
 }
 
 }

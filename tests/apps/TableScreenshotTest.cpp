@@ -1,85 +1,101 @@
-// Pictures of the table page in each phase of a game, for a person to look at; the test
-// checks only that each one was drawn and written.
-#include "engine/WorldScene.h"
-#include "engine/render/SdlRenderer.h"
-#include "engine/ui/Screen.h"
-#include "table/model/SortingHelper.h"
-#include "table/screen/TableScreenFixture.h"
+// Pictures of the client's table page in each phase of a game, for a person to look at:
+// waiting alone, the ready countdown, the deal, the player's turn, the opponent's, the
+// player's extra time, the Knock button and the knock's moment. The server's
+// side is played by messages; the player's by pointer. The test checks that the moves
+// reached the table and that each picture was written.
+#include "ClientTableFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "table/cards/Card.h"
+#include "table/cards/Deck.h"
+#include "table/screen/TableControls.h"
 
 namespace qb::test {
 namespace {
 
-class TableScreenshotTest : public TableScreenFixture {
+class TableScreenshotTest : public ClientTableFixture {
 protected:
-    void SetUp() override
+    static json BothReady(json message)
     {
-        recordingSeats = false;
-        TableScreenFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() / "quillbrook-table";
-        std::filesystem::create_directories(folder);
+        message["ps"] = json::array({ PlayerJson(MeId, 0, 0, true), PlayerJson(BotId, 1, 0, true) });
+        return message;
+    }
+    static json Passed(int32_t seat, json passable, json hand, int32_t nextCard = -1)
+    {
+        return { { "_c", "g_3" }, { "result", 0 }, { "cur_pos", seat }, { "passable", std::move(passable) }, { "hand", std::move(hand) },
+            { "nc", nextCard < 0 ? -1 : nextCard ^ GameManager::HashXor } };
+    }
+    static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
+
+    // The player draws the stock's top card by pointer and the server confirms it.
+    void DrawFromStock(json hand, int32_t card)
+    {
+        ASSERT_NE(game->Deck->TopCard(), nullptr);
+        DragAlongWorldPath({ At(game->Deck->TopCard()), TheHand()->Fan().Position(11, 5) }, 30);
+        ASSERT_EQ(game->State(), GameState::Taking);
+        hand.push_back(card);
+        Receive({ { "_c", "g_5" }, { "result", 0 }, { "card_id", card }, { "cards_left", game->CardsInDeck() - 1 }, { "pos", 0 },
+            { "hand", hand } });
+        ASSERT_TRUE(RunUntil(GameState::MyThrow, 5));
+        Run(1);
     }
 
-    void Shoot(const std::string& phase)
-    {
-        engine::SdlRenderer renderer;
-        ASSERT_TRUE(renderer.Ready());
-        renderer.Draw(engine::WorldScene::BuildFrame());
-        const auto file = folder / ("table-" + phase + ".png");
-        ASSERT_TRUE(renderer.SavePng(file));
-        EXPECT_GT(std::filesystem::file_size(file), 10000u);
-    }
-
-    std::filesystem::path folder;
+    bool Offered(const engine::Handle<engine::Button>& button) const { return button && button->Owner()->ActiveInHierarchy(); }
 };
 
 TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
 {
+    rig.navigator->Show(ViewKey::Table);
     JoinTable(false);
     Run(1.6);
-    Shoot("waiting");
+    Shoot("table-waiting");
     Receive({ { "_c", "tb_12" }, { "player", PlayerJson(BotId, 1) } });
     Run(2.2);
-    Shoot("ready-countdown");
+    Shoot("table-ready-countdown");
 
-    Receive(StartMessage(1, 0));
-    Run(2.1);
-    game->CheckGameReady();
-    game->OnDeckReady();
-    Run(0.5);
-    Shoot("dealing");
-    game->OnDealingCompleted();
-    Run(2);
-    Shoot("my-turn");
-
-    game->CurrentPos = 1;
-    game->ChangeState(GameState::EnemyTurn);
+    // Hearts 0-12, spades 13-25, diamonds 26-38, clubs 39-51.
+    Receive(BothReady(StartMessage(1, 0, HandOfTen())));
+    ASSERT_TRUE(RunUntil(GameState::DealingCards, 10));
+    Run(0.8);
+    Shoot("table-dealing");
+    ASSERT_TRUE(RunUntil(GameState::MyTurn, 20));
     Run(1);
-    Shoot("opponent-turn");
+    Shoot("table-my-turn");
 
-    game->CurrentPos = 0;
-    game->ChangeState(GameState::MyTurn);
+    ASSERT_TRUE(Tap("Pass"));
+    Receive(Passed(0, { 1 }, HandOfTen()));
+    ASSERT_TRUE(RunUntil(GameState::EnemyTurn, 2));
+    Run(1);
+    Shoot("table-opponent-turn");
+    Receive(Passed(1, json::array(), HandOfTen(), 29));
+    ASSERT_TRUE(RunUntil(GameState::MyTurn, 5));
     Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
     Run(1.2);
-    Shoot("extra-time");
+    Shoot("table-extra-time");
 
-    game->ChangeState(GameState::MyThrow);
-    SortingHelper::DeadwoodUpdated.Raise(14, 8);
-    Run(0.5);
-    Shoot("knock");
-    SortingHelper::DeadwoodUpdated.Raise(9, 9);
-    Run(0.5);
-    Shoot("gin");
+    // The 4 of diamonds: after a sort the 6 and king of clubs are left, Knock at 6.
+    DrawFromStock(HandOfTen(), 29);
+    // Sort puts the new card with the 5 and 6 of diamonds.
+    ASSERT_TRUE(Tap("Sort"));
+    Run(1);
+    auto* controls = view->tableControls.Get();
+    ASSERT_TRUE(Offered(controls->buttonKnock));
+    EXPECT_FALSE(Offered(controls->buttonGin));
+    EXPECT_EQ(view->_labelKnockValue->GetText(), "6");
+    Shoot("table-knock");
 
-    auto ending = std::make_shared<EndingResponse>();
-    ending->EndType = GameEndType::Player;
-    game->Finish(ending);
-    game->OnEndingAnimationEnded();
-    Run(2);
-    Shoot("between-hands");
+    ASSERT_TRUE(Tap("Knock"));
+    Run(0.3);
+    ASSERT_EQ(SentCount("g_8"), 1u);
+    Receive(json::parse(R"({"_c": "g_8", "result": 0, "pos": 0,
+        "groups": [{"id": 0, "cards": [0, 1, 2]}, {"id": 1, "cards": [16, 17, 18]}, {"id": 2, "cards": [29, 30, 31]}],
+        "deadwood": [44], "opponent_groups": [{"id": 0, "cards": [7, 8, 9]}, {"id": 1, "cards": [45, 46, 47]}],
+        "opponent_deadwood": [13, 22, 36, 25], "thrown": 51, "points_won": 26,
+        "is_gin": false, "is_undercut": false, "is_completed": false})"));
+    Run(0.7);
+    Shoot("table-knock-moment");
 }
 
 }

@@ -8,6 +8,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/StorageManager.h"
 #include "table/cards/Card.h"
@@ -55,6 +57,24 @@ protected:
         return tutorial->CurrentTutorialStep() == step;
     }
 
+    // Runs the clock frame by frame, failing at the first frame where the overlay's text
+    // panel shows plainly with no text in it.
+    void RunWatchingTheText(double seconds)
+    {
+        for (double waited = 0; waited < seconds; waited += 1.0 / 60) {
+            Run(1.0 / 60);
+            auto* overlay = Overlay();
+            if (engine::CanvasGroup::EffectiveAlpha(overlay->textCanvasGroup->Owner()) > 0.3f && overlay->textInformative->GetText().empty()) {
+                ADD_FAILURE() << "the text panel shows empty " << waited << " s into the step";
+                return;
+            }
+        }
+    }
+    static bool Overlaps(const engine::Rect& a, const engine::Rect& b)
+    {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+
     // The overlay's prompt of a step has run: its texts, its wait and the pointer's lead-in.
     void WaitForPrompt(double seconds) { Run(seconds + 0.2); }
 
@@ -74,6 +94,18 @@ protected:
         return button && object->ActiveInHierarchy() && button->Interactable();
     }
 
+    // The shortcuts to other screens and the seats' gift places are see-through and
+    // let taps through while the tutorial's hand is played.
+    void ExpectOnlyTheTutorialsControls(bool inTutorial) const
+    {
+        for (const char* element : { "ChallengeTracker", "TableLeagueButton", "TopRightButtons", "Gift Button", "Gift Container Button" }) {
+            auto* object = FindObject(element);
+            ASSERT_NE(object, nullptr) << element;
+            EXPECT_EQ(engine::CanvasGroup::EffectiveAlpha(object), inTutorial ? 0 : 1) << element;
+            EXPECT_EQ(engine::CanvasGroup::AllowsRaycasts(object), !inTutorial) << element;
+        }
+    }
+
     TutorialManager* tutorial { nullptr };
     std::vector<int32_t> started;
     engine::SubscriptionSet listening;
@@ -90,8 +122,9 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     EXPECT_EQ(TheHand()->CardCount(), 10);
 
     // 1: Pass, only once the pointer shows it (two texts and the wait between them).
-    WaitForPrompt(3.5 + 3 + 3.5 + 1.25);
+    RunWatchingTheText(3.5 + 3 + 3.5 + 1.25 + 0.2);
     Shoot("tutorial-pass");
+    ExpectOnlyTheTutorialsControls(true);
     ASSERT_TRUE(ButtonLive("Pass"));
     EXPECT_FALSE(ButtonLive("Sort"));
     ASSERT_TRUE(Tap("Pass"));
@@ -152,6 +185,13 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     WaitForPrompt(3.5 + 3 + 3.5);
     Shoot("tutorial-game-ended");
     auto* panel = dynamic_cast<PostGame*>(view->_postGame.Get());
+    const auto said = engine::RectTransform::Of(Overlay()->textCanvasGroup->Owner())->WorldRect();
+    const auto croupier = Overlay()->croupier->WorldRect();
+    for (auto* part : { panel->scoreSummary->Owner(), panel->buttonRematch->Owner() }) {
+        const auto rect = engine::RectTransform::Of(part)->WorldRect();
+        EXPECT_FALSE(Overlaps(said, rect)) << part->Name() << " under the tutorial's text";
+        EXPECT_FALSE(Overlaps(croupier, rect)) << part->Name() << " under the croupier";
+    }
     ASSERT_TRUE(panel->buttonRematch->Owner()->ActiveInHierarchy());
     EXPECT_FALSE(panel->buttonNewGame->Owner()->ActiveInHierarchy());
     ASSERT_TRUE(Tap("Rematch"));
@@ -164,6 +204,11 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     EXPECT_TRUE(rig.navigator->IsOpen(ViewKey::Lobby));
     EXPECT_FALSE(rig.navigator->IsOpen(ViewKey::Tutorial));
     EXPECT_TRUE(Sent().empty()) << "the tutorial sends nothing to a server";
+
+    // The next table, a real one, has its shortcuts and gifts back.
+    rig.navigator->Show(ViewKey::Table);
+    JoinTable(true);
+    ExpectOnlyTheTutorialsControls(false);
 }
 
 // Leaving through the overlay's exit at a step whose scripted moves are still waiting:

@@ -101,12 +101,14 @@ TEST_F(ScreenHelpersTest, ElementsHideWhileTheTutorialRunsAtEachActivation)
     Step();
     auto* group = element->GetComponent<engine::CanvasGroup>();
     EXPECT_EQ(group->Alpha(), 0);
+    EXPECT_FALSE(group->BlocksRaycasts()) << "an invisible element takes no taps";
     tutorial->running = false;
     Step();
     EXPECT_EQ(group->Alpha(), 0); // not followed while it stays visible
     element->SetActive(false);
     element->SetActive(true);
     EXPECT_EQ(group->Alpha(), 1);
+    EXPECT_TRUE(group->BlocksRaycasts());
 }
 
 class CountdownTextTest : public ScreenHelpersTest {

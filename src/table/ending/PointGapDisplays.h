@@ -5,6 +5,7 @@
 #include "engine/Task.h"
 #include "engine/Tween.h"
 #include "table/model/PointGapModifier.h"
+#include "table/screen/PointGapHelp.h"
 #include "ui/IStartable.h"
 
 #include <functional>
@@ -121,7 +122,7 @@ private:
 };
 
 // The table header's help popup: the bar for the running game's gap.
-class PointGapPopup final : public IStartable {
+class PointGapPopup final : public PointGapHelp {
 public:
     static constexpr float FadeInSeconds = 0.5f;
     static constexpr float FadeOutSeconds = 0.25f;
@@ -129,7 +130,7 @@ public:
     engine::Handle<engine::Button> buttonClose;
     engine::Handle<PointGapDisplayer> pointGapDisplayer;
 
-    void Show();
+    void Show() override;
     void OnClickClose();
 
 protected:

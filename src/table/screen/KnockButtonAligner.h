@@ -4,9 +4,11 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/ui/EventHandlers.h"
+#include "ui/IStartable.h"
 
 namespace engine {
 class Text;
+class WorldText;
 }
 
 namespace qb {
@@ -30,6 +32,31 @@ private:
 
     engine::Vector2 _defaultPosition;
     engine::Vector2 _pressedPosition;
+};
+
+// The same for a knock button standing on the table's world: the value's world text
+// moves with the press and is back in place each time the button shows.
+class KnockButtonAligner3D final : public IStartable, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    // Scene settings.
+    float _pressedYOffset { -0.06f };
+    engine::Handle<engine::WorldText> _textKnockValue;
+
+    void OnPointerDown(engine::PointerEventData& data) override;
+    void OnPointerUp(engine::PointerEventData& data) override;
+
+protected:
+    void WhenAwake() override {}
+    void WhenStarted() override;
+    void WhenAddedToScene() override { MoveText(_defaultPosition); }
+    void WhenEnabled() override {}
+    void WhenDisabled() override {}
+
+private:
+    void MoveText(engine::Vector3 position);
+
+    engine::Vector3 _defaultPosition;
+    engine::Vector3 _pressedPosition;
 };
 
 }

@@ -13,6 +13,7 @@
 #include "table/screen/AvatarChipPointAnimator.h"
 #include "table/screen/ChatBalloon.h"
 #include "ui/FacebookImageLoader.h"
+#include "ui/HideInTutorial.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetKit.h"
 
@@ -133,11 +134,18 @@ void BuildNameAndCounts(Avatar* seat, GameObject* root)
     seat->streakIcon = WidgetKit::Streak("Streak", root, { 0, 1 }, { Picture + 4, -10 }, 40, "Win streak");
 }
 
+void HiddenInTutorial(GameObject* element)
+{
+    element->AddComponent<engine::CanvasGroup>();
+    element->AddComponent<HideInTutorial>();
+}
+
 void BuildGiftPlaces(Avatar* seat, GameObject* root)
 {
     seat->buttonGift = WidgetFactory::LabelledButton("Gift Button", root, { 1, 0.5f }, { -44, 0 }, { 70, 70 }, "Gift",
         { 0.72f, 0.3f, 0.55f, 1 });
-    // Shown once a player sits down.
+    // Shown once a player sits down; no gifts in the tutorial.
+    HiddenInTutorial(seat->buttonGift->Owner());
     seat->buttonGift->Owner()->SetActive(false);
     auto* gift = engine::RectTransform::CreateObject("Gift Container", root);
     gift->Place({ 1, 0.5f }, { -44, 0 }, { 80, 80 });
@@ -146,6 +154,7 @@ void BuildGiftPlaces(Avatar* seat, GameObject* root)
     over->Place({ 1, 0.5f }, { -44, 0 }, { 80, 80 });
     over->Owner()->AddComponent<engine::Image>()->SetColor(Color::Clear());
     seat->buttonGiftContainer = over->Owner()->AddComponent<engine::Button>();
+    HiddenInTutorial(over->Owner());
 }
 
 void BuildTurnBar(Avatar* seat, GameObject* root, bool isPlayersAvatar)
@@ -183,6 +192,10 @@ void BuildBalloon(Avatar* seat, GameObject* root, bool isPlayersAvatar)
     const float y = isPlayersAvatar ? SeatBuilder::Size.y / 2 + 80 : -SeatBuilder::Size.y / 2 - 80;
     auto* balloon = WidgetFactory::Panel("Chat Balloon", root, { 0, 0.5f }, { 230, y }, { 400, 84 }, BalloonColour);
     auto* text = WidgetFactory::Label("Message", balloon->Owner(), Centre, { 0, 0 }, { 380, 76 }, "", 30, TextAnchor::MiddleCenter, Ink);
+    // A speech bubble only: the opponent's one lies over the stock, whose top card must
+    // stay within reach while a line is shown.
+    balloon->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    text->SetRaycastTarget(false);
     auto* chat = balloon->Owner()->AddComponent<ChatBalloon>();
     chat->_textMessage = text;
     seat->chatBalloon = chat;

@@ -6,6 +6,7 @@
 #include "foundation/Helpers.h"
 #include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
+#include "table/screen/PointGapHelp.h"
 #include "table/screen/TableMenu.h"
 
 #include <string>
@@ -18,6 +19,11 @@ void TableHeader::WhenEnabled()
         _subscriptions += buttonMenu->OnClick.Subscribe([this] {
             if (tableMenu)
                 tableMenu->Show();
+        });
+    if (buttonHelpPointGap)
+        _subscriptions += buttonHelpPointGap->OnClick.Subscribe([this] {
+            if (pointGapPopup)
+                pointGapPopup->Show();
         });
     _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { FillSettings(); });
     _subscriptions += TutorialManager::OnTutorialModeChanged.Subscribe([this] {

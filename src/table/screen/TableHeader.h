@@ -11,10 +11,12 @@ class Text;
 
 namespace qb {
 
+class PointGapHelp;
 class TableMenu;
 
 // The strip across the top of the table: the stake, the target score and the point-gap
-// multiplier, with the button that opens the table menu. Hidden for the whole tutorial.
+// multiplier, with the buttons that open the table menu and the point-gap help. Hidden
+// for the whole tutorial.
 class TableHeader final : public IStartable {
 public:
     // Scene settings.
@@ -23,6 +25,8 @@ public:
     engine::Handle<engine::Text> textPointGapMultiplier;
     engine::Handle<engine::Button> buttonMenu;
     engine::Handle<TableMenu> tableMenu;
+    engine::Handle<engine::Button> buttonHelpPointGap;
+    engine::Handle<PointGapHelp> pointGapPopup;
 
     void FillSettings();
 

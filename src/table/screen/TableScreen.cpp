@@ -119,13 +119,14 @@ TableControls* BuildControls(TableView* view, GameObject* root)
     auto* visibility = column->Owner()->AddComponent<GameStateVisibilityManagerUI>();
     visibility->hiddenInStates = { GameState::PostGame, GameState::PostGameOnLeave, GameState::PostGameAfterSync };
     auto* controls = column->Owner()->AddComponent<TableControls>();
+    // Pass, Knock and Gin never show together: they share one place, where the tutorial points.
     controls->buttonPass = ActionButton("Pass", column->Owner(), Centre, { 0, 130 }, { 260, 100 }, "PASS", P::Pass);
-    auto* knock = ActionButton("Knock", column->Owner(), Centre, { 0, 10 }, { 260, 100 }, "KNOCK", P::Knock);
+    auto* knock = ActionButton("Knock", column->Owner(), Centre, { 0, 130 }, { 260, 100 }, "KNOCK", P::Knock);
     controls->buttonKnock = knock;
     auto* badge = W::Panel("KnockValue", knock->Owner(), { 1, 1 }, { -6, -6 }, { 58, 58 }, P::Ivory);
     view->_labelKnockValue = Label("Value", badge->Owner(), Centre, { 0, 0 }, { 58, 58 }, "", 30, P::Knock);
     knock->Owner()->AddComponent<KnockButtonAligner>()->_textKnockValue = view->_labelKnockValue;
-    controls->buttonGin = ActionButton("Gin", column->Owner(), Centre, { 0, 10 }, { 260, 100 }, "GIN", P::Gin);
+    controls->buttonGin = ActionButton("Gin", column->Owner(), Centre, { 0, 130 }, { 260, 100 }, "GIN", P::Gin);
     auto* sort = ActionButton("Sort", column->Owner(), Centre, { 0, -130 }, { 200, 80 }, "SORT", P::Sort);
     controls->buttonSort = sort;
     sort->Owner()->AddComponent<SortButton>();
@@ -193,6 +194,7 @@ TableHeader* BuildHeader(GameObject* root)
     header->textGameCost = figure("Stake", "STAKE", -420);
     header->textTargetScore = figure("Target", "PLAY TO", 0);
     header->textPointGapMultiplier = figure("Multiplier", "MULTIPLIER  x", 420);
+    header->buttonHelpPointGap = ActionButton("PointGapHelp", bar->Owner(), Top, { 650, -42 }, { 62, 62 }, "?", P::Sort);
     return header;
 }
 

@@ -7,9 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progression/LeagueWidgets.h"
 #include "table/screen/ChallengeTracker.h"
 #include "table/screen/PiggyBankButton.h"
+#include "table/screen/TableLeagueButton.h"
 #include "table/screen/TableTopRightButtons.h"
+#include "ui/HideInTutorial.h"
 #include "ui/ViewButton.h"
 #include "ui/WidgetFactory.h"
 #include "ui/WidgetKit.h"
@@ -32,6 +35,7 @@ constexpr Color Pink { 0.95f, 0.55f, 0.68f, 1 };
 constexpr Color Badge { 0.86f, 0.16f, 0.18f, 1 };
 constexpr Color Glow { 1, 0.86f, 0.4f, 0.55f };
 constexpr float ButtonSize = 100;
+constexpr float LeftColumnX = 90;
 
 engine::CanvasGroup* Group(engine::RectTransform* rect)
 {
@@ -65,10 +69,18 @@ engine::RectTransform* Tooltip(const std::string& name, GameObject* parent, Vect
     return tooltip;
 }
 
+// The shortcuts lead away from the table, which the tutorial's hand does not allow.
+void HiddenInTutorial(GameObject* element)
+{
+    element->AddComponent<engine::CanvasGroup>();
+    element->AddComponent<HideInTutorial>();
+}
+
 ChallengeTracker* BuildChallengeTracker(GameObject* root)
 {
     auto* holder = engine::RectTransform::CreateObject("ChallengeTracker", root);
-    holder->Place({ 0, 1 }, { 90, -160 }, { ButtonSize, ButtonSize });
+    holder->Place({ 0, 1 }, { LeftColumnX, -160 }, { ButtonSize, ButtonSize });
+    HiddenInTutorial(holder->Owner());
     auto* tracker = holder->Owner()->AddComponent<ChallengeTracker>();
     auto* glow = W::Panel("IconGlow", holder->Owner(), Centre, { 0, 0 }, { ButtonSize + 24, ButtonSize + 24 }, Glow);
     tracker->iconGlow = Group(glow);
@@ -133,6 +145,43 @@ TableLuckyWheelButton* BuildLuckyWheelButton(GameObject* parent, Vector2 positio
     return wheel;
 }
 
+TableLeagueButton* BuildLeagueButton(GameObject* root)
+{
+    auto* button = ShortcutButton("TableLeagueButton", root, { 0, 1 }, { LeftColumnX, -290 }, "", { 0.2f, 0.16f, 0.34f, 1 });
+    auto* rim = button->Owner();
+    rim->GetComponentInChildren<engine::Text>()->Owner()->SetActive(false);
+    HiddenInTutorial(rim);
+    rim->AddComponent<TableLeagueButtonAdjuster>()->minLeft = LeftColumnX;
+    auto* league = rim->AddComponent<TableLeagueButton>();
+    league->leagueBadge = BuildLeagueBadge(rim, Centre, { 0, 12 }, 62, false);
+    league->textRank = W::Label("Rank", rim, { 0.5f, 0 }, { 0, 18 }, { 92, 30 }, "", 24, TextAnchor::MiddleCenter, Brass);
+
+    // The rank's move, beside the button: an arrow up or down.
+    auto* change = Tooltip("RankChange", rim, { ButtonSize + 10 + 35, 0 }, { 70, 70 });
+    league->textContainer = Group(change);
+    const auto arrow = [&](const char* name, const char* glyph, Color colour) {
+        auto* label = W::Label(name, change->Owner(), Centre, { 3, 0 }, { 60, 60 }, glyph, 40, TextAnchor::MiddleCenter, colour);
+        return engine::RectTransform::Of(label->Owner());
+    };
+    league->greenArrow = arrow("GreenArrow", "\u25B2", { 0.3f, 0.85f, 0.4f, 1 });
+    league->redArrow = arrow("RedArrow", "\u25BC", { 0.92f, 0.26f, 0.22f, 1 });
+
+    // An instant promotion: the new badge over the button, with rays.
+    auto* promoted = W::Panel("Promoted", rim, Centre, { 0, 0 }, { ButtonSize + 40, ButtonSize + 40 }, { 0, 0, 0, 0 });
+    league->promotedContainer = Group(promoted);
+    auto* rays = engine::RectTransform::CreateObject("Rays", promoted->Owner());
+    rays->Place(Centre, { 0, 0 }, { ButtonSize, ButtonSize });
+    auto* emitter = rays->Owner()->AddComponent<engine::ParticleEmitter>();
+    emitter->SetBurst(24);
+    emitter->SetLifetime(1.2f);
+    emitter->SetSpeed(160);
+    emitter->SetSize(12, 2);
+    emitter->SetColor(Brass, { 1, 1, 1, 0 });
+    league->promotedParticleRays = emitter;
+    league->promotedLeagueBadge = BuildLeagueBadge(promoted->Owner(), Centre, { 0, 0 }, 96, false);
+    return league;
+}
+
 // The how-to buttons open the questions and answers, as the table menu's entry does.
 void OpensHowTo(engine::Button* button) { button->Owner()->AddComponent<ViewButton>()->viewKey = ViewKey::Faq; }
 
@@ -142,8 +191,10 @@ TableShortcuts BuildTableShortcuts(GameObject* root)
 {
     TableShortcuts built;
     built.challengeTracker = BuildChallengeTracker(root);
+    built.league = BuildLeagueButton(root);
     auto* column = engine::RectTransform::CreateObject("TopRightButtons", root);
     column->Stretch();
+    HiddenInTutorial(column->Owner());
     built.topRight = column->Owner()->AddComponent<TableTopRightButtons>();
     auto* howTo = ShortcutButton("HowTo", column->Owner(), { 1, 1 }, { -80, -220 }, "HOW\nTO PLAY", { 0.22f, 0.3f, 0.36f, 1 });
     OpensHowTo(howTo);

@@ -9,13 +9,16 @@ namespace qb {
 class ChallengeTracker;
 class PiggyBankButton;
 class TableHowToButton;
+class TableLeagueButton;
 class TableLuckyWheelButton;
 class TableTopRightButtons;
 
-// The table's shortcut buttons: the challenge tracker under the header on the left, and
+// The table's shortcut buttons: the challenge tracker and the league button under the
+// header on the left, and
 // on the right the how-to button, the piggy bank and the lucky-wheel counter.
 struct TableShortcuts {
     ChallengeTracker* challengeTracker { nullptr };
+    TableLeagueButton* league { nullptr };
     TableTopRightButtons* topRight { nullptr };
     PiggyBankButton* piggyBank { nullptr };
     TableLuckyWheelButton* luckyWheel { nullptr };

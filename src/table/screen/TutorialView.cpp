@@ -113,6 +113,7 @@ void TutorialView::OnDisable()
 void TutorialView::OnAddedToScene()
 {
     engine::Debug::Log("Tutorial OnAddedToScene");
+    PlaceDialogue(false);
     LockAllCards();
     HideText();
     CroupierOut(true);
@@ -206,6 +207,7 @@ engine::Task<> TutorialView::Dialogue(int32_t step, engine::CancellationToken to
             co_await TapPointer(ButtonPosition(buttonGin.Get()), token);
             break;
         case TutorialStep::GameEnded:
+            PlaceDialogue(true);
             ButtonsOff();
             co_await Informative("Tutorial.Step.GameEnded.1", token);
             co_await engine::Delay(3, token);
@@ -317,9 +319,8 @@ engine::Task<> TutorialView::Informative(const std::string& key, engine::Cancell
         engine::Tweens::KillTarget(textInformative.Get());
         textInformative->SetText("");
     }
-    if (textCanvasGroup)
-        co_await UiTweens::Fade(textCanvasGroup.Get(), 1, 0.25f).WithCancellation(token);
-    token.ThrowIfCancellationRequested();
+    // The first letters come with the panel's fade-in, so the panel never shows empty;
+    // the text still holds the dialogue for the same time.
     if (auto* sound = SoundManager::Instance())
         sound->PlaySound(SoundKey::Typing);
     if (textInformative) {
@@ -332,6 +333,9 @@ engine::Task<> TutorialView::Informative(const std::string& key, engine::Cancell
             .SetTarget(textInformative.Get())
             .SetLink(textInformative->Owner());
     }
+    if (textCanvasGroup)
+        co_await UiTweens::Fade(textCanvasGroup.Get(), 1, FadeInText).WithCancellation(token);
+    token.ThrowIfCancellationRequested();
     co_await engine::Delay(DurationInformative, token);
 }
 
@@ -346,6 +350,14 @@ void TutorialView::HideText()
         textInformative->SetText("");
     }
     CroupierOut(true);
+}
+
+// Over the post-game panel the croupier and the text stand aside, clear of the panel's
+// score line and its Rematch button.
+void TutorialView::PlaceDialogue(bool overPostGame)
+{
+    if (dialogue)
+        dialogue->SetAnchoredPosition(overPostGame ? dialogueOverPostGame : engine::Vector2 {});
 }
 
 void TutorialView::CroupierIn()
@@ -611,8 +623,12 @@ TutorialView* BuildTutorialView(engine::GameObject* popupCanvas, const TutorialA
     view->gameBlocker = blocker->Owner()->AddComponent<TutorialBlocker>();
     blocker->Owner()->SetActive(false);
 
-    view->croupier = BuildCroupier(root);
-    view->textCanvasGroup = BuildTextPanel(root, view);
+    auto* dialogue = RectTransform::CreateObject("Dialogue", root);
+    dialogue->Stretch();
+    view->dialogue = dialogue;
+    view->dialogueOverPostGame = { 1060, -455 };
+    view->croupier = BuildCroupier(dialogue->Owner());
+    view->textCanvasGroup = BuildTextPanel(dialogue->Owner(), view);
     auto* step = W::Label("Step", root, { 0, 1 }, { 110, -28 }, { 200, 36 }, "", 22, engine::TextAnchor::MiddleLeft, White);
     step->SetRaycastTarget(false);
     view->textCurrentStep = step;

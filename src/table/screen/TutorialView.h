@@ -45,6 +45,7 @@ private:
 class TutorialView final : public View {
 public:
     static constexpr double DurationInformative = 3;
+    static constexpr float FadeInText = 0.25f;
     static constexpr float DurationText = 0.75f;
     static constexpr double InformativeLeadIn = 0.25;
     static constexpr float CroupierHiddenOffset = 400;
@@ -54,6 +55,9 @@ public:
     engine::Handle<engine::Text> textCurrentStep;
     engine::Handle<engine::Text> textInformative;
     engine::Handle<engine::RectTransform> croupier;
+    // Holds the croupier and the text; at the last step it moves by dialogueOverPostGame.
+    engine::Handle<engine::RectTransform> dialogue;
+    engine::Vector2 dialogueOverPostGame;
     engine::Handle<engine::CanvasGroup> textCanvasGroup;
     engine::Handle<engine::CanvasGroup> handHelper;
     engine::Handle<TutorialBlocker> gameBlocker;
@@ -104,6 +108,7 @@ private:
     void LockAllCards();
     void LockAllCardsExcept(const Card* card);
     void HideText();
+    void PlaceDialogue(bool overPostGame);
     void CroupierIn();
     void CroupierOut(bool animated);
     void HidePointer();

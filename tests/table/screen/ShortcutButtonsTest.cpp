@@ -9,6 +9,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "progression/ChallengeManager.h"
+#include "progression/LeagueManager.h"
+#include "progression/LeagueWidgets.h"
+#include "table/screen/TableLeagueButton.h"
+#include "ui/ViewManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "table/model/TableAnswers.h"
 #include "table/screen/ChallengeTracker.h"
 #include "table/screen/PiggyBankButton.h"
 #include "table/screen/SeatFixture.h"
@@ -44,7 +51,8 @@ protected:
     void SetUp() override
     {
         SeatFixture::SetUp();
-        for (ViewKey key : { ViewKey::Challenges, ViewKey::PiggyBank, ViewKey::Faq })
+        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
+        for (ViewKey key : { ViewKey::Challenges, ViewKey::PiggyBank, ViewKey::Faq, ViewKey::LeagueLeaderboard, ViewKey::Alert })
             AddScreen([key](engine::GameObject* canvas) {
                 auto* view = engine::GameObject::Create("StandIn", canvas)->AddComponent<StandIn>();
                 view->SetKey(key);
@@ -52,6 +60,7 @@ protected:
             });
         ShopManager::Instance();
         ChallengeManager::Instance();
+        LeagueManager::Instance();
 #ifdef QB_HAVE_ART
         engine::Art::RegisterAll();
 #endif
@@ -90,7 +99,7 @@ protected:
     bool Shown(const engine::GameObject* object) const { return object && object->ActiveInHierarchy(); }
     ViewKey CurrentScreen() const
     {
-        for (ViewKey key : { ViewKey::Challenges, ViewKey::PiggyBank, ViewKey::Faq })
+        for (ViewKey key : { ViewKey::Challenges, ViewKey::PiggyBank, ViewKey::Faq, ViewKey::LeagueLeaderboard, ViewKey::Alert })
             if (Shown(navigator->Find(key)->Owner()))
                 return key;
         return ViewKey::Unassigned;
@@ -177,6 +186,101 @@ TEST_F(ShortcutButtonsTest, EachShortcutOpensItsScreen)
     Step();
     TapObject(shortcuts.howTo->content.Get());
     EXPECT_EQ(CurrentScreen(), ViewKey::Faq);
+}
+
+// ---------------------------------------------------------------- league button
+
+class TableLeagueButtonTest : public ShortcutButtonsTest {
+protected:
+    static LeagueDivisionData Division(int32_t id, const char* label)
+    {
+        LeagueDivisionData division;
+        division.Id = id;
+        division.Tier = id;
+        division.Label = label;
+        division.SubLevel = 1;
+        return division;
+    }
+
+    void Rank(int32_t previous, int32_t rank, bool notAttempted = false)
+    {
+        auto* leagues = LeagueManager::Instance();
+        leagues->Division = Division(2, "Silver");
+        leagues->PrevRank = previous;
+        leagues->Rank = rank;
+        leagues->NotAttempted = notAttempted;
+    }
+
+    TableLeagueButton* League() const { return shortcuts.league; }
+    std::string RankText() const { return League()->textRank->GetText(); }
+};
+
+TEST_F(TableLeagueButtonTest, BeforeTheFirstGameItAsksToJoinAndAfterItOpensTheLeaderboard)
+{
+    Rank(0, 0, true);
+    BuildShortcuts(3);
+    EXPECT_EQ(RankText(), "JOIN!");
+    EXPECT_EQ(League()->leagueBadge->LeagueDivision()->Id, 2);
+    TapObject(League()->Owner());
+    ASSERT_EQ(CurrentScreen(), ViewKey::Alert);
+    const auto* alert = std::any_cast<AlertExtras>(&navigator->Find(ViewKey::Alert)->Extras());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Title, "Join Super League");
+    EXPECT_EQ(alert->Message, "You must finish at least 1 game to join Super League!");
+    navigator->Hide(ViewKey::Alert);
+    Step();
+
+    LeagueManager::Instance()->NotAttempted = false;
+    LeagueManager::Instance()->Rank = 14;
+    LeagueManager::OnLeagueProgressUpdated.Raise(ProgressChangeDirection::None);
+    EXPECT_EQ(RankText(), "14");
+    EXPECT_FALSE(League()->textContainer->Owner()->ActiveSelf());
+    TapObject(League()->Owner());
+    EXPECT_EQ(CurrentScreen(), ViewKey::LeagueLeaderboard);
+}
+
+TEST_F(TableLeagueButtonTest, ARankThatMovesUpCountsBesideTheGreenArrowThenTheArrowFades)
+{
+    Rank(12, 12);
+    BuildShortcuts(3);
+    EXPECT_EQ(RankText(), "12");
+    Rank(12, 9);
+    LeagueManager::OnLeagueProgressUpdated.Raise(ProgressChangeDirection::Upgrade);
+    EXPECT_TRUE(League()->greenArrow->Owner()->ActiveSelf());
+    EXPECT_FALSE(League()->redArrow->Owner()->ActiveSelf());
+    EXPECT_TRUE(League()->textContainer->Owner()->ActiveSelf());
+    Seconds(0.5 + 0.5);
+    const std::string halfway = RankText();
+    EXPECT_TRUE(halfway == "11" || halfway == "10") << halfway;
+    Seconds(0.55);
+    EXPECT_EQ(RankText(), "9");
+    EXPECT_FLOAT_EQ(League()->textContainer->Alpha(), 1);
+    Seconds(1.6);
+    EXPECT_FALSE(League()->textContainer->Owner()->ActiveSelf()) << "gone 1 s after the count and a 0.5 s fade";
+    EXPECT_EQ(RankText(), "9");
+}
+
+TEST_F(TableLeagueButtonTest, AnInstantPromotionPopsTheNewBadgeAndPutsItOnTheButton)
+{
+    Rank(5, 5);
+    BuildShortcuts(3);
+    const auto gold = Division(3, "Gold");
+    LeagueManager::OnInstantPromoted.Raise(Division(2, "Silver"), gold);
+    EXPECT_TRUE(League()->promotedContainer->Owner()->ActiveSelf());
+    EXPECT_EQ(League()->promotedLeagueBadge->LeagueDivision()->Id, 3);
+    Seconds(0.3);
+    EXPECT_EQ(League()->leagueBadge->LeagueDivision()->Id, 3) << "the button's badge changes once the pop has faded in";
+    Seconds(0.25 + 0.15 + 1 + 2 + 0.3);
+    EXPECT_FALSE(League()->promotedContainer->Owner()->ActiveSelf());
+    EXPECT_EQ(League()->leagueBadge->LeagueDivision()->Id, 3);
+}
+
+TEST_F(TableLeagueButtonTest, TheButtonKeepsClearOfANotchOnTheLeft)
+{
+    engine::Screen::SetSafeArea({ 132, 0, 1920 - 132, 1080 });
+    BuildShortcuts(3);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(League()->Owner())->AnchoredPosition().x, 132);
+    engine::Screen::SetSize(1920, 1080);
 }
 
 // ---------------------------------------------------------------- piggy bank
