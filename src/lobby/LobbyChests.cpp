@@ -18,6 +18,7 @@
 #include "platform/Notifications.h"
 #include "ui/CountdownText.h"
 #include "ui/PanelAnimation.h"
+#include "ui/UiTweens.h"
 #include "ui/WidgetFactory.h"
 
 #include <fmt/format.h>
@@ -61,7 +62,10 @@ void LobbyChestItem::SetUserChestData(UserChestPtr held)
     _userChestData = std::move(held);
     ChestState state = ChestState::Empty;
     if (_userChestData) {
-        _userChestData->IsNew = false;
+        if (_userChestData->IsNew) {
+            _userChestData->IsNew = false;
+            PlayArrival();
+        }
         if (_userChestData->IsReadyToOpen())
             state = ChestState::ReadyToOpen;
         else if (!_userChestData->IsLocked())
@@ -77,6 +81,18 @@ void LobbyChestItem::SetUserChestData(UserChestPtr held)
     }
     // The chest shown may change within one state (another chest in the slot).
     _stateChanged = true;
+}
+
+void LobbyChestItem::PlayArrival()
+{
+    auto* picture = chest ? engine::RectTransform::Of(chest.Get()) : nullptr;
+    if (!picture)
+        return;
+    if (!_restingPosition)
+        _restingPosition = picture->AnchoredPosition();
+    UiTweens::Stop(picture);
+    picture->SetAnchoredPosition(*_restingPosition + Vector2 { 0, ArrivalHeight });
+    UiTweens::MoveAnchored(picture, *_restingPosition, ArrivalSeconds).SetDelay(ArrivalDelay).SetEase(engine::Ease::OutBounce);
 }
 
 void LobbyChestItem::Update()

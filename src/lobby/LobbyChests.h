@@ -3,8 +3,10 @@
 #include "economy/chests/ChestRecords.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "ui/IStartable.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -27,6 +29,10 @@ enum class ChestState { Empty = 0, Locked = 1, UnlockInProgress = 2, ReadyToOpen
 class LobbyChestItem final : public engine::Component {
 public:
     static inline engine::Event<const UserChestPtr&> OnChestSelected;
+    // A chest that dropped while the lobby was away falls in from above with a bounce.
+    static constexpr float ArrivalHeight = 200;
+    static constexpr float ArrivalDelay = 0.1f;
+    static constexpr float ArrivalSeconds = 2;
 
     ChestState CurrentState() const { return _currentState; }
     const UserChestPtr& Chest() const { return _userChestData; }
@@ -49,8 +55,11 @@ protected:
 
 private:
     void UpdateChestState();
+    void PlayArrival();
 
     ChestState _currentState { ChestState::Empty };
+    // Where the picture rests, taken from the layout the first time it is needed.
+    std::optional<engine::Vector2> _restingPosition;
     UserChestPtr _userChestData;
     bool _stateChanged { true };
     engine::Subscription _click;

@@ -23,6 +23,7 @@
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyChests.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyNeighbours.h"
@@ -38,6 +39,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
 #include "support/NavigatorRig.h"
+#include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -218,6 +220,16 @@ protected:
         TapAt(ScreenCenterOf(tiles->Child(index)->Find("Buy")));
     }
 
+    // Sends a request on the client's connection and waits until the server has it.
+    void Send(const ServerRequest& request)
+    {
+        const auto before = server.CountReceived(request.Code());
+        NetworkManager::Instance()->SendRequest(request);
+        ASSERT_TRUE(StepUntil([&] { return server.CountReceived(request.Code()) > before; }));
+        server.Settle();
+        clock.Step(3);
+    }
+
     std::vector<json> Verifications()
     {
         std::vector<json> sent;
@@ -360,6 +372,46 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Gems() == ServerGems() && ServerGems() < 50; }));
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
     CountdownText::Now = [] { return CountdownText::Clock::now(); };
+}
+
+TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFreeSlotTheServerFilled)
+{
+    SignInAndCloseTheTableList();
+    auto* chests = ChestManager::Instance();
+    ASSERT_EQ(chests->UserChests().size(), 2u);
+    const int me = UserManager::Instance()->ProfileId;
+    // The bronze chest in slot 0 is opened first, so the drop takes slot 0 again.
+    server.WithState([&](devserver::ServerState& state) {
+        auto& held = devserver::EconomyFor(state).ChestsOf(me);
+        held.erase(held.begin());
+    });
+    ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { Send(move); }));
+    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
+
+    const auto& ending = GameManager::Instance()->LastEndingResponse;
+    ASSERT_TRUE(ending && ending->ChestDropResult);
+    EXPECT_FALSE(ending->ChestDropResult->AreSlotsFull);
+    server.WithState([&](devserver::ServerState& state) {
+        const auto& held = devserver::EconomyFor(state).ChestsOf(me);
+        ASSERT_EQ(held.size(), 2u);
+        EXPECT_EQ(held.back().index, 0);
+        EXPECT_EQ(held.back().chestId, ending->ChestDropResult->ChestId);
+        for (const auto& chest : held) {
+            const auto shown = chests->FindUserChestData(chest.index);
+            ASSERT_NE(shown, nullptr) << "slot " << chest.index;
+            EXPECT_EQ(shown->Id, chest.id);
+            EXPECT_EQ(shown->ChestId, chest.chestId);
+        }
+    });
+    EXPECT_TRUE(chests->FindUserChestData(0)->IsNew);
+    EXPECT_TRUE(console.ContainsText("DROPPED CHEST ID = "));
+
+    navigator->Show(ViewKey::Lobby);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
+    clock.Step(2);
+    auto* slot = FindObject("ChestSlot0")->GetComponent<LobbyChestItem>();
+    EXPECT_EQ(slot->CurrentState(), ChestState::Locked);
+    EXPECT_FALSE(slot->Chest()->IsNew) << "the slot has shown its arrival";
 }
 
 TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServersChips)

@@ -1,6 +1,7 @@
 // The game family: a scripted start ("dv_1"), the moves, the sync and the next hand.
 #include "devserver/HandlerRegistry.h"
 #include "devserver/game/GinTable.h"
+#include "devserver/handlers/Economy.h"
 #include "devserver/handlers/Handlers.h"
 
 namespace devserver {
@@ -19,9 +20,13 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
             return;
         }
         const bool wasOver = found->second->MatchOver();
-        for (auto& message : move(*found->second, request))
+        auto messages = move(*found->second, request);
+        const bool finished = !wasOver && found->second->MatchOver();
+        if (finished)
+            DropChestAtMatchEnd(context, found->second->TemplateId(), messages);
+        for (auto& message : messages)
             context.Reply(std::move(message));
-        if (!wasOver && found->second->MatchOver()) {
+        if (finished) {
             GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
             context.Reply({ { "_c", "g_10" }, { "streak", found->second->HumanStreak() } });
         }
