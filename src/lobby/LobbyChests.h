@@ -4,6 +4,7 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Task.h"
 #include "ui/IStartable.h"
 
 #include <optional>
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -123,6 +125,72 @@ private:
     void OnChestSelected(const UserChestPtr& chest);
 
     engine::SubscriptionSet _listeners;
+};
+
+// The icon of a chest kind that can drop at a game template; a tap tells the card where
+// the icon sits, so that it can show what the chest holds above it.
+class LockedChest final : public IStartable {
+public:
+    static constexpr float IconWidth = 40;
+    static constexpr float IconHeight = 30;
+
+    engine::Event<const ChestPtr&, float /*localX*/> OnChestSelected;
+
+    void UpdateData(ChestPtr chest);
+    const ChestPtr& Chest() const { return _chestData; }
+
+    static LockedChest* Create(engine::GameObject* parent);
+
+protected:
+    void WhenAwake() override;
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _click.Reset(); }
+
+private:
+    engine::Image* _image { nullptr };
+    engine::Button* _button { nullptr };
+    ChestPtr _chestData;
+    engine::Subscription _click;
+};
+
+// The bubble over a game-template card that tells a chest kind's name, unlock time and
+// chip range: it fades in, holds and fades out again; a tap closes it.
+class ChestContentDisplayer final : public IStartable {
+public:
+    static constexpr float FadeInSeconds = 0.5f;
+    static constexpr float HoldSeconds = 2;
+    static constexpr float FadeOutSeconds = 0.25f;
+    static constexpr float TapHideSeconds = 0.25f;
+
+    void Show(const ChestPtr& chest, float localX);
+    void Hide(float seconds);
+    bool IsShowing() const { return _isShowing; }
+
+    engine::Handle<engine::Text> textChips;
+    engine::Handle<engine::Text> textChestName;
+    engine::Handle<engine::Text> textUnlockDuration;
+
+    static ChestContentDisplayer* Create(engine::GameObject* parent, engine::Vector2 position);
+
+protected:
+    void WhenAwake() override;
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _click.Reset(); }
+
+private:
+    static engine::Task<> Appear(engine::Handle<ChestContentDisplayer> self, int showing);
+    static engine::Task<> FadeAway(engine::Handle<ChestContentDisplayer> self, int hiding, float seconds);
+    void StopFades();
+
+    engine::CanvasGroup* _group { nullptr };
+    engine::Button* _button { nullptr };
+    bool _isShowing { false };
+    int _shownTimes { 0 };
+    engine::Subscription _click;
 };
 
 // The unlock panel under the lobby's root, inactive until a slot is tapped.

@@ -8,6 +8,7 @@
 #include "devserver/DevServer.h"
 #include "economy/DailyBonusView.h"
 #include "economy/EconomyActionDispatcher.h"
+#include "economy/LobbyEconomyAnswer.h"
 #include "economy/ShopDialogs.h"
 #include "economy/ShopManager.h"
 #include "economy/PiggyBankView.h"
@@ -105,6 +106,7 @@ protected:
         ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
         NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
         LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
+        LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
         AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
         TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
         TableResetSeam.Install(std::make_shared<TableModelReset>());
@@ -437,6 +439,9 @@ TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServers
 TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
 {
     SignInAndCloseTheTableList();
+    // A player who has played the ten tables the free wheel asks for.
+    server.WithState([&](devserver::ServerState& state) { state.accounts.Find(UserManager::Instance()->ProfileId)->played = 10; });
+    UserManager::Instance()->SetTablesPlayed(10);
     ASSERT_TRUE(Tap("Lucky Wheel"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::LuckyWheel); }));
     clock.Advance(1.5);
