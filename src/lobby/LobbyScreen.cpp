@@ -146,12 +146,13 @@ void AddPiggyBankState(RectTransform* tile)
 {
     auto* piggy = tile->Owner()->AddComponent<LobbyPiggyBankButton>();
     piggy->badge = WidgetKit::Badge(tile->Owner(), NotificationType::Count, 38);
-    // Pivoted at the grip, so that the swing ends with the head down on the tile.
-    auto* hammer = W::Rect("Hammer", tile->Owner(), { 0, 0 }, { 26, 50 }, { 40, 60 });
+    // In the tile's lower corner, under its title, pivoted at the grip so that the swing
+    // ends with the head down.
+    auto* hammer = W::Rect("Hammer", tile->Owner(), { 0, 0 }, { 24, 8 }, { 30, 40 });
     hammer->SetPivot({ 0.5f, 0 });
-    W::Fill(W::Rect("Handle", hammer->Owner(), { 0.5f, 0 }, { 0, 24 }, { 8, 48 }), P::Wood)->SetRaycastTarget(false);
-    W::Fill(W::Rect("Head", hammer->Owner(), { 0.5f, 1 }, { 0, -8 }, { 38, 18 }), P::Muted)->SetRaycastTarget(false);
-    W::Fill(W::Rect("Band", hammer->Owner(), { 0.5f, 1 }, { 0, -8 }, { 6, 18 }), P::Gold)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Handle", hammer->Owner(), { 0.5f, 0 }, { 0, 17 }, { 6, 34 }), P::Wood)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Head", hammer->Owner(), { 0.5f, 1 }, { 0, -7 }, { 30, 14 }), P::Muted)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Band", hammer->Owner(), { 0.5f, 1 }, { 0, -7 }, { 5, 14 }), P::Gold)->SetRaycastTarget(false);
     hammer->Owner()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     hammer->Owner()->AddComponent<PiggyHammerAnimation>();
     piggy->hammer = hammer->Owner();

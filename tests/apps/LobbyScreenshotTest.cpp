@@ -20,6 +20,7 @@
 #include "support/NavigatorRig.h"
 #include "support/UiInput.h"
 #include "ui/CountdownText.h"
+#include "ui/ViewManager.h"
 #include "table/model/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        Prepare();
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         auto* user = qb::UserManager::Instance();
         user->ProfileId = 1001;
@@ -109,6 +111,9 @@ protected:
         return tables;
     }
 
+    // What a test sets up before the lobby is built.
+    virtual void Prepare() {}
+
     void Deliver(const json& message) { dispatcher->OnReadMessage(message); }
     void Settle() { engine::ManualClock().Advance(1.2); }
 
@@ -150,6 +155,12 @@ TEST_P(LobbyScreenshotTest, EachStateOfTheLobbyIsDrawn)
     Shoot("countdown");
 }
 
+class StandInScreen final : public qb::View {
+public:
+    void Initialize() override {}
+    void Reopened() override {}
+};
+
 // The wheel and piggy tiles as the test sets them.
 struct PicturedEconomy final : qb::LobbyEconomy {
     int32_t HandsRequiredToUnlockFreeSpin() const override { return 10; }
@@ -166,7 +177,7 @@ struct PicturedEconomy final : qb::LobbyEconomy {
 
 class LobbyEconomyScreenshotTest : public LobbyScreenshotTest {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
         qb::LobbyEconomySeam.Install(economy);
         qb::UserManager::Instance()->SetTablesPlayed(7);
@@ -185,7 +196,6 @@ protected:
             { { "info", json::array({ kind(1, "Bronze Chest", 60, 500, 1500, { 301, 302, 305 }),
                             kind(2, "Silver Chest", 180, 2500, 6000, { 302, 303, 304 }), kind(3, "Gold Chest", 480, 10000, 25000, { 303, 304 }) }) },
                 { "chests", json::array({ held(1, 1, 0), unlocking, ready }) } });
-        LobbyScreenshotTest::SetUp();
     }
 
     std::shared_ptr<PicturedEconomy> economy { std::make_shared<PicturedEconomy>() };
@@ -199,19 +209,34 @@ TEST_P(LobbyEconomyScreenshotTest, TheChestsWheelAndPiggyOfTheLobbyAreDrawn)
     engine::ManualClock().Advance(0.5);
     Shoot("economy-locked");
 
+    engine::ManualClock().Advance(3); // the popup has gone
     economy->locked = false;
     auto* tile = qb::test::FindObject("Lucky Wheel")->GetComponent<qb::LobbyLuckyWheelButton>();
     tile->Refresh();
-    auto* card = qb::test::FindObject("GameTemplate");
+    // The hundred-point games, whose cards drop two kinds each.
+    auto* targets = qb::test::FindObject("TargetScores");
+    ASSERT_NE(targets, nullptr);
+    qb::test::TapAt(qb::test::ScreenCenterOf(targets->Child(1)));
+    Settle();
+    auto* card = qb::test::FindObject("250000");
     ASSERT_NE(card, nullptr);
-    auto* icon = card->Find("Chests")->Child(0);
+    ASSERT_EQ(card->Find("Chests")->ChildCount(), 2u);
+    auto* icon = card->Find("Chests")->Child(1);
     qb::test::TapAt(qb::test::ScreenCenterOf(icon));
     engine::ManualClock().Advance(0.6);
     Shoot("economy-unlocking");
 
     economy->freeSpin = true;
     tile->Refresh();
-    Settle();
+    // The piggy tile shown again, as on a return to the lobby, with its screen in the
+    // client: its hammer swings in.
+    auto* piggyScreen = engine::GameObject::Create("PiggyBankScreen", qb::test::FindObject("Popups"))->AddComponent<StandInScreen>();
+    piggyScreen->SetKey(qb::ViewKey::PiggyBank);
+    qb::ViewManager::Instance()->AddView(piggyScreen);
+    auto* piggy = qb::test::FindObject("Piggy Bank");
+    piggy->SetActive(false);
+    piggy->SetActive(true);
+    engine::ManualClock().Advance(0.7);
     Shoot("economy-free-spin");
 }
 

@@ -43,7 +43,8 @@ protected:
     std::set<int> KindsListedFor(int templateId)
     {
         std::set<int> kinds;
-        for (const auto& kind : EconomyFor(state).ChestsJson(session.profileId, LobbyOf(state))["info"])
+        const json chests = EconomyFor(state).ChestsJson(session.profileId, LobbyOf(state));
+        for (const auto& kind : chests["info"])
             for (int id : kind["can_be_dropped_at"])
                 if (id == templateId)
                     kinds.insert(kind["id"].get<int>());

@@ -376,17 +376,12 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
     CountdownText::Now = [] { return CountdownText::Clock::now(); };
 }
 
-TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFreeSlotTheServerFilled)
+TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServerFillsIt)
 {
     SignInAndCloseTheTableList();
     auto* chests = ChestManager::Instance();
     ASSERT_EQ(chests->UserChests().size(), 2u);
     const int me = UserManager::Instance()->ProfileId;
-    // The bronze chest in slot 0 is opened first, so the drop takes slot 0 again.
-    server.WithState([&](devserver::ServerState& state) {
-        auto& held = devserver::EconomyFor(state).ChestsOf(me);
-        held.erase(held.begin());
-    });
     ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { Send(move); }));
     ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
 
@@ -395,8 +390,8 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFreeSlotTheServerFille
     EXPECT_FALSE(ending->ChestDropResult->AreSlotsFull);
     server.WithState([&](devserver::ServerState& state) {
         const auto& held = devserver::EconomyFor(state).ChestsOf(me);
-        ASSERT_EQ(held.size(), 2u);
-        EXPECT_EQ(held.back().index, 0);
+        ASSERT_EQ(held.size(), 3u);
+        EXPECT_EQ(held.back().index, 2) << "the first free slot";
         EXPECT_EQ(held.back().chestId, ending->ChestDropResult->ChestId);
         for (const auto& chest : held) {
             const auto shown = chests->FindUserChestData(chest.index);
@@ -405,13 +400,14 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFreeSlotTheServerFille
             EXPECT_EQ(shown->ChestId, chest.chestId);
         }
     });
-    EXPECT_TRUE(chests->FindUserChestData(0)->IsNew);
+    EXPECT_TRUE(chests->FindUserChestData(2)->IsNew);
+    EXPECT_FALSE(chests->FindUserChestData(0)->IsNew);
     EXPECT_TRUE(console.ContainsText("DROPPED CHEST ID = "));
 
     navigator->Show(ViewKey::Lobby);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
     clock.Step(2);
-    auto* slot = FindObject("ChestSlot0")->GetComponent<LobbyChestItem>();
+    auto* slot = FindObject("ChestSlot2")->GetComponent<LobbyChestItem>();
     EXPECT_EQ(slot->CurrentState(), ChestState::Locked);
     EXPECT_FALSE(slot->Chest()->IsNew) << "the slot has shown its arrival";
 }

@@ -11,6 +11,7 @@
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyView.h"
 #include "support/UiInput.h"
+#include "ui/BadgeNotification.h"
 #include "ui/CountdownText.h"
 #include "ui/PiggyHammerAnimation.h"
 
@@ -27,10 +28,11 @@ class LobbyEconomyTilesTest : public EconomyFixture {
 protected:
     void SetUp() override
     {
+        EconomyFixture::SetUp();
+        CountdownText::Now = [this] { return now; };
+        // After the engine's reset, before the lobby is first shown.
         LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
         LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
-        CountdownText::Now = [this] { return now; };
-        EconomyFixture::SetUp();
         wheel = LuckyWheelManager::Instance();
     }
     void TearDown() override
@@ -92,13 +94,15 @@ TEST_P(WheelTileTest, TheTileFollowsTheTablesPlayedAndTheFreeSpin)
     ShowLobby();
     auto& tile = WheelTile();
     EXPECT_EQ(Shown(tile.textHandsCounter.Get()), *c.counter != '\0');
-    if (*c.counter)
+    if (*c.counter) {
         EXPECT_EQ(tile.textHandsCounter->GetText(), c.counter);
+    }
     EXPECT_EQ(Shown(tile.claimButton.Get()), c.claim);
     EXPECT_EQ(Shown(tile.counterBackground.Get()), !c.claim);
-    EXPECT_EQ(Shown(tile.countdown.Get()), c.countdown || c.claim);
-    if (c.countdown)
+    EXPECT_EQ(Shown(tile.countdown.Get()), c.countdown) << "a waiting spin's strip hides the time";
+    if (c.countdown) {
         EXPECT_EQ(tile.countdown->ReadyAt(), now + std::chrono::milliseconds(c.nextFreeSpinInMs));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wheel, WheelTileTest,
