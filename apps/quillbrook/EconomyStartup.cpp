@@ -9,6 +9,7 @@
 #include "economy/PiggyBankView.h"
 #include "economy/RewardView.h"
 #include "economy/ShopView.h"
+#include "economy/LobbyEconomyAnswer.h"
 #include "economy/chests/ChestManager.h"
 #include "economy/lottery/LotteryView.h"
 #include "economy/rewards/RewardCenterView.h"
@@ -87,6 +88,7 @@ void InstallEconomyAnswers()
 {
     ProductSuggestionSeam.Install(std::make_shared<ShopProductSuggestion>());
     ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
+    LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
     auto billing = std::make_shared<platform::LocalBilling>();
     billing->SetConfirmation(ConfirmInDialog);
     platform::Billing::Install(billing);

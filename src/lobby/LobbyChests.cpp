@@ -7,6 +7,7 @@
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "platform/Notifications.h"
 #include "ui/CountdownText.h"
 #include "ui/PanelAnimation.h"
+#include "ui/UiTweens.h"
 #include "ui/WidgetFactory.h"
 
 #include <fmt/format.h>
@@ -43,6 +45,14 @@ engine::Color TierColour(int tier)
 
 std::string Range(int32_t low, int32_t high) { return Helpers::ToCurrency(low) + " - " + Helpers::ToCurrency(high); }
 
+// Whole hours; a chest of less than an hour would read "0 hours", so it tells its minutes.
+std::string UnlockTime(int32_t minutes)
+{
+    if (minutes < 60)
+        return fmt::format("{} minutes", minutes);
+    return fmt::format("{} hours", minutes / 60);
+}
+
 }
 
 // ---------------------------------------------------------------- slot
@@ -61,7 +71,10 @@ void LobbyChestItem::SetUserChestData(UserChestPtr held)
     _userChestData = std::move(held);
     ChestState state = ChestState::Empty;
     if (_userChestData) {
-        _userChestData->IsNew = false;
+        if (_userChestData->IsNew) {
+            _userChestData->IsNew = false;
+            PlayArrival();
+        }
         if (_userChestData->IsReadyToOpen())
             state = ChestState::ReadyToOpen;
         else if (!_userChestData->IsLocked())
@@ -77,6 +90,18 @@ void LobbyChestItem::SetUserChestData(UserChestPtr held)
     }
     // The chest shown may change within one state (another chest in the slot).
     _stateChanged = true;
+}
+
+void LobbyChestItem::PlayArrival()
+{
+    auto* picture = chest ? engine::RectTransform::Of(chest.Get()) : nullptr;
+    if (!picture)
+        return;
+    if (!_restingPosition)
+        _restingPosition = picture->AnchoredPosition();
+    UiTweens::Stop(picture);
+    picture->SetAnchoredPosition(*_restingPosition + Vector2 { 0, ArrivalHeight });
+    UiTweens::MoveAnchored(picture, *_restingPosition, ArrivalSeconds).SetDelay(ArrivalDelay).SetEase(engine::Ease::OutBounce);
 }
 
 void LobbyChestItem::Update()
@@ -254,6 +279,147 @@ void LobbyChestHolder::OnChestSelected(const UserChestPtr& held)
         UserServices::OpenChest(held->Id);
     else if (auto* panel = unlocker.Get())
         panel->Show(held);
+}
+
+// ---------------------------------------------------------------- chest kinds of a template
+
+void LockedChest::WhenAwake()
+{
+    // The body inside the frame takes the tier's colour.
+    auto* body = Owner()->Find("Inner");
+    _image = body ? body->GetComponent<engine::Image>() : GetComponent<engine::Image>();
+    _button = GetComponent<engine::Button>();
+}
+
+void LockedChest::WhenEnabled()
+{
+    if (_button)
+        _click = _button->OnClick.Subscribe([this] {
+            OnChestSelected.Raise(_chestData, engine::RectTransform::Of(Owner())->AnchoredPosition().x);
+        });
+}
+
+void LockedChest::UpdateData(ChestPtr kind)
+{
+    _chestData = std::move(kind);
+    if (_image && _chestData)
+        _image->SetColor(TierColour(_chestData->Tier));
+}
+
+LockedChest* LockedChest::Create(engine::GameObject* parent)
+{
+    engine::BuildScope scope;
+    auto* icon = W::FramedPanel("LockedChest", parent, Centre, { 0, 0 }, { IconWidth, IconHeight }, P::WoodLight, P::Ink, 2);
+    // The lid's seam and the latch, so the tile reads as a chest.
+    W::Fill(W::Rect("Lid", icon->Owner(), Centre, { 0, 3 }, { IconWidth - 4, 2 }), P::Ink)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Latch", icon->Owner(), Centre, { 0, 0 }, { 8, 10 }), P::Gold)->SetRaycastTarget(false);
+    icon->Owner()->AddComponent<engine::Button>();
+    return icon->Owner()->AddComponent<LockedChest>();
+}
+
+void ChestContentDisplayer::WhenAwake()
+{
+    _group = GetComponent<engine::CanvasGroup>();
+    _button = GetComponent<engine::Button>();
+}
+
+void ChestContentDisplayer::WhenEnabled()
+{
+    if (_button)
+        _click = _button->OnClick.Subscribe([this] { Hide(TapHideSeconds); });
+}
+
+void ChestContentDisplayer::StopFades()
+{
+    if (_group)
+        UiTweens::Stop(_group);
+}
+
+void ChestContentDisplayer::Show(const ChestPtr& kind, float localX)
+{
+    if (_isShowing) {
+        Debug::LogError("Cannot show chest content displayer!");
+        return;
+    }
+    if (!kind)
+        return;
+    Owner()->SetActive(true);
+    StopFades();
+    if (textChestName)
+        textChestName->SetText(kind->Name);
+    if (textUnlockDuration)
+        textUnlockDuration->SetText(UnlockTime(kind->UnlockDurationInMinutes));
+    if (textChips)
+        textChips->SetText(Helpers::ToCurrencyWithK(int64_t { kind->MinChips }) + "-" + Helpers::ToCurrencyWithK(int64_t { kind->MaxChips }));
+    if (_group) {
+        _group->SetAlpha(0);
+        _group->SetBlocksRaycasts(true);
+    }
+    _isShowing = true;
+    auto* rect = engine::RectTransform::Of(Owner());
+    rect->SetAnchoredPosition({ localX, rect->AnchoredPosition().y });
+    Appear(engine::Handle<ChestContentDisplayer>(this), ++_shownTimes).Forget("ChestContentDisplayer");
+}
+
+// Each step goes on only while this showing is the bubble's latest (a later show or a
+// hide stops its fades, which ends the awaits early).
+engine::Task<> ChestContentDisplayer::Appear(engine::Handle<ChestContentDisplayer> self, int showing)
+{
+    const auto current = [&] { return self && self->_shownTimes == showing ? self.Get() : nullptr; };
+    if (auto* bubble = current(); bubble && bubble->_group) {
+        auto fadeIn = UiTweens::Fade(bubble->_group, 1, FadeInSeconds);
+        co_await fadeIn;
+    }
+    auto* bubble = current();
+    if (!bubble)
+        co_return;
+    bubble->_isShowing = false;
+    if (bubble->_group) {
+        auto fadeOut = UiTweens::Fade(bubble->_group, 0, FadeOutSeconds).SetDelay(HoldSeconds);
+        co_await fadeOut;
+    }
+    // Faded out, the bubble stays in place but no longer takes the card's taps.
+    if (auto* faded = current(); faded && faded->_group)
+        faded->_group->SetBlocksRaycasts(false);
+}
+
+void ChestContentDisplayer::Hide(float seconds)
+{
+    const int hiding = ++_shownTimes;
+    StopFades();
+    if (seconds <= 0 || !_group) {
+        if (_group)
+            _group->SetAlpha(0);
+        _isShowing = false;
+        Owner()->SetActive(false);
+        return;
+    }
+    FadeAway(engine::Handle<ChestContentDisplayer>(this), hiding, seconds).Forget("ChestContentDisplayer");
+}
+
+engine::Task<> ChestContentDisplayer::FadeAway(engine::Handle<ChestContentDisplayer> self, int hiding, float seconds)
+{
+    auto fade = UiTweens::Fade(self->_group, 0, seconds);
+    co_await fade;
+    if (auto* bubble = self.Get(); bubble && bubble->_shownTimes == hiding) {
+        bubble->_isShowing = false;
+        bubble->Owner()->SetActive(false);
+    }
+}
+
+ChestContentDisplayer* ChestContentDisplayer::Create(engine::GameObject* parent, Vector2 position)
+{
+    engine::BuildScope scope;
+    auto* bubble = W::FramedPanel("ChestContent", parent, Centre, position, { 216, 104 }, P::Ink, P::Gold, 3);
+    bubble->Owner()->AddComponent<engine::CanvasGroup>();
+    bubble->Owner()->AddComponent<engine::Button>();
+    auto* content = bubble->Owner()->AddComponent<ChestContentDisplayer>();
+    content->textChestName = W::Label("Name", bubble->Owner(), Centre, { 0, 28 }, { 206, 30 }, "", 22, P::Gold);
+    content->textUnlockDuration = W::Label("Duration", bubble->Owner(), Centre, { 0, 0 }, { 206, 26 }, "", 18, P::Cream);
+    auto* chips = W::Rect("Chips", bubble->Owner(), Centre, { 0, -30 }, { 206, 30 });
+    W::Coin("Chip", chips->Owner(), Centre, { -60, 0 }, 24, P::Gold, "$");
+    content->textChips = W::Label("Range", chips->Owner(), Centre, { 14, 0 }, { 150, 30 }, "", 20, P::Cream);
+    return content;
 }
 
 // ---------------------------------------------------------------- builder

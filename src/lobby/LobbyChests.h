@@ -3,12 +3,16 @@
 #include "economy/chests/ChestRecords.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Task.h"
 #include "ui/IStartable.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -27,6 +31,10 @@ enum class ChestState { Empty = 0, Locked = 1, UnlockInProgress = 2, ReadyToOpen
 class LobbyChestItem final : public engine::Component {
 public:
     static inline engine::Event<const UserChestPtr&> OnChestSelected;
+    // A chest that dropped while the lobby was away falls in from above with a bounce.
+    static constexpr float ArrivalHeight = 200;
+    static constexpr float ArrivalDelay = 0.1f;
+    static constexpr float ArrivalSeconds = 2;
 
     ChestState CurrentState() const { return _currentState; }
     const UserChestPtr& Chest() const { return _userChestData; }
@@ -49,8 +57,11 @@ protected:
 
 private:
     void UpdateChestState();
+    void PlayArrival();
 
     ChestState _currentState { ChestState::Empty };
+    // Where the picture rests, taken from the layout the first time it is needed.
+    std::optional<engine::Vector2> _restingPosition;
     UserChestPtr _userChestData;
     bool _stateChanged { true };
     engine::Subscription _click;
@@ -114,6 +125,72 @@ private:
     void OnChestSelected(const UserChestPtr& chest);
 
     engine::SubscriptionSet _listeners;
+};
+
+// The icon of a chest kind that can drop at a game template; a tap tells the card where
+// the icon sits, so that it can show what the chest holds above it.
+class LockedChest final : public IStartable {
+public:
+    static constexpr float IconWidth = 40;
+    static constexpr float IconHeight = 30;
+
+    engine::Event<const ChestPtr&, float /*localX*/> OnChestSelected;
+
+    void UpdateData(ChestPtr chest);
+    const ChestPtr& Chest() const { return _chestData; }
+
+    static LockedChest* Create(engine::GameObject* parent);
+
+protected:
+    void WhenAwake() override;
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _click.Reset(); }
+
+private:
+    engine::Image* _image { nullptr };
+    engine::Button* _button { nullptr };
+    ChestPtr _chestData;
+    engine::Subscription _click;
+};
+
+// The bubble over a game-template card that tells a chest kind's name, unlock time and
+// chip range: it fades in, holds and fades out again; a tap closes it.
+class ChestContentDisplayer final : public IStartable {
+public:
+    static constexpr float FadeInSeconds = 0.5f;
+    static constexpr float HoldSeconds = 2;
+    static constexpr float FadeOutSeconds = 0.25f;
+    static constexpr float TapHideSeconds = 0.25f;
+
+    void Show(const ChestPtr& chest, float localX);
+    void Hide(float seconds);
+    bool IsShowing() const { return _isShowing; }
+
+    engine::Handle<engine::Text> textChips;
+    engine::Handle<engine::Text> textChestName;
+    engine::Handle<engine::Text> textUnlockDuration;
+
+    static ChestContentDisplayer* Create(engine::GameObject* parent, engine::Vector2 position);
+
+protected:
+    void WhenAwake() override;
+    void WhenStarted() override {}
+    void WhenAddedToScene() override {}
+    void WhenEnabled() override;
+    void WhenDisabled() override { _click.Reset(); }
+
+private:
+    static engine::Task<> Appear(engine::Handle<ChestContentDisplayer> self, int showing);
+    static engine::Task<> FadeAway(engine::Handle<ChestContentDisplayer> self, int hiding, float seconds);
+    void StopFades();
+
+    engine::CanvasGroup* _group { nullptr };
+    engine::Button* _button { nullptr };
+    bool _isShowing { false };
+    int _shownTimes { 0 };
+    engine::Subscription _click;
 };
 
 // The unlock panel under the lobby's root, inactive until a slot is tapped.

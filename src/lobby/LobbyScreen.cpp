@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "lobby/LobbyChests.h"
+#include "lobby/LobbyFeatureButtons.h"
 #include "lobby/LobbyHeader.h"
 #include "lobby/LobbyLeagueButton.h"
 #include "lobby/LobbyMatchMaking.h"
@@ -23,7 +24,9 @@
 #include "lobby/SaloonTabs.h"
 #include "foundation/SoundClips.h"
 #include "ui/CountdownText.h"
+#include "ui/BadgeNotification.h"
 #include "ui/FacebookImageLoader.h"
+#include "ui/PiggyHammerAnimation.h"
 #include "ui/StreakIcon.h"
 #include "ui/ViewButton.h"
 #include "ui/WidgetKit.h"
@@ -95,12 +98,79 @@ LobbyHeader* BuildHeader(GameObject* root)
 
 // ---------------------------------------------------------------- side columns and footer
 
+// The strip at the foot of a feature tile that carries its state.
+RectTransform* TileStrip(const char* name, GameObject* tile, Color colour)
+{
+    auto* strip = W::Rect(name, tile, { 0.5f, 0 }, { 0, 24 }, { 116, 32 });
+    W::Fill(strip, colour)->SetRaycastTarget(false);
+    return strip;
+}
+
+// A padlock drawn in the gold of the lobby's brass: shackle over a body with a keyhole.
+void Padlock(GameObject* parent, Vector2 position)
+{
+    auto* lock = W::Rect("Padlock", parent, { 0.5f, 0.5f }, position, { 18, 22 });
+    auto* shackle = W::FramedPanel("Shackle", lock->Owner(), { 0.5f, 1 }, { 0, -5 }, { 12, 12 }, P::FeltDark, P::Gold, 3);
+    shackle->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    W::Fill(W::Rect("Body", lock->Owner(), { 0.5f, 0 }, { 0, 6 }, { 18, 13 }), P::Gold)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Keyhole", lock->Owner(), { 0.5f, 0 }, { 0, 6 }, { 3, 6 }), P::Ink)->SetRaycastTarget(false);
+}
+
+// The wheel's tile counts the tables played while the free wheel is locked, then shows
+// the time to the next free spin, or the claim strip once one is there.
+void BuildLuckyWheelTile(RectTransform* tile)
+{
+    auto* wheel = tile->Owner()->AddComponent<LobbyLuckyWheelButton>();
+    wheel->button = tile->Owner()->AddComponent<engine::Button>();
+    auto* counter = TileStrip("Counter", tile->Owner(), P::FeltDark);
+    wheel->counterBackground = counter->Owner();
+    auto* hands = W::Label("Hands", counter->Owner(), Centre, { 10, 0 }, { 90, 32 }, "", 20, P::Cream);
+    Padlock(hands->Owner(), { -44, 0 });
+    wheel->textHandsCounter = hands;
+    auto* timer = W::Label("Countdown", counter->Owner(), Centre, { 0, 0 }, { 112, 32 }, "", 20, P::Gold);
+    wheel->countdown = timer->Owner()->AddComponent<CountdownText>();
+    auto* claim = TileStrip("Claim", tile->Owner(), P::Play);
+    W::Label("Caption", claim->Owner(), Centre, { 0, 0 }, { 112, 32 }, "FREE SPIN", 20, P::Cream);
+    wheel->claimButton = claim->Owner();
+    // Beside the tile, towards the middle of the room.
+    auto* popup = W::FramedPanel("Locked Popup", tile->Owner(), Centre, { 225, 0 }, { 290, 76 }, P::Ink, P::Gold, 3);
+    popup->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    wheel->lockedPopup = popup->Owner()->AddComponent<engine::CanvasGroup>();
+    wheel->lockedPopup->SetBlocksRaycasts(false);
+    wheel->lockedPopup->SetAlpha(0);
+    wheel->textLockedPopup = W::Label("Text", popup->Owner(), Centre, { 0, 0 }, { 270, 66 }, "", 24, P::Cream);
+    wheel->textLockedPopup->SetWrap(true);
+}
+
+// The piggy's tile: a badge while it can be broken, and the hammer at it once it is full.
+void AddPiggyBankState(RectTransform* tile)
+{
+    auto* piggy = tile->Owner()->AddComponent<LobbyPiggyBankButton>();
+    piggy->badge = WidgetKit::Badge(tile->Owner(), NotificationType::Count, 38);
+    // In the tile's lower corner, under its title, pivoted at the grip so that the swing
+    // ends with the head down.
+    auto* hammer = W::Rect("Hammer", tile->Owner(), { 0, 0 }, { 24, 8 }, { 30, 40 });
+    hammer->SetPivot({ 0.5f, 0 });
+    W::Fill(W::Rect("Handle", hammer->Owner(), { 0.5f, 0 }, { 0, 17 }, { 6, 34 }), P::Wood)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Head", hammer->Owner(), { 0.5f, 1 }, { 0, -7 }, { 30, 14 }), P::Muted)->SetRaycastTarget(false);
+    W::Fill(W::Rect("Band", hammer->Owner(), { 0.5f, 1 }, { 0, -7 }, { 5, 14 }), P::Gold)->SetRaycastTarget(false);
+    hammer->Owner()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    hammer->Owner()->AddComponent<PiggyHammerAnimation>();
+    piggy->hammer = hammer->Owner();
+}
+
 void BuildFeatureColumn(GameObject* root, float anchorX, float x,
     const std::vector<std::pair<const char*, ViewKey>>& features)
 {
     float y = 210;
     for (const auto& [title, key] : features) {
         auto* tile = W::FramedPanel(title, root, { anchorX, 0.5f }, { x, y }, { 130, 124 }, P::WoodLight, P::Gold, 3);
+        if (key == ViewKey::LuckyWheel) {
+            W::Label("Title", tile->Owner(), Centre, { 0, 16 }, { 124, 60 }, title, 22)->SetWrap(true);
+            BuildLuckyWheelTile(tile);
+            y -= 140;
+            continue;
+        }
         auto* feature = tile->Owner()->AddComponent<LobbyFeatureButton>();
         feature->target = key;
         feature->button = tile->Owner()->AddComponent<engine::Button>();
@@ -110,6 +180,8 @@ void BuildFeatureColumn(GameObject* root, float anchorX, float x,
         W::Fill(locked, P::Locked)->SetRaycastTarget(false);
         W::Label("Soon", locked->Owner(), Centre, { 0, 0 }, { 110, 30 }, "SOON", 18, P::Muted);
         feature->lockedLook = locked->Owner();
+        if (key == ViewKey::PiggyBank)
+            AddPiggyBankState(tile);
         y -= 140;
     }
 }

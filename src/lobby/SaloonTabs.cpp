@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/AnimationHelpers.h"
 #include "foundation/Helpers.h"
+#include "economy/chests/ChestManager.h"
+#include "lobby/LobbyChests.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyWidgets.h"
 #include "net/LobbyServices.h"
@@ -30,6 +32,7 @@ constexpr Vector2 CardSize { 240, 330 };
 constexpr float CardGap = 24;
 constexpr Vector2 ChipSize { 120, 56 };
 constexpr float ChipGap = 16;
+constexpr float ChestGap = 10;
 
 // Children laid out in a centred row.
 float RowX(size_t index, size_t count, float width, float gap)
@@ -194,23 +197,27 @@ GameTemplateItem* GameTemplateItem::Create(engine::GameObject* parent)
     LobbyWidgets::Coin("Coin", band->Owner(), { 0.5f, 0.5f }, { -78, -10 }, 40, LobbyPalette::Gold, "$");
     item->textCost = LobbyWidgets::Label("Cost", band->Owner(), { 0.5f, 0.5f }, { 22, -10 }, { 150, 50 }, "", 40,
         LobbyPalette::Cream, engine::TextAnchor::MiddleCenter);
-    LobbyWidgets::Label("To", card->Owner(), { 0.5f, 1 }, { 0, -110 }, { 200, 26 }, "PLAY TO", 20, LobbyPalette::Muted);
-    item->textTargetScore = LobbyWidgets::Label("Target", card->Owner(), { 0.5f, 1 }, { 0, -146 }, { 200, 46 }, "", 40,
+    LobbyWidgets::Label("To", card->Owner(), { 0.5f, 1 }, { 0, -104 }, { 200, 24 }, "PLAY TO", 20, LobbyPalette::Muted);
+    item->textTargetScore = LobbyWidgets::Label("Target", card->Owner(), { 0.5f, 1 }, { 0, -136 }, { 200, 42 }, "", 38,
         LobbyPalette::Ink);
-    LobbyWidgets::Label("Points", card->Owner(), { 0.5f, 1 }, { 0, -180 }, { 200, 24 }, "POINTS", 18, LobbyPalette::Muted);
-    item->textMaxPointGapMultiplier = LobbyWidgets::Label("Multiplier", card->Owner(), { 0.5f, 1 }, { -50, -222 },
-        { 110, 34 }, "", 26, LobbyPalette::Red);
-    LobbyWidgets::Label("MultiplierCaption", card->Owner(), { 0.5f, 1 }, { -50, -246 }, { 110, 20 }, "MAX WIN", 14,
+    LobbyWidgets::Label("Points", card->Owner(), { 0.5f, 1 }, { 0, -166 }, { 200, 22 }, "POINTS", 18, LobbyPalette::Muted);
+    item->textMaxPointGapMultiplier = LobbyWidgets::Label("Multiplier", card->Owner(), { 0.5f, 1 }, { -50, -198 },
+        { 110, 32 }, "", 26, LobbyPalette::Red);
+    LobbyWidgets::Label("MultiplierCaption", card->Owner(), { 0.5f, 1 }, { -50, -221 }, { 110, 18 }, "MAX WIN", 14,
         LobbyPalette::Muted);
-    item->jokers = LobbyWidgets::Button("Jokers", card->Owner(), { 0.5f, 1 }, { 56, -230 }, { 96, 36 }, "JOKERS",
+    item->jokers = LobbyWidgets::Button("Jokers", card->Owner(), { 0.5f, 1 }, { 56, -206 }, { 96, 34 }, "JOKERS",
         LobbyPalette::Red, 16);
-    item->chestHolder = LobbyWidgets::Rect("Chests", card->Owner(), { 0.5f, 1 }, { 0, -262 }, { 200, 20 })->Owner();
-    item->btnJoin = LobbyWidgets::Button("Join", card->Owner(), { 0.5f, 0 }, { 0, 36 }, { 190, 52 }, "PLAY", LobbyPalette::Play, 26);
+    item->chestHolder = LobbyWidgets::Rect("Chests", card->Owner(), { 0.5f, 1 }, { 0, -252 }, { 220, LockedChest::IconHeight })->Owner();
+    item->btnJoin = LobbyWidgets::Button("Join", card->Owner(), { 0.5f, 0 }, { 0, 32 }, { 190, 46 }, "PLAY", LobbyPalette::Play, 26);
+    // Over the card's figures, above the chest row, until a chest icon is tapped.
+    item->chestContentDisplayer = ChestContentDisplayer::Create(card->Owner(), { 0, -16 });
     return item;
 }
 
 void GameTemplateItem::WhenStarted()
 {
+    if (chestContentDisplayer)
+        chestContentDisplayer->Hide(0);
     auto* lobby = LobbyManager::Instance();
     const int saloonId = lobby && lobby->CurrentSaloon ? lobby->CurrentSaloon->Id : 1;
     if (imageBg)
@@ -243,9 +250,29 @@ void GameTemplateItem::UpdateGameTemplateData(const GameTemplateRef& gameTemplat
         engine::Debug::LogException(error, "Max multiplier of game template " + std::to_string(gameTemplate->Id));
     }
     textMaxPointGapMultiplier->SetText(multiplier);
-    // The chests that can drop at a template come with the chest catalogue.
-    if (chestHolder)
-        Helpers::DestroyChildren(chestHolder.Get());
+    UpdateChests(*gameTemplate);
+}
+
+// One locked-chest icon per chest kind that can drop here, in a centred row.
+void GameTemplateItem::UpdateChests(const GameTemplateData& gameTemplate)
+{
+    _chestTaps.Reset();
+    if (!chestHolder)
+        return;
+    Helpers::DestroyChildren(chestHolder.Get());
+    auto* chests = ChestManager::Instance();
+    const auto* kinds = chests ? chests->GetChestsAvailableForGameTemplate(gameTemplate.Id) : nullptr;
+    if (!kinds)
+        return;
+    for (size_t i = 0; i < kinds->size(); ++i) {
+        auto* icon = LockedChest::Create(chestHolder.Get());
+        engine::RectTransform::Of(icon->Owner())->SetAnchoredPosition({ RowX(i, kinds->size(), LockedChest::IconWidth, ChestGap), 0 });
+        icon->UpdateData((*kinds)[i]);
+        _chestTaps += icon->OnChestSelected.Subscribe([this](const ChestPtr& kind, float localX) {
+            if (chestContentDisplayer)
+                chestContentDisplayer->Show(kind, localX);
+        });
+    }
 }
 
 void GameTemplateItem::OnClickJoin()

@@ -18,6 +18,8 @@ class Text;
 
 namespace qb {
 
+class ChestContentDisplayer;
+
 // One saloon tab: a selected and a normal look, one shown at a time.
 class LobbySaloonTabButton final : public engine::Component {
 public:
@@ -122,6 +124,7 @@ public:
     engine::Handle<engine::Button> jokers;
     engine::Handle<engine::GameObject> chestHolder;
     engine::Handle<engine::Image> imageBg;
+    engine::Handle<ChestContentDisplayer> chestContentDisplayer;
 
     static GameTemplateItem* Create(engine::GameObject* parent);
 
@@ -133,8 +136,11 @@ protected:
     void WhenDisabled() override { _subscriptions.Reset(); }
 
 private:
+    void UpdateChests(const GameTemplateData& gameTemplate);
+
     GameTemplateRef _gameTemplateData;
     engine::SubscriptionSet _subscriptions;
+    engine::SubscriptionSet _chestTaps;
 };
 
 // The saloon tabs and, under them, the cards of the chosen saloon and target score.

@@ -5,7 +5,10 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiTree.h"
+#include "economy/chests/ChestManager.h"
 #include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyEconomy.h"
+#include "lobby/LobbyFeatureButtons.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyMatchMaking.h"
 #include "lobby/LobbyScreen.h"
@@ -15,6 +18,9 @@
 #include "net/NetworkManager.h"
 #include "support/EngineFixture.h"
 #include "support/NavigatorRig.h"
+#include "support/UiInput.h"
+#include "ui/CountdownText.h"
+#include "ui/ViewManager.h"
 #include "table/model/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +42,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        Prepare();
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         auto* user = qb::UserManager::Instance();
         user->ProfileId = 1001;
@@ -104,6 +111,9 @@ protected:
         return tables;
     }
 
+    // What a test sets up before the lobby is built.
+    virtual void Prepare() {}
+
     void Deliver(const json& message) { dispatcher->OnReadMessage(message); }
     void Settle() { engine::ManualClock().Advance(1.2); }
 
@@ -144,6 +154,95 @@ TEST_P(LobbyScreenshotTest, EachStateOfTheLobbyIsDrawn)
     engine::ManualClock().Advance(3.2);
     Shoot("countdown");
 }
+
+class StandInScreen final : public qb::View {
+public:
+    void Initialize() override {}
+    void Reopened() override {}
+};
+
+// The wheel and piggy tiles as the test sets them.
+struct PicturedEconomy final : qb::LobbyEconomy {
+    int32_t HandsRequiredToUnlockFreeSpin() const override { return 10; }
+    bool IsFreeLuckyWheelLocked() const override { return locked; }
+    int32_t HandsLeftToUnlockLuckyWheel() const override { return 3; }
+    bool IsFreeLuckyWheelAvailable() const override { return freeSpin; }
+    TimePoint NextFreeAvailableAtDate() const override { return qb::CountdownText::Now() + std::chrono::minutes(95); }
+    engine::Subscription WhenLuckyWheelProgressUpdated(std::function<void()>) override { return {}; }
+    std::optional<PiggyState> PiggyBank() const override { return PiggyState { .breakable = true, .full = true }; }
+
+    bool locked { true };
+    bool freeSpin { false };
+};
+
+class LobbyEconomyScreenshotTest : public LobbyScreenshotTest {
+protected:
+    void Prepare() override
+    {
+        qb::LobbyEconomySeam.Install(economy);
+        qb::UserManager::Instance()->SetTablesPlayed(7);
+        auto kind = [](int id, const char* name, int minutes, int minChips, int maxChips, json drops) {
+            return json { { "id", id }, { "tier", id }, { "name", name }, { "duration", minutes }, { "unlock_gem_cost_per_minute", 0.1f },
+                { "min_chips", minChips }, { "max_chips", maxChips }, { "can_be_dropped_at", std::move(drops) } };
+        };
+        auto held = [](int id, int kindId, int index) { return json { { "id", id }, { "chest_id", kindId }, { "index", index } }; };
+        json unlocking = held(2, 2, 1);
+        unlocking["started_unlock_for_ms"] = 600000;
+        unlocking["ready_in_ms"] = 5400000;
+        json ready = held(3, 3, 2);
+        ready["started_unlock_for_ms"] = 28800000;
+        ready["ready_in_ms"] = -1000;
+        qb::ChestManager::Instance()->Authorized(
+            { { "info", json::array({ kind(1, "Bronze Chest", 60, 500, 1500, { 301, 302, 305 }),
+                            kind(2, "Silver Chest", 180, 2500, 6000, { 302, 303, 304 }), kind(3, "Gold Chest", 480, 10000, 25000, { 303, 304 }) }) },
+                { "chests", json::array({ held(1, 1, 0), unlocking, ready }) } });
+    }
+
+    std::shared_ptr<PicturedEconomy> economy { std::make_shared<PicturedEconomy>() };
+};
+
+TEST_P(LobbyEconomyScreenshotTest, TheChestsWheelAndPiggyOfTheLobbyAreDrawn)
+{
+    view->lobbyTableScrollerPopup->Hide();
+    Settle();
+    ASSERT_TRUE(qb::test::Tap("Lucky Wheel"));
+    engine::ManualClock().Advance(0.5);
+    Shoot("economy-locked");
+
+    engine::ManualClock().Advance(3); // the popup has gone
+    economy->locked = false;
+    auto* tile = qb::test::FindObject("Lucky Wheel")->GetComponent<qb::LobbyLuckyWheelButton>();
+    tile->Refresh();
+    // The hundred-point games, whose cards drop two kinds each.
+    auto* targets = qb::test::FindObject("TargetScores");
+    ASSERT_NE(targets, nullptr);
+    qb::test::TapAt(qb::test::ScreenCenterOf(targets->Child(1)));
+    Settle();
+    auto* card = qb::test::FindObject("250000");
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->Find("Chests")->ChildCount(), 2u);
+    auto* icon = card->Find("Chests")->Child(1);
+    qb::test::TapAt(qb::test::ScreenCenterOf(icon));
+    engine::ManualClock().Advance(0.6);
+    Shoot("economy-unlocking");
+
+    economy->freeSpin = true;
+    tile->Refresh();
+    // The piggy tile shown again, as on a return to the lobby, with its screen in the
+    // client: its hammer swings in.
+    auto* piggyScreen = engine::GameObject::Create("PiggyBankScreen", qb::test::FindObject("Popups"))->AddComponent<StandInScreen>();
+    piggyScreen->SetKey(qb::ViewKey::PiggyBank);
+    qb::ViewManager::Instance()->AddView(piggyScreen);
+    auto* piggy = qb::test::FindObject("Piggy Bank");
+    piggy->SetActive(false);
+    piggy->SetActive(true);
+    engine::ManualClock().Advance(0.7);
+    Shoot("economy-free-spin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, LobbyEconomyScreenshotTest,
+    testing::Values(ScreenSize { "1920x1080", 1920, 1080 }, ScreenSize { "1440x1080", 1440, 1080 }),
+    [](const auto& info) { return std::string(info.param.name).replace(4, 1, "_"); });
 
 INSTANTIATE_TEST_SUITE_P(Lobby, LobbyScreenshotTest,
     testing::Values(ScreenSize { "1920x1080", 1920, 1080 }, ScreenSize { "1440x1080", 1440, 1080 }),

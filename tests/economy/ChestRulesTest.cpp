@@ -4,6 +4,8 @@
 #include "foundation/InAppProductType.h"
 #include "lobby/LobbyChests.h"
 #include "ui/CountdownText.h"
+#include "engine/ManualClock.h"
+#include "engine/ui/RectTransform.h"
 
 #include "EconomyFixture.h"
 
@@ -143,6 +145,44 @@ INSTANTIATE_TEST_SUITE_P(Results, ChestRefusalTest,
     testing::Values(RefusalCase { "NotEnoughGems", 80008001, "Not Enough Gems", "BUY GEMS" },
         RefusalCase { "ChestNotFound", 80008002, "Chest Not Opened", "OK" }, RefusalCase { "Fail", 1, "Chest Not Opened", "OK" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChestTest, AChestDroppedWhileTheLobbyWasAwayFallsIntoItsSlotWhenTheLobbyIsBack)
+{
+    constexpr float Resting = 14;
+    auto* row = engine::GameObject::Create("Row");
+    auto* holder = row->AddComponent<LobbyChestHolder>();
+    std::vector<engine::RectTransform*> pictures;
+    for (int i = 0; i < 4; ++i) {
+        auto* slot = engine::GameObject::Create("Slot", row)->AddComponent<LobbyChestItem>();
+        auto* picture = engine::RectTransform::CreateObject("Chest", slot->Owner());
+        picture->SetAnchoredPosition({ 0, Resting });
+        slot->chest = picture->Owner();
+        holder->chestItems.emplace_back(slot);
+        pictures.push_back(picture);
+    }
+    Load(json::array({ Held(1, 1, 0) }));
+    Step();
+    row->SetActive(false); // a game is played
+    Receive({ { "_c", "che_3" }, { "chest", Held(5, 2, 2) } });
+    EXPECT_EQ(holder->chestItems[2]->CurrentState(), ChestState::Empty);
+
+    row->SetActive(true);
+    Step();
+    EXPECT_EQ(holder->chestItems[2]->CurrentState(), ChestState::Locked);
+    EXPECT_FALSE(chests->FindUserChestData(2)->IsNew);
+    EXPECT_FLOAT_EQ(pictures[2]->AnchoredPosition().y, Resting + LobbyChestItem::ArrivalHeight);
+    engine::ManualClock().Advance(LobbyChestItem::ArrivalDelay + LobbyChestItem::ArrivalSeconds / 2);
+    EXPECT_LT(pictures[2]->AnchoredPosition().y, Resting + LobbyChestItem::ArrivalHeight);
+    engine::ManualClock().Advance(LobbyChestItem::ArrivalSeconds);
+    EXPECT_FLOAT_EQ(pictures[2]->AnchoredPosition().y, Resting);
+    EXPECT_FLOAT_EQ(pictures[0]->AnchoredPosition().y, Resting) << "a chest held before does not fall again";
+
+    // Shown once more, the chest stays where it is.
+    row->SetActive(false);
+    row->SetActive(true);
+    Step();
+    EXPECT_FLOAT_EQ(pictures[2]->AnchoredPosition().y, Resting);
+}
 
 TEST_F(ChestTest, AnUpdateForASlotOutsideTheRowIsLoggedAndChangesNothing)
 {

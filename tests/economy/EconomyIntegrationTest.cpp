@@ -8,6 +8,7 @@
 #include "devserver/DevServer.h"
 #include "economy/DailyBonusView.h"
 #include "economy/EconomyActionDispatcher.h"
+#include "economy/LobbyEconomyAnswer.h"
 #include "economy/ShopDialogs.h"
 #include "economy/ShopManager.h"
 #include "economy/PiggyBankView.h"
@@ -23,6 +24,7 @@
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyChests.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyNeighbours.h"
@@ -38,6 +40,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
 #include "support/NavigatorRig.h"
+#include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -103,6 +106,7 @@ protected:
         ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
         NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
         LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
+        LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
         AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
         TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
         TableResetSeam.Install(std::make_shared<TableModelReset>());
@@ -216,6 +220,16 @@ protected:
         ASSERT_NE(tiles, nullptr);
         ASSERT_GT(tiles->ChildCount(), index);
         TapAt(ScreenCenterOf(tiles->Child(index)->Find("Buy")));
+    }
+
+    // Sends a request on the client's connection and waits until the server has it.
+    void Send(const ServerRequest& request)
+    {
+        const auto before = server.CountReceived(request.Code());
+        NetworkManager::Instance()->SendRequest(request);
+        ASSERT_TRUE(StepUntil([&] { return server.CountReceived(request.Code()) > before; }));
+        server.Settle();
+        clock.Step(3);
     }
 
     std::vector<json> Verifications()
@@ -362,6 +376,42 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
     CountdownText::Now = [] { return CountdownText::Clock::now(); };
 }
 
+TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServerFillsIt)
+{
+    SignInAndCloseTheTableList();
+    auto* chests = ChestManager::Instance();
+    ASSERT_EQ(chests->UserChests().size(), 2u);
+    const int me = UserManager::Instance()->ProfileId;
+    ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { Send(move); }));
+    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
+
+    const auto& ending = GameManager::Instance()->LastEndingResponse;
+    ASSERT_TRUE(ending && ending->ChestDropResult);
+    EXPECT_FALSE(ending->ChestDropResult->AreSlotsFull);
+    server.WithState([&](devserver::ServerState& state) {
+        const auto& held = devserver::EconomyFor(state).ChestsOf(me);
+        ASSERT_EQ(held.size(), 3u);
+        EXPECT_EQ(held.back().index, 2) << "the first free slot";
+        EXPECT_EQ(held.back().chestId, ending->ChestDropResult->ChestId);
+        for (const auto& chest : held) {
+            const auto shown = chests->FindUserChestData(chest.index);
+            ASSERT_NE(shown, nullptr) << "slot " << chest.index;
+            EXPECT_EQ(shown->Id, chest.id);
+            EXPECT_EQ(shown->ChestId, chest.chestId);
+        }
+    });
+    EXPECT_TRUE(chests->FindUserChestData(2)->IsNew);
+    EXPECT_FALSE(chests->FindUserChestData(0)->IsNew);
+    EXPECT_TRUE(console.ContainsText("DROPPED CHEST ID = "));
+
+    navigator->Show(ViewKey::Lobby);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
+    clock.Step(2);
+    auto* slot = FindObject("ChestSlot2")->GetComponent<LobbyChestItem>();
+    EXPECT_EQ(slot->CurrentState(), ChestState::Locked);
+    EXPECT_FALSE(slot->Chest()->IsNew) << "the slot has shown its arrival";
+}
+
 TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServersChips)
 {
     SignInAndCloseTheTableList();
@@ -385,6 +435,9 @@ TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServers
 TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
 {
     SignInAndCloseTheTableList();
+    // A player who has played the ten tables the free wheel asks for.
+    server.WithState([&](devserver::ServerState& state) { state.accounts.Find(UserManager::Instance()->ProfileId)->played = 10; });
+    UserManager::Instance()->SetTablesPlayed(10);
     ASSERT_TRUE(Tap("Lucky Wheel"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::LuckyWheel); }));
     clock.Advance(1.5);

@@ -4,6 +4,7 @@
 #include "account/UserManager.h"
 #include "engine/GameObject.h"
 #include "lobby/LobbyActionDispatcher.h"
+#include "lobby/LobbyEconomy.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyNeighbours.h"
 #include "net/NetworkManager.h"
@@ -36,6 +37,27 @@ struct ScriptedLobbyNeighbours final : LobbyNeighbours {
     bool piggyBank { false };
 };
 
+// The wheel's lock and timer and the piggy bank, as a test sets them.
+struct ScriptedLobbyEconomy final : LobbyEconomy {
+    int32_t HandsRequiredToUnlockFreeSpin() const override { return 10; }
+    bool IsFreeLuckyWheelLocked() const override { return locked; }
+    int32_t HandsLeftToUnlockLuckyWheel() const override { return handsLeft; }
+    bool IsFreeLuckyWheelAvailable() const override { return freeSpin; }
+    TimePoint NextFreeAvailableAtDate() const override { return nextFreeSpin; }
+    engine::Subscription WhenLuckyWheelProgressUpdated(std::function<void()> updated) override
+    {
+        return progressUpdated.Subscribe(std::move(updated));
+    }
+    std::optional<PiggyState> PiggyBank() const override { return piggy; }
+
+    bool locked { true };
+    int32_t handsLeft { 10 };
+    bool freeSpin { false };
+    TimePoint nextFreeSpin {};
+    std::optional<PiggyState> piggy;
+    engine::Event<> progressUpdated;
+};
+
 class RecordingScreen final : public View {
 public:
     void Initialize() override {}
@@ -58,6 +80,9 @@ public:
         auto neighbours = std::make_shared<ScriptedLobbyNeighbours>();
         lobbyNeighbours = neighbours.get();
         LobbyNeighboursSeam.Install(neighbours);
+        auto economy = std::make_shared<ScriptedLobbyEconomy>();
+        lobbyEconomy = economy.get();
+        LobbyEconomySeam.Install(economy);
         auto* user = UserManager::Instance();
         user->ProfileId = MeId;
         user->Username = "Tester";
@@ -177,6 +202,7 @@ public:
     LobbyActionDispatcher* dispatcher { nullptr };
     LobbyManager* lobby { nullptr };
     ScriptedLobbyNeighbours* lobbyNeighbours { nullptr };
+    ScriptedLobbyEconomy* lobbyEconomy { nullptr };
 };
 
 }

@@ -8,8 +8,6 @@
 #include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
-#include "devserver/game/GinTable.h"
-#include "devserver/game/ScriptedPlayer.h"
 #include "engine/MainThread.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/ServerRequest.h"
@@ -43,6 +41,7 @@
 #include "progression/LevelScreens.h"
 #include "progression/LobbyLeagueAnswer.h"
 #include "protocol/NetworkSettings.h"
+#include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -201,63 +200,11 @@ protected:
         clock.Step(3);
     }
 
-    // Plays one match against the server's bot on the client's connection, choosing each
-    // move by the server's own rules from the hand the server holds.
+    // Plays one match against the server's bot on the client's connection.
     void PlayAMatch(uint32_t seed)
     {
-        ServerRequest start("dv_1");
-        start.Put("seed", static_cast<int>(seed));
-        start.Put("target_points", 1);
-        Send(start);
-        const int me = UserManager::Instance()->ProfileId;
-        devserver::ScriptedPlayer player;
-        int takenFromDiscard = -1;
-        for (int guard = 0; guard < 300; ++guard) {
-            std::optional<ServerRequest> move;
-            bool over = false;
-            server.WithState([&](devserver::ServerState& state) {
-                auto& table = *state.tables.at(me);
-                over = table.MatchOver();
-                if (over)
-                    return;
-                if (!table.HandActive()) {
-                    move.emplace("tb_1");
-                    return;
-                }
-                const auto sync = table.Sync(devserver::GinTable::HumanSeat)["table"];
-                const auto& hand = table.Hand(devserver::GinTable::HumanSeat);
-                if (hand.size() == 10) {
-                    const bool mayPass = !sync["passable"].empty() && sync["passable"][0] == devserver::GinTable::HumanSeat;
-                    const int top = table.DiscardPile().empty() ? -1 : table.DiscardPile().back();
-                    switch (player.ChooseTake(hand, top, mayPass, !sync["is_discard_locked"].get<bool>())) {
-                    case devserver::ScriptedPlayer::Take::Pass: move.emplace("g_3"); break;
-                    case devserver::ScriptedPlayer::Take::Discard:
-                        move.emplace("g_4");
-                        move->Put("card_id", top);
-                        takenFromDiscard = top;
-                        break;
-                    case devserver::ScriptedPlayer::Take::Stock:
-                        move.emplace("g_5");
-                        takenFromDiscard = -1;
-                        break;
-                    }
-                    return;
-                }
-                const auto discard = player.ChooseDiscard(hand, takenFromDiscard);
-                if (discard.claim) {
-                    move.emplace("g_8");
-                    move->Put("data", nlohmann::ordered_json(*discard.claim));
-                } else {
-                    move.emplace("g_6");
-                    move->Put("card_id", discard.card);
-                }
-            });
-            if (over)
-                return;
-            ASSERT_TRUE(move);
-            Send(*move);
-        }
-        FAIL() << "the match did not end";
+        ASSERT_TRUE(PlayScriptedMatch(server, UserManager::Instance()->ProfileId, seed, [&](const ServerRequest& move) { Send(move); }))
+            << "the match did not end";
     }
 
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };

@@ -1,6 +1,7 @@
 // The game family: a scripted start ("dv_1"), the moves, the sync and the next hand.
 #include "devserver/HandlerRegistry.h"
 #include "devserver/game/GinTable.h"
+#include "devserver/handlers/Economy.h"
 #include "devserver/handlers/Handlers.h"
 
 #include <algorithm>
@@ -23,9 +24,13 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
         }
         const bool wasOver = found->second->MatchOver();
         const int seat = std::max(found->second->SeatOf(context.session.profileId), 0);
-        for (auto& message : move(*found->second, request, seat))
+        auto messages = move(*found->second, request, seat);
+        const bool finished = !wasOver && found->second->MatchOver();
+        if (finished)
+            DropChestAtMatchEnd(context, found->second->TemplateId(), messages);
+        for (auto& message : messages)
             context.Reply(std::move(message));
-        if (!wasOver && found->second->MatchOver()) {
+        if (finished) {
             GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
             context.Reply({ { "_c", "g_10" }, { "streak", found->second->HumanStreak() } });
         }

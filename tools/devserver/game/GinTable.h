@@ -28,6 +28,8 @@ struct GinOptions {
     int idleTurnsToRemove { 0 };
     // The bot leaves the table instead of dealing hand n + 1 ("g_13", "tb_10"); 0 stays.
     int botLeavesAfterHands { 0 };
+    // The game template the table was made for; 0 for a table of no template.
+    int templateId { 0 };
 };
 
 // The stake multipliers this server plays with, as the authorize reply lists them.
@@ -97,6 +99,7 @@ public:
 
     int Id() const { return _tableId; }
     int64_t Cost() const { return _options.cost; }
+    int TemplateId() const { return _options.templateId; }
     int Points(int seat) const { return _seats[seat].points; }
     const SeatInfo& Seated(int seat) const { return _seats[seat].info; }
     int Round() const { return _round; }

@@ -1,6 +1,9 @@
-// Chests: the catalogue, each account's four slots, timed unlocks and opening early for gems.
+// Chests: the catalogue, each account's four slots, the chest a won match drops, timed
+// unlocks and opening early for gems.
+#include "devserver/game/GinTable.h"
 #include "devserver/handlers/Economy.h"
 #include "devserver/handlers/Handlers.h"
+#include "devserver/handlers/Lobby.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int NotEnoughGems = 80008001;
 constexpr int ChestNotFound = 80008002;
 constexpr int AnotherUnlockInProgress = 80008003;
+constexpr int SlotCount = 4;
 
 struct ChestKind {
     int id;
@@ -24,13 +28,53 @@ struct ChestKind {
     int minutes;
     float gemsPerMinute;
     int minChips, maxChips, minGems, maxGems;
+    // The tiers of the game templates it drops at.
+    int fromTemplateTier, toTemplateTier;
 };
 
 constexpr ChestKind Kinds[] = {
-    { 1, 1, "Bronze Chest", 15, 0.2f, 500, 1500, 0, 0 },
-    { 2, 2, "Silver Chest", 180, 0.1f, 2500, 6000, 1, 3 },
-    { 3, 3, "Gold Chest", 480, 0.08f, 10000, 25000, 5, 10 },
+    { 1, 1, "Bronze Chest", 15, 0.2f, 500, 1500, 0, 0, 1, 2 },
+    { 2, 2, "Silver Chest", 180, 0.1f, 2500, 6000, 1, 3, 2, 3 },
+    { 3, 3, "Gold Chest", 480, 0.08f, 10000, 25000, 5, 10, 3, 4 },
 };
+
+bool DropsAt(const ChestKind& kind, const LobbyTemplate& gameTemplate)
+{
+    return gameTemplate.tier >= kind.fromTemplateTier && gameTemplate.tier <= kind.toTemplateTier;
+}
+
+json TemplatesOf(const ChestKind& kind, const Lobby& lobby)
+{
+    json ids = json::array();
+    for (const auto& saloon : lobby.Saloons())
+        for (const auto& gameTemplate : saloon.templates)
+            if (DropsAt(kind, gameTemplate))
+                ids.push_back(gameTemplate.id);
+    return ids;
+}
+
+// A kind that drops at the template, drawn at random; a table of no template drops the
+// table's own kind.
+int DrawKind(Economy& economy, const LobbyTemplate* gameTemplate)
+{
+    std::vector<int> kinds;
+    for (const auto& kind : Kinds)
+        if (gameTemplate && DropsAt(kind, *gameTemplate))
+            kinds.push_back(kind.id);
+    if (kinds.empty())
+        return GinTable::DroppedChestId;
+    std::uniform_int_distribution<size_t> pick(0, kinds.size() - 1);
+    return kinds[pick(economy.random)];
+}
+
+// The lowest slot no held chest takes; none when all are taken.
+std::optional<int> FreeSlot(const std::vector<HeldChest>& held)
+{
+    for (int index = 0; index < SlotCount; ++index)
+        if (std::none_of(held.begin(), held.end(), [&](const HeldChest& chest) { return chest.index == index; }))
+            return index;
+    return std::nullopt;
+}
 
 const ChestKind* KindOf(int id)
 {
@@ -127,25 +171,52 @@ void Economy::GiveStartingChests(EconomyAccount& held)
     held.chestsGiven = true;
 }
 
-json Economy::ChestsJson(int profileId)
+void DropChestAtMatchEnd(HandlerContext& context, int templateId, std::vector<json>& messages)
+{
+    auto finished = std::find_if(messages.begin(), messages.end(),
+        [](const json& message) { return message.value("_c", "") == "g_8" && message.contains("chest_drop_result"); });
+    Account* account = SignedIn(context);
+    if (finished == messages.end() || !account)
+        return;
+    auto& economy = EconomyFor(context.state);
+    auto& held = economy.ChestsOf(account->id);
+    const auto slot = FreeSlot(held);
+    if (!slot) {
+        (*finished)["chest_drop_result"] = { { "slots_full", true }, { "chest_id", -1 } };
+        return;
+    }
+    const HeldChest chest { .id = economy.nextChestId++,
+        .chestId = DrawKind(economy, LobbyOf(context.state).FindTemplate(templateId)), .index = *slot };
+    held.push_back(chest);
+    (*finished)["chest_drop_result"] = { { "slots_full", false }, { "chest_id", chest.chestId } };
+    messages.insert(std::next(finished),
+        json { { "_c", "che_3" }, { "chest", { { "id", chest.id }, { "chest_id", chest.chestId }, { "index", chest.index } } } });
+}
+
+std::vector<HeldChest>& Economy::ChestsOf(int profileId)
+{
+    EconomyAccount& held = Of(profileId);
+    if (!held.chestsGiven)
+        GiveStartingChests(held);
+    return held.chests;
+}
+
+json Economy::ChestsJson(int profileId, const Lobby& lobby)
 {
     json info = json::array();
     for (const auto& kind : Kinds) {
         json entry = { { "id", kind.id }, { "tier", kind.tier }, { "name", kind.name }, { "duration", kind.minutes },
             { "unlock_gem_cost_per_minute", kind.gemsPerMinute }, { "min_chips", kind.minChips }, { "max_chips", kind.maxChips },
-            { "can_be_dropped_at", json::array() } };
+            { "can_be_dropped_at", TemplatesOf(kind, lobby) } };
         if (kind.minGems > 0) {
             entry["min_gems"] = kind.minGems;
             entry["max_gems"] = kind.maxGems;
         }
         info.push_back(std::move(entry));
     }
-    EconomyAccount& held = Of(profileId);
-    if (!held.chestsGiven)
-        GiveStartingChests(held);
     const auto now = Clock::now();
     json chests = json::array();
-    for (const auto& chest : held.chests) {
+    for (const auto& chest : ChestsOf(profileId)) {
         json entry = { { "id", chest.id }, { "chest_id", chest.chestId }, { "index", chest.index } };
         if (chest.unlocking) {
             entry["started_unlock_for_ms"] = MillisecondsBetween(chest.startedAt, now);

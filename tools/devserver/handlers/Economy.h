@@ -15,6 +15,7 @@ namespace devserver {
 
 struct Account;
 struct ServerState;
+class Lobby;
 class HandlerRegistry;
 class HandlerContext;
 
@@ -83,12 +84,14 @@ public:
     const std::vector<StoreProduct>& Products() const { return _products; }
     const StoreProduct* FindProduct(const std::string& storeProductId) const;
     EconomyAccount& Of(int profileId) { return _accounts[profileId]; }
+    // The account's held chests; a new guest starts with two locked ones.
+    std::vector<HeldChest>& ChestsOf(int profileId);
     std::map<int, EconomyAccount>& Accounts() { return _accounts; }
 
     nlohmann::json ShopJson() const;
     nlohmann::json PiggyJson(int profileId);
-    // The catalogue and the account's held chests; a new guest starts with two locked ones.
-    nlohmann::json ChestsJson(int profileId);
+    // The catalogue, with the lobby's templates each kind drops at, and the account's held chests.
+    nlohmann::json ChestsJson(int profileId, const Lobby& lobby);
     nlohmann::json DailyBonusJson(int profileId);
 
     std::string signingKey;
@@ -105,6 +108,10 @@ private:
 
 // The economy made on first use.
 Economy& EconomyFor(ServerState& state);
+// A won match's "g_8" carries "chest_drop_result": the account's first free slot takes a
+// chest of a kind that drops at the match's template, pushed with "che_3" right after the
+// "g_8"; with all four slots taken the result says so and nothing drops.
+void DropChestAtMatchEnd(HandlerContext& context, int templateId, std::vector<nlohmann::json>& messages);
 void RegisterChestHandlers(HandlerRegistry& registry);
 void RegisterDailyBonusHandlers(HandlerRegistry& registry);
 void RegisterWheelHandlers(HandlerRegistry& registry);

@@ -242,7 +242,7 @@ Economy& EconomyFor(ServerState& state)
 
 json EconomySections(const Account& account, ServerState& state)
 {
-    json sections = { { "chests", EconomyFor(state).ChestsJson(account.id) },
+    json sections = { { "chests", EconomyFor(state).ChestsJson(account.id, LobbyOf(state)) },
         { "daily_bonus", EconomyFor(state).DailyBonusJson(account.id) }, { "lucky_wheel", LuckyWheelSection(account, state) },
         { "watch_win", WatchWinSection(account, state) } };
     sections.update(RewardSections(account, state));

@@ -28,6 +28,9 @@ Account& AccountForDeviceCheck(ServerState& state, const std::string& deviceId, 
 nlohmann::json AccountSections(const Account& account, ServerState& state);
 // The authorize reply's "saloons": the lobby's catalogue.
 nlohmann::json LobbySections(ServerState& state);
+// The saloons and their templates, made on first use (handlers/LobbyHandlers.cpp).
+class Lobby;
+Lobby& LobbyOf(ServerState& state);
 // The authorize reply's progression parts, keyed as the reply keys them ("xp", "levels", ...).
 nlohmann::json ProgressionSections(const Account& account, ServerState& state);
 // The authorize reply's "friends" and "pending_freq".

@@ -160,6 +160,7 @@ void MatchWithBot(HandlerContext& context, const json& request)
     options.seed = static_cast<uint32_t>(context.state.nextTableId);
     options.cost = gameTemplate->cost;
     options.targetPoints = gameTemplate->targetPoints;
+    options.templateId = templateId;
     auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false }, options);
     context.state.tables[account->id] = table;
     json found = table->JoinReply().at("table");
@@ -205,12 +206,14 @@ Handler WithLobby(Handler handler)
 
 }
 
-json LobbySections(ServerState& state)
+Lobby& LobbyOf(ServerState& state)
 {
     if (!state.lobby)
         state.lobby = std::make_shared<Lobby>();
-    return state.lobby->SaloonsJson();
+    return *state.lobby;
 }
+
+json LobbySections(ServerState& state) { return LobbyOf(state).SaloonsJson(); }
 
 void RegisterLobbyHandlers(HandlerRegistry& registry)
 {

@@ -93,7 +93,7 @@ nlohmann::json AuthorizeReply(const Account& account, ServerState& state)
         { "result", 0 }, { "app_v", json::object() }, { "auth_type", 1 },
         { "chips", account.chips }, { "gems", account.gems }, { "xp", 0 }, { "vip_points", 0 },
         { "reward_tokens", 0 }, { "ch_id", account.channelId }, { "tag", "#" + std::to_string(account.id) },
-        { "prefs", account.prefs }, { "saloons", LobbySections(state) }, { "b_d", state.botDelay }, { "levels", json::object() },
+        { "prefs", account.prefs }, { "stat_tp", account.played }, { "saloons", LobbySections(state) }, { "b_d", state.botDelay }, { "levels", json::object() },
         { "vip_levels", json::array() }, { "chests", json::object() }, { "vaults", json::array() },
         { "announcements", json::array() }, { "inbox", json::array() }, { "gift_list", GiftCatalogue() },
         { "friends", json::object() }, { "pending_freq", json::array() }, { "leagues", json::object() },

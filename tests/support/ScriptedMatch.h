@@ -1,0 +1,79 @@
+#pragma once
+
+// One match against the development server's bot on a client's connection, each move
+// chosen by the server's own rules from the hand the server holds, so that a test's
+// outcome does not hang on the client's solver. For test programs that link the server.
+#include "devserver/DevServer.h"
+#include "devserver/game/GinTable.h"
+#include "devserver/game/ScriptedPlayer.h"
+#include "foundation/ServerRequest.h"
+
+#include <functional>
+#include <optional>
+
+namespace qb::test {
+
+// Starts a match to one point with "dv_1" and plays it out; `send` sends a request and
+// waits until the server has answered it. False when the match did not end.
+inline bool PlayScriptedMatch(devserver::DevServer& server, int profileId, uint32_t seed,
+    const std::function<void(const ServerRequest&)>& send)
+{
+    ServerRequest start("dv_1");
+    start.Put("seed", static_cast<int>(seed));
+    start.Put("target_points", 1);
+    send(start);
+    const devserver::ScriptedPlayer player;
+    int takenFromDiscard = -1;
+    for (int guard = 0; guard < 300; ++guard) {
+        std::optional<ServerRequest> move;
+        bool over = false;
+        server.WithState([&](devserver::ServerState& state) {
+            const auto found = state.tables.find(profileId);
+            if (found == state.tables.end())
+                return;
+            auto& table = *found->second;
+            over = table.MatchOver();
+            if (over)
+                return;
+            if (!table.HandActive()) {
+                move.emplace("tb_1");
+                return;
+            }
+            const auto sync = table.Sync(devserver::GinTable::HumanSeat)["table"];
+            const auto& hand = table.Hand(devserver::GinTable::HumanSeat);
+            if (hand.size() == 10) {
+                const bool mayPass = !sync["passable"].empty() && sync["passable"][0] == devserver::GinTable::HumanSeat;
+                const int top = table.DiscardPile().empty() ? -1 : table.DiscardPile().back();
+                switch (player.ChooseTake(hand, top, mayPass, !sync["is_discard_locked"].get<bool>())) {
+                case devserver::ScriptedPlayer::Take::Pass: move.emplace("g_3"); break;
+                case devserver::ScriptedPlayer::Take::Discard:
+                    move.emplace("g_4");
+                    move->Put("card_id", top);
+                    takenFromDiscard = top;
+                    break;
+                case devserver::ScriptedPlayer::Take::Stock:
+                    move.emplace("g_5");
+                    takenFromDiscard = -1;
+                    break;
+                }
+                return;
+            }
+            const auto discard = player.ChooseDiscard(hand, takenFromDiscard);
+            if (discard.claim) {
+                move.emplace("g_8");
+                move->Put("data", nlohmann::ordered_json(*discard.claim));
+            } else {
+                move.emplace("g_6");
+                move->Put("card_id", discard.card);
+            }
+        });
+        if (over)
+            return true;
+        if (!move)
+            return false;
+        send(*move);
+    }
+    return false;
+}
+
+}
