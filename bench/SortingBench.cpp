@@ -34,6 +34,31 @@ std::vector<Hand> RandomHands(int size, int jokers, unsigned seed)
     return hands;
 }
 
+// Hands drawn from a few neighbouring ranks of every suit, where runs and sets overlap
+// most: the solver's slowest hands are of this kind, with both jokers.
+std::vector<Hand> DenseHands(int size, int jokers, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<Hand> hands;
+    for (int i = 0; i < 512; ++i) {
+        int low = static_cast<int>(random() % 9);
+        int width = 3 + static_cast<int>(random() % 3);
+        std::vector<int> deck;
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = low; rank < low + width; ++rank)
+                deck.push_back(suit * 13 + rank);
+        std::shuffle(deck.begin(), deck.end(), random);
+        Hand hand;
+        for (int k = 0; k < size - jokers; ++k)
+            hand.emplace_back(deck[static_cast<size_t>(k)]);
+        for (int joker = 0; joker < jokers; ++joker)
+            hand.emplace_back(CardData::Joker1 + joker);
+        std::shuffle(hand.begin(), hand.end(), random);
+        hands.push_back(std::move(hand));
+    }
+    return hands;
+}
+
 Hand Ids(std::initializer_list<int> ids)
 {
     Hand hand;
@@ -52,6 +77,13 @@ std::vector<Hand> WorstHands()
         Ids({ 4, 5, 6, 17, 18, 19, 30, 31, 32, 43, 53 }),
         Ids({ 0, 13, 26, 39, 1, 14, 27, 40, 2, 52, 53 }),
         Ids({ 5, 6, 7, 8, 9, 10, 11, 12, 25, 52, 53 }),
+        // The slowest of many thousand seeded hands: near-complete grids of three ranks.
+        Ids({ 15, 1, 53, 39, 13, 38, 52, 14, 27, 0, 26 }),
+        Ids({ 5, 17, 52, 20, 4, 18, 43, 44, 31, 32, 53 }),
+        Ids({ 14, 15, 2, 13, 53, 28, 0, 52, 36, 1, 40 }),
+        Ids({ 53, 14, 3, 4, 43, 29, 52, 1, 17, 2, 40 }),
+        Ids({ 28, 52, 53, 44, 33, 29, 27, 31, 14, 30, 40 }),
+        Ids({ 22, 53, 9, 21, 52, 20, 19, 6, 8, 46, 34 }),
     };
 }
 
@@ -78,15 +110,19 @@ void RunFindGroups(benchmark::State& state, const std::vector<Hand>& hands)
 }
 
 // Every hand of a mixed corpus timed on its own: each hand's fastest pass over the
-// benchmark's iterations, reported as the median and the maximum over the corpus.
+// benchmark's iterations, reported as the median and the maximum over the corpus. The
+// goal is a maximum of 5 microseconds.
 std::vector<Hand> MixedCorpus()
 {
     std::vector<Hand> corpus = WorstHands();
     unsigned seed = 100;
     for (int size : { 10, 11 })
-        for (int jokers : { 0, 1, 2 })
+        for (int jokers : { 0, 1, 2 }) {
             for (auto& hand : RandomHands(size, jokers, seed++))
                 corpus.push_back(std::move(hand));
+            for (auto& hand : DenseHands(size, jokers, seed++))
+                corpus.push_back(std::move(hand));
+        }
     return corpus;
 }
 

@@ -70,100 +70,106 @@ bool DeadwoodScore::BetterThan(const DeadwoodScore& other) const
 
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 {
-    _masks = &candidates;
-    _chosen.clear();
-    _covered = 0;
-    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
-    BuildBuckets();
-
-    // First the best score any family reaches, then the first family that reaches it.
-    _reachMode = false;
-    _reached = false;
+    Prepare(candidates, hand);
+    _best = DeadwoodScore::Of(hand, _afterDiscard);
     _hasBest = false;
-    StartWalk(hand, -1);
-
-    int count = static_cast<int>(candidates.size());
-    int last = -1;
-    while (_chosen.empty() || !DeadwoodScore::Of(hand & ~_covered, _afterDiscard).SameAs(_best)) {
-        int next = -1;
-        for (int j = last + 1; j < count && next < 0; ++j) {
-            uint64_t mask = candidates[static_cast<size_t>(j)];
-            if ((mask & _covered) == 0 && CanComplete(hand & ~(_covered | mask), j))
-                next = j;
-        }
-        if (next < 0)
-            break;
-        _chosen.push_back(next);
-        _covered |= candidates[static_cast<size_t>(next)];
-        last = next;
-    }
+    WalkFrom(hand);
 }
 
-// Candidates grouped by their lowest card, each group in registration order, so the
-// exact search meets every family once: its melds in the order of their lowest cards.
+bool MeldPacking::ChooseReaching(const std::vector<uint64_t>& candidates, uint64_t hand, const DeadwoodScore& target)
+{
+    Prepare(candidates, hand);
+    _best = target;
+    _best.afterDiscard = _afterDiscard;
+    _hasBest = true;
+    WalkFrom(hand);
+    if (!_found)
+        _chosen.clear();
+    return _found;
+}
+
+void MeldPacking::Prepare(const std::vector<uint64_t>& candidates, uint64_t hand)
+{
+    _masks = &candidates;
+    _chosen.clear();
+    _path.clear();
+    _covered = 0;
+    _found = false;
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
+    BuildBuckets();
+}
+
 void MeldPacking::BuildBuckets()
 {
     const auto& masks = *_masks;
-    _bucketStart.assign(65, 0);
+    _bucketStart.fill(0);
+    _bucketMasks.resize(masks.size());
+    _bucketIndices.resize(masks.size());
     for (uint64_t mask : masks)
         ++_bucketStart[static_cast<size_t>(std::countr_zero(mask)) + 1];
     for (size_t i = 1; i < _bucketStart.size(); ++i)
         _bucketStart[i] += _bucketStart[i - 1];
-    _bucketItems.resize(masks.size());
-    _coverableFrom.assign(masks.size() + 1, 0);
-    for (size_t k = masks.size(); k-- > 0;)
-        _coverableFrom[k] = _coverableFrom[k + 1] | masks[k];
     std::array<int, 64> fill {};
     for (size_t k = 0; k < masks.size(); ++k) {
         auto low = static_cast<size_t>(std::countr_zero(masks[k]));
-        _bucketItems[static_cast<size_t>(_bucketStart[low] + fill[low]++)] = static_cast<int>(k);
+        auto slot = static_cast<size_t>(_bucketStart[low] + fill[low]++);
+        _bucketMasks[slot] = masks[k];
+        _bucketIndices[slot] = static_cast<int>(k);
     }
 }
 
-bool MeldPacking::CanComplete(uint64_t remaining, int afterIndex)
+// Cards no candidate covers are deadwood from the start.
+void MeldPacking::WalkFrom(uint64_t hand)
 {
-    _reachMode = true;
-    _reached = false;
-    StartWalk(remaining, afterIndex);
-    return _reached;
+    uint64_t coverable = 0;
+    for (uint64_t mask : *_masks)
+        coverable |= mask;
+    Walk(hand & coverable, DeadwoodScore::Of(hand & ~coverable, _afterDiscard));
 }
 
-void MeldPacking::StartWalk(uint64_t remaining, int afterIndex)
-{
-    _afterIndex = afterIndex;
-    uint64_t coverable = _coverableFrom[static_cast<size_t>(afterIndex + 1)];
-    Walk(remaining & coverable, DeadwoodScore::Of(remaining & ~coverable, _afterDiscard));
-}
-
-// Deadwood only grows down the search, and each card added to it makes both the sum and
-// what is left after the discard no smaller, so the deadwood decided so far bounds every
-// arrangement below.
+// Every family is met once, its melds in the order of their lowest cards. Deadwood only
+// grows down the search, and each card added to it makes both the sum and what is left
+// after the discard no smaller, so the deadwood decided so far bounds every family below.
+// Ties are walked on, since the family kept is the one with the least indices.
 void MeldPacking::Walk(uint64_t remaining, DeadwoodScore dead)
 {
-    if (_reachMode ? _best.BetterThan(dead) : (_hasBest && !dead.BetterThan(_best)))
+    if (_hasBest && _best.BetterThan(dead))
         return;
     if (remaining == 0) {
-        if (_reachMode) {
-            _reached = true;
-        } else {
-            _best = dead;
-            _hasBest = true;
-        }
+        Arrive(dead);
         return;
     }
     int low = std::countr_zero(remaining);
-    const auto& masks = *_masks;
     for (int i = _bucketStart[static_cast<size_t>(low)]; i < _bucketStart[static_cast<size_t>(low) + 1]; ++i) {
-        int k = _bucketItems[static_cast<size_t>(i)];
-        uint64_t mask = masks[static_cast<size_t>(k)];
-        if (k <= _afterIndex || (mask & ~remaining) != 0)
+        uint64_t mask = _bucketMasks[static_cast<size_t>(i)];
+        if ((mask & ~remaining) != 0)
             continue;
+        _path.push_back(_bucketIndices[static_cast<size_t>(i)]);
         Walk(remaining & ~mask, dead);
-        if (_reached)
-            return;
+        _path.pop_back();
     }
     dead.Add(low);
-    Walk(remaining & ~CardMask::Bit(low), dead);
+    Walk(remaining & (remaining - 1), dead);
+}
+
+// A family that adds a meld to another always scores better, so no two families that
+// tie are one the start of the other.
+void MeldPacking::Arrive(const DeadwoodScore& dead)
+{
+    if (_path.empty() || (_hasBest && _best.BetterThan(dead)))
+        return;
+    _sortedPath = _path;
+    std::sort(_sortedPath.begin(), _sortedPath.end());
+    bool better = !_found || dead.BetterThan(_best);
+    if (!better && !std::lexicographical_compare(_sortedPath.begin(), _sortedPath.end(), _chosen.begin(), _chosen.end()))
+        return;
+    _best = dead;
+    _hasBest = true;
+    _found = true;
+    _chosen = _sortedPath;
+    _covered = 0;
+    for (int index : _chosen)
+        _covered |= (*_masks)[static_cast<size_t>(index)];
 }
 
 void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)
@@ -172,6 +178,7 @@ void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodSco
     _bestMelds.clear();
     _found = false;
     _best = bound;
+    _walked.Clear();
     Walk(nonJokers, jokerCount, 0, DeadwoodScore::Of(0, bound.afterDiscard));
 }
 
@@ -183,6 +190,8 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
         Finish(jokersLeft, spare, dead);
         return;
     }
+    if (AlreadyWalked(remaining, jokersLeft, spare, dead))
+        return;
     int low = std::countr_zero(remaining);
     int rank = low % RanksPerSuit;
     int block = low / RanksPerSuit;
@@ -248,6 +257,13 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
     Walk(remaining & ~CardMask::Bit(low), jokersLeft, spare, dead);
 }
 
+// Spare places beyond the jokers left change nothing.
+bool FullMeldSearch::AlreadyWalked(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead)
+{
+    uint64_t start = remaining | uint64_t(jokersLeft) << 54 | uint64_t(std::min(spare, jokersLeft)) << 57;
+    return _walked.Seen(start, dead);
+}
+
 void FullMeldSearch::TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld)
 {
     _stack.push_back(meld);
@@ -277,27 +293,52 @@ void FullMeldSearch::Finish(int jokersLeft, int spare, DeadwoodScore dead)
 
 namespace qb {
 
+void WalkedBranches::Clear()
+{
+    if (_entries.empty() || ++_stamp == 0) {
+        _entries.assign(Size, Entry {});
+        _stamp = 1;
+    }
+    _count = 0;
+}
+
+// Deadwood with no smaller sum and no smaller remainder after the discard leaves every
+// arrangement below no better than the one the earlier branch met there.
+bool WalkedBranches::Seen(uint64_t start, const DeadwoodScore& dead)
+{
+    int afterDiscard = dead.AfterDiscard();
+    size_t slot = (start * 0x9E3779B97F4A7C15ull >> 44) & (Size - 1);
+    for (; _entries[slot].stamp == _stamp; slot = (slot + 1) & (Size - 1)) {
+        Entry& entry = _entries[slot];
+        if (entry.start != start)
+            continue;
+        if (dead.sum >= entry.sum && afterDiscard >= entry.afterDiscard)
+            return true;
+        entry.sum = static_cast<int16_t>(dead.sum);
+        entry.afterDiscard = static_cast<int16_t>(afterDiscard);
+        return false;
+    }
+    if (_count * 2 < Size) {
+        _entries[slot] = { start, _stamp, static_cast<int16_t>(dead.sum), static_cast<int16_t>(afterDiscard) };
+        ++_count;
+    }
+    return false;
+}
+
 void CardMaskSet::Clear()
 {
     _items.clear();
-    _table.clear();
+    if (!_table.empty() && ++_stamp == 0)
+        _table.clear();
 }
 
 bool CardMaskSet::Insert(uint64_t mask)
 {
-    if (_items.size() < ScanLimit) {
-        if (std::find(_items.begin(), _items.end(), mask) != _items.end())
-            return false;
-        _items.push_back(mask);
-        return true;
-    }
-    if (_table.empty())
+    if (_items.size() * 2 >= _table.size())
         Grow();
     if (!InsertHashed(mask))
         return false;
     _items.push_back(mask);
-    if (_items.size() * 2 > _table.size())
-        Grow();
     return true;
 }
 
@@ -305,18 +346,20 @@ bool CardMaskSet::InsertHashed(uint64_t mask)
 {
     size_t slots = _table.size() - 1;
     for (size_t slot = (mask * 0x9E3779B97F4A7C15ull >> 32) & slots;; slot = (slot + 1) & slots) {
-        if (_table[slot] == mask)
-            return false;
-        if (_table[slot] == 0) {
-            _table[slot] = mask;
+        Slot& entry = _table[slot];
+        if (entry.stamp != _stamp) {
+            entry = { mask, _stamp };
             return true;
         }
+        if (entry.mask == mask)
+            return false;
     }
 }
 
 void CardMaskSet::Grow()
 {
-    _table.assign(std::max<size_t>(256, _table.size() * 2), 0);
+    _table.assign(std::max<size_t>(256, _table.size() * 2), Slot {});
+    _stamp = 1;
     for (uint64_t item : _items)
         InsertHashed(item);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,30 @@ struct DeadwoodScore {
     bool SameAs(const DeadwoodScore& other) const { return !BetterThan(other) && !other.BetterThan(*this); }
 };
 
+// The branches a search has walked, by what they start from, with the deadwood they
+// started with: a later branch from the same start whose deadwood is no better has
+// nothing new to offer. Stamped, so a new search starts empty without clearing; when it
+// is half full, later branches are walked without being remembered.
+class WalkedBranches final {
+public:
+    void Clear();
+    // True when a branch from this start with deadwood no better than this one was walked;
+    // otherwise remembers this one.
+    bool Seen(uint64_t start, const DeadwoodScore& dead);
+
+private:
+    struct Entry {
+        uint64_t start { 0 };
+        uint32_t stamp { 0 };
+        int16_t sum { 0 };
+        int16_t afterDiscard { 0 };
+    };
+    static constexpr size_t Size = 1024;
+    std::vector<Entry> _entries;
+    uint32_t _stamp { 0 };
+    size_t _count { 0 };
+};
+
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
 // one whose deadwood scores best. Among equal scores it keeps the family that a
 // depth-first walk over the candidates in registration order evaluates first: the
@@ -46,6 +71,9 @@ struct DeadwoodScore {
 class MeldPacking final {
 public:
     void Choose(const std::vector<uint64_t>& candidates, uint64_t hand);
+    // The same choice when its score is known beforehand: the target is one no family can
+    // beat. False, with nothing chosen, when no family reaches it.
+    bool ChooseReaching(const std::vector<uint64_t>& candidates, uint64_t hand, const DeadwoodScore& target);
 
     // Ascending candidate indices of the chosen family.
     const std::vector<int>& Chosen() const { return _chosen; }
@@ -53,25 +81,25 @@ public:
     DeadwoodScore Score() const { return _best; }
 
 private:
+    void Prepare(const std::vector<uint64_t>& candidates, uint64_t hand);
     void BuildBuckets();
+    void WalkFrom(uint64_t hand);
     void Walk(uint64_t remaining, DeadwoodScore dead);
-    bool CanComplete(uint64_t remaining, int afterIndex);
-    // Cards no candidate from this index on can cover are deadwood from the start.
-    void StartWalk(uint64_t remaining, int afterIndex);
+    void Arrive(const DeadwoodScore& dead);
 
     const std::vector<uint64_t>* _masks { nullptr };
-    std::vector<int> _bucketStart;
-    std::vector<int> _bucketItems;
-    std::vector<uint64_t> _coverableFrom;
+    // Candidates grouped by their lowest card, in registration order within each group.
+    std::array<int, 65> _bucketStart {};
+    std::vector<uint64_t> _bucketMasks;
+    std::vector<int> _bucketIndices;
+    std::vector<int> _path;
+    std::vector<int> _sortedPath;
     std::vector<int> _chosen;
     uint64_t _covered { 0 };
     DeadwoodScore _best;
     bool _afterDiscard { false };
     bool _hasBest { false };
-    // Feasibility mode: stop as soon as a completion reaches _best.
-    bool _reachMode { false };
-    bool _reached { false };
-    int _afterIndex { -1 };
+    bool _found { false };
 };
 
 // The best arrangement over every valid meld of a hand, jokers wild: sets of three or
@@ -96,10 +124,12 @@ public:
     const std::vector<Meld>& Melds() const { return _bestMelds; }
 
 private:
+    bool AlreadyWalked(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead);
     void Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead);
     void TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld);
     void Finish(int jokersLeft, int spare, DeadwoodScore dead);
 
+    WalkedBranches _walked;
     std::vector<Meld> _stack;
     std::vector<Meld> _bestMelds;
     DeadwoodScore _best;
@@ -110,8 +140,8 @@ private:
 
 namespace qb {
 
-// The card masks registered so far, for dropping duplicates: a plain scan while there
-// are few, an open-addressing table once there are many.
+// The card masks registered so far, for dropping duplicates: an open-addressing table
+// whose slots are stamped with the search that filled them, so clearing it is one step.
 class CardMaskSet final {
 public:
     void Clear();
@@ -119,12 +149,16 @@ public:
     bool Insert(uint64_t mask);
 
 private:
-    static constexpr size_t ScanLimit = 24;
+    struct Slot {
+        uint64_t mask { 0 };
+        uint32_t stamp { 0 };
+    };
     bool InsertHashed(uint64_t mask);
     void Grow();
 
     std::vector<uint64_t> _items;
-    std::vector<uint64_t> _table;
+    std::vector<Slot> _table;
+    uint32_t _stamp { 0 };
 };
 
 }

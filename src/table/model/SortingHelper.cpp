@@ -142,9 +142,10 @@ SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updat
             CreateTwoJokerGroups();
         }
     }
-    ChooseGroups();
     if (valid && !_jokers.empty())
-        MendWithEveryMeld();
+        ChooseWithEveryMeld();
+    else
+        ChooseGroups();
     if (updateDeadwood)
         RaiseDeadwoodUpdated();
     SortFinished.Raise(_bestResults, _deadwoodCards);
@@ -446,13 +447,20 @@ void SortingHelper::ChooseGroups()
 }
 
 // The candidate stages miss some melds that jokers make possible. The best arrangement
-// over every valid meld replaces the choice only when it is strictly better.
-void SortingHelper::MendWithEveryMeld()
+// over every valid meld is searched first: the candidates' own choice stands whenever
+// it reaches the same score, and is replaced only when that arrangement is strictly better.
+void SortingHelper::ChooseWithEveryMeld()
 {
-    DeadwoodScore chosen = _candidates.empty() ? DeadwoodScore::Of(_handMask, DeadwoodScore::JudgedAfterDiscard(_handMask)) : _packing.Score();
-    _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), chosen);
-    if (!_fullSearch.Found())
+    const DeadwoodScore none = DeadwoodScore::Of(_handMask, DeadwoodScore::JudgedAfterDiscard(_handMask));
+    _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), none);
+    if (!_fullSearch.Found()) {
+        ChooseGroups();
         return;
+    }
+    if (!_candidates.empty() && _packing.ChooseReaching(_candidateMasks, _handMask, _fullSearch.Score())) {
+        Accept(_packing.Chosen(), _packing.Covered());
+        return;
+    }
     std::vector<int> melds;
     uint64_t covered = 0;
     size_t nextJoker = 0;

@@ -85,7 +85,7 @@ private:
     void FindSetsInHandOrder();
 
     void ChooseGroups();
-    void MendWithEveryMeld();
+    void ChooseWithEveryMeld();
     MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
     void Accept(std::vector<int> chosen, uint64_t covered);
     SortedGroup MakeGroup(int index) const;

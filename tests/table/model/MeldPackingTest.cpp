@@ -79,6 +79,16 @@ TEST(MeldPackingTest, ChoosesWhatThePlainWalkChooses)
         packing.Choose(candidates, handMask);
         ASSERT_EQ(packing.Chosen(), expected.best) << "round " << round;
         ASSERT_TRUE(packing.Score().SameAs(expected.score));
+
+        // Told the best score beforehand, it picks the same family; told of a better one
+        // than any family reaches, it picks none.
+        ASSERT_TRUE(packing.ChooseReaching(candidates, handMask, expected.score)) << "round " << round;
+        ASSERT_EQ(packing.Chosen(), expected.best) << "round " << round;
+        auto perfect = DeadwoodScore::Of(0, DeadwoodScore::JudgedAfterDiscard(handMask));
+        if (perfect.BetterThan(expected.score)) {
+            ASSERT_FALSE(packing.ChooseReaching(candidates, handMask, perfect)) << "round " << round;
+            ASSERT_TRUE(packing.Chosen().empty());
+        }
     }
 }
 
