@@ -5,6 +5,7 @@
 #include "foundation/StaticInstance.h"
 #include "table/model/GameAction.h"
 #include "table/model/Player.h"
+#include "table/model/TableMessages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +29,8 @@ class ActionDispatcher final : public StaticInstance<ActionDispatcher> {
 public:
     static inline engine::Event<const std::vector<Player>&, bool> WhenPlayersUpdated;
     static inline engine::Event<> WhenGameIsStarting;
-    static inline engine::Event<int32_t, int32_t, int32_t, const nlohmann::json&, int32_t, int32_t, int32_t> WhenGameStarted;
-    static inline engine::Event<int32_t, const nlohmann::json&> WhenPlayerPassed;
+    static inline engine::Event<const GameStart&> WhenGameStarted;
+    static inline engine::Event<int32_t, const SeatList&> WhenPlayerPassed;
     static inline engine::Event<int32_t> WhenTableResumeFailed;
 
     // The table's social messages, for the chat, gift and game-request managers.

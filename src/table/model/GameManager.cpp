@@ -16,31 +16,14 @@ namespace qb {
 
 using nlohmann::json;
 
-namespace {
-
-std::vector<int32_t> ToIds(const json& array)
-{
-    std::vector<int32_t> ids;
-    if (!array.is_array())
-        return ids;
-    for (const auto& element : array)
-        ids.push_back(element.get<int32_t>());
-    return ids;
-}
-
-}
-
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Awake()
 {
-    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe(
-        [this](int32_t round, int32_t open, int32_t pos, const json& hand, int32_t modifier, int32_t seconds, int32_t stack) {
-            WhenGameStarted(round, open, pos, hand, modifier, seconds, stack);
-        });
+    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe([this](const GameStart& start) { WhenGameStarted(start); });
     _subscriptions += ActionDispatcher::WhenPlayerPassed.Subscribe(
-        [this](int32_t pos, const json& passable) { WhenPlayerPassed(pos, passable); });
+        [this](int32_t pos, const SeatList& passable) { WhenPlayerPassed(pos, passable); });
     _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe(
         [this](const std::vector<Player>& players, bool updateScores) { WhenPlayersUpdated(players, updateScores); });
     _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
@@ -195,7 +178,7 @@ bool GameManager::HandMatchesTheServer() const
     std::vector<int32_t> model;
     for (const auto& card : _cards)
         model.push_back(card.Id());
-    auto server = ToIds(_handJArray);
+    auto server = _serverHand;
     std::sort(model.begin(), model.end());
     std::sort(server.begin(), server.end());
     return model == server;
@@ -283,11 +266,11 @@ bool GameManager::WasEndingAnimationCancellationRequested() const
         && LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested();
 }
 
-void GameManager::SetHandJArray(const json& hand)
+void GameManager::SetServerHand(const CardIdList& hand)
 {
     if (_cards.size() != hand.size())
         engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _cards.size(), hand.size()));
-    _handJArray = hand;
+    _serverHand = hand;
 }
 
 void GameManager::SetCardsInDeck(int32_t count)
@@ -390,16 +373,12 @@ void GameManager::RecordRecentlyPlayedPlayer()
 
 // ---------------------------------------------------------------- point-gap modifiers
 
-void GameManager::InitPointGapModifiers(const json& modifiers)
+void GameManager::InitPointGapModifiers(const std::vector<PointGapModifier>& modifiers)
 {
     _pointGapModifierMap.clear();
-    if (!modifiers.is_array())
-        return;
-    for (const auto& element : modifiers) {
-        auto modifier = PointGapModifier::FromJson(element);
-        // A repeated id keeps the first modifier.
-        _pointGapModifierMap.emplace(modifier.Id, std::move(modifier));
-    }
+    // A repeated id keeps the first modifier.
+    for (const auto& modifier : modifiers)
+        _pointGapModifierMap.emplace(modifier.Id, modifier);
 }
 
 int32_t GameManager::GetMaxMultiplierForPointGapModifier(int32_t id) const
@@ -436,47 +415,41 @@ void GameManager::StopTurnController()
         _turnController->Reset();
 }
 
-int32_t GameManager::FindDeadwoodSum(const json& cardIds)
+int32_t GameManager::FindDeadwoodSum(const CardIdList& cardIds)
 {
     int32_t sum = 0;
-    for (int32_t id : ToIds(cardIds))
+    for (int32_t id : cardIds)
         sum += CardData::GetSumFromId(id);
     return sum;
 }
 
 // ---------------------------------------------------------------- hand and deal
 
-void GameManager::SetPassable(const json& passable)
-{
-    _passablePositions = ToIds(passable);
-}
-
-void GameManager::SetHandCards(const json& hand)
+void GameManager::SetHandCards(const CardIdList& hand)
 {
     _cards.clear();
-    for (int32_t id : ToIds(hand))
+    for (int32_t id : hand)
         _cards.emplace_back(id);
-    SetHandJArray(hand);
+    SetServerHand(hand);
 }
 
-void GameManager::WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const json& hand,
-    int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize)
+void GameManager::WhenGameStarted(const GameStart& start)
 {
     _discard.clear();
-    _discard.push_back(openCardId);
-    _passablePositions = { currentPos, 1 - currentPos };
+    _discard.push_back(start.OpenCard);
+    _passablePositions = { start.CurrentPos, 1 - start.CurrentPos };
     IsDiscardEnabled = true;
-    CurrentRound = round;
-    OpenCard = CardData(openCardId);
-    SetCardsInDeck(stackSize);
-    CurrentPos = currentPos;
+    CurrentRound = start.Round;
+    OpenCard = CardData(start.OpenCard);
+    SetCardsInDeck(start.StackSize);
+    CurrentPos = start.CurrentPos;
     _turnTaken = false;
-    TurnController::DefaultTurnSeconds = static_cast<float>(turnSeconds);
-    if (!UsePointGapModifier(pointGapModifierId))
-        engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", pointGapModifierId));
-    SetHandCards(hand);
+    TurnController::DefaultTurnSeconds = static_cast<float>(start.TurnSeconds);
+    if (!UsePointGapModifier(start.PointGapModifierId))
+        engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", start.PointGapModifierId));
+    SetHandCards(start.Hand);
     IsGameRunning = true;
-    if (round == 1)
+    if (start.Round == 1)
         FirstRoundStarted();
     CancelEndingAnimation();
     ChangeState(GameState::Starting);
@@ -516,21 +489,21 @@ void GameManager::OnDealingCompleted()
 
 // ---------------------------------------------------------------- moves
 
-void GameManager::PlayerPassed(int32_t passerPos, const json& passable, const json& hand, int32_t nextCard)
+void GameManager::PlayerPassed(const Pass& pass)
 {
-    SetHandJArray(hand);
-    SetPassable(passable);
+    SetServerHand(pass.Hand);
+    _passablePositions = pass.Passable;
     IsDiscardEnabled = std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
-    if (nextCard != -1)
-        NextInStack = nextCard ^ HashXor;
-    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    if (pass.NextCard)
+        NextInStack = *pass.NextCard ^ HashXor;
+    CurrentPos = IsMine(pass.Passer) ? OpponentPosition : MyPosition;
     _turnTaken = false;
-    Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
+    Acted(GameAction::Pass, !IsMine(pass.Passer), std::nullopt);
 }
 
-void GameManager::WhenPlayerPassed(int32_t passerPos, const json& passable)
+void GameManager::WhenPlayerPassed(int32_t passerPos, const SeatList& passable)
 {
-    SetPassable(passable);
+    _passablePositions = passable;
     if (_passablePositions.empty())
         IsDiscardEnabled = false;
     CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
@@ -553,61 +526,60 @@ void GameManager::OnTakenFromDeck()
     WaitingTakeResponse = true;
 }
 
-void GameManager::PlayerTakeDiscard(int32_t cardId, int32_t pos, const json& hand)
+void GameManager::PlayerTakeDiscard(const TakeDiscard& take)
 {
     WaitingTakeResponse = false;
     if (_discard.empty())
         engine::Debug::Log("Discard is empty!");
-    else if (_discard.back() == cardId)
+    else if (_discard.back() == take.Card)
         _discard.pop_back();
     IsDiscardEnabled = true;
     _turnTaken = true;
-    if (IsMine(pos)) {
-        _cards.emplace_back(cardId);
+    if (IsMine(take.Pos)) {
+        _cards.emplace_back(take.Card);
         OnCardTakeCompleted.Raise(_cards.back());
     } else {
         OnCardRemovedFromDiscard.Raise();
     }
-    SetHandJArray(hand);
-    Acted(GameAction::TakeDiscard, !IsMine(pos), cardId);
+    SetServerHand(take.Hand);
+    Acted(GameAction::TakeDiscard, !IsMine(take.Pos), take.Card);
 }
 
-void GameManager::PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const json& hand)
+void GameManager::PlayerTakeStack(const TakeStack& take)
 {
     WaitingTakeResponse = false;
-    SetCardsInDeck(stockCount);
+    SetCardsInDeck(take.StockCount);
     IsDiscardEnabled = true;
     _turnTaken = true;
-    if (IsMine(pos)) {
-        _cards.emplace_back(cardId);
+    if (IsMine(take.Pos)) {
+        _cards.emplace_back(take.Card.value_or(UnknownCard));
         // A take the player did not start (the state is not Taking) is one the server made
         // because the player's time ran out: the hand then takes the stock's card itself.
         OnCardTakeCompleted.Raise(_cards.back());
     } else {
         OnCardRemovedFromDeck.Raise();
     }
-    SetHandJArray(hand);
-    Acted(GameAction::TakeDeck, !IsMine(pos), std::nullopt);
+    SetServerHand(take.Hand);
+    Acted(GameAction::TakeDeck, !IsMine(take.Pos), std::nullopt);
 }
 
-void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
-    const json& passable, bool ended, const std::optional<json>& hand)
+void GameManager::PlayerThrown(const Throw& thrown)
 {
-    SetCardsInDeck(stockCount);
-    CurrentPos = nextPos;
+    SetCardsInDeck(thrown.StockCount);
+    CurrentPos = thrown.NextPos;
     IsDiscardEnabled = true;
-    SetPassable(passable);
-    if (nextCard != -1)
-        NextInStack = nextCard ^ HashXor;
+    _passablePositions = thrown.Passable;
+    if (thrown.NextCard)
+        NextInStack = *thrown.NextCard ^ HashXor;
     _turnTaken = false;
     // The player's own discard has left the hand model already, unless the server
     // played the turn for the player when its time ran out: that throw is the idle one.
-    const bool thrownForIdlePlayer = IsMine(pos) && RemoveCardFromHand(cardId);
-    if (hand)
-        SetHandJArray(*hand);
-    _discard.push_back(cardId);
-    Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(pos), cardId);
-    if (ended)
+    const bool thrownForIdlePlayer = IsMine(thrown.Pos) && RemoveCardFromHand(thrown.Card);
+    if (thrown.Hand)
+        SetServerHand(*thrown.Hand);
+    _discard.push_back(thrown.Card);
+    Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(thrown.Pos), thrown.Card);
+    if (thrown.Ended)
         NoCardsLeft();
 }
 
@@ -697,16 +669,14 @@ void GameManager::OnEndingAnimationEnded()
     ChangeState(IsBetweenRounds ? GameState::BetweenRounds : GameState::PostGame);
 }
 
-void GameManager::ExtraTime(const json& message)
+void GameManager::ExtraTime(const qb::ExtraTime& extra)
 {
-    message.at("pl_id").get<int32_t>();
-    const auto milliseconds = message.at("extra_time").get<int64_t>();
-    const auto seat = SeatAt(message.at("pos").get<int32_t>());
+    const auto seat = SeatAt(extra.Pos);
     if (!seat)
         return;
     if (_turnController)
-        _turnController->ExtraTimeStarted(*seat, milliseconds);
-    OnPlayerExtraTime.Raise(*seat, milliseconds);
+        _turnController->ExtraTimeStarted(*seat, extra.Milliseconds);
+    OnPlayerExtraTime.Raise(*seat, extra.Milliseconds);
 }
 
 void GameManager::CancelBotDelayedCall()
@@ -728,11 +698,13 @@ void GameManager::CancelEndingAnimation()
     LastEndingResponse->AnimationCancellationTokenSource->Cancel();
 }
 
-void GameManager::SyncTable(const TableData& table, const std::optional<json>& hand, int32_t myPos)
+void GameManager::SyncTable(const TableSync& sync)
 {
+    const TableData& table = sync.Table;
+    const auto& hand = sync.Hand;
     UseTable(table);
-    MyPosition = myPos;
-    OpponentPosition = 1 - myPos;
+    MyPosition = sync.Pos;
+    OpponentPosition = 1 - sync.Pos;
     WaitingTakeResponse = false;
     IsDiscardEnabled = !table.IsDiscardLocked;
     if (!UsePointGapModifier(table.PointGapModifierId))
@@ -743,15 +715,10 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
         SetCardsInDeck(table.StackSize);
         // A snapshot without the next card leaves it unknown: card 0 would be a guess.
         NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
-        if (hand) {
-            try {
-                SetHandCards(*hand);
-            } catch (const std::exception& error) {
-                engine::Debug::LogException(error);
-            }
-        } else {
+        if (hand)
+            SetHandCards(*hand);
+        else
             engine::Debug::LogWarning("Table sync without a hand: the hand model is kept");
-        }
         if (table.Discard)
             _discard = *table.Discard;
         IsGameRunning = true;
@@ -762,7 +729,7 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
         if (CurrentPos == MyPosition)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
         ChangeState(next);
-        OnTableSynced.Raise(_handJArray, table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
+        OnTableSynced.Raise(json(_serverHand), table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
         return;
     }
 
@@ -876,17 +843,17 @@ void GameManager::PlayerInvited(int32_t playerId)
     OnInvitedPlayersUpdated.Raise();
 }
 
-void GameManager::WhenGameRestored(const json& players, int64_t stake, int32_t targetScore)
+void GameManager::WhenGameRestored(const std::vector<Player>& players, int64_t stake, int32_t targetScore)
 {
     GameCost = stake;
     TargetScore = targetScore;
     CurrentRound = 0;
     Players.clear();
-    for (const auto& element : players) {
+    for (const auto& restored : players) {
         auto player = std::make_shared<Player>();
-        player->Name = element.at("name").get<std::string>();
-        player->Pos = element.at("pos").get<int32_t>();
-        player->Points = element.at("score").get<int32_t>();
+        player->Name = restored.Name;
+        player->Pos = restored.Pos;
+        player->Points = restored.Points;
         if (player->Self())
             MyPosition = player->Pos;
         else

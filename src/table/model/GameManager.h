@@ -13,6 +13,7 @@
 #include "table/model/PointGapModifier.h"
 #include "table/model/SortingHelper.h"
 #include "table/model/TableData.h"
+#include "table/model/TableMessages.h"
 #include "table/model/TurnController.h"
 
 #include <nlohmann/json.hpp>
@@ -114,9 +115,9 @@ public:
     bool IsOpponentReady() const;
     bool IsEveryoneReady() const;
     bool InPlayers() const;
-    int32_t CardsInHand() const { return static_cast<int32_t>(_handJArray.size()); }
+    int32_t CardsInHand() const { return static_cast<int32_t>(_serverHand.size()); }
     int32_t GetTopDiscard() const { return _discard.back(); }
-    nlohmann::json GetHandClone() const { return _handJArray; }
+    CardIdList GetHandClone() const { return _serverHand; }
     engine::CancellationToken BotCancellationToken();
     engine::CancellationToken EndingAnimationCancellationToken() const;
     bool WasEndingAnimationCancellationRequested() const;
@@ -125,8 +126,9 @@ public:
     const std::vector<int32_t>& Discard() const { return _discard; }
     const std::vector<int32_t>& PassablePositions() const { return _passablePositions; }
     const std::set<int32_t>& SetInvitedPlIds() const { return _setInvitedPlIds; }
-    const nlohmann::json& HandJArray() const { return _handJArray; }
-    void SetHandJArray(const nlohmann::json& hand);
+    // The player's hand as the server last sent it.
+    const CardIdList& ServerHand() const { return _serverHand; }
+    void SetServerHand(const CardIdList& hand);
     int32_t CardsInDeck() const { return _cardsInDeck; }
     void SetCardsInDeck(int32_t count);
 
@@ -142,32 +144,30 @@ public:
     void RecordRecentlyPlayedPlayer();
 
     // ---- Point-gap modifiers
-    void InitPointGapModifiers(const nlohmann::json& modifiers);
+    void InitPointGapModifiers(const std::vector<PointGapModifier>& modifiers);
     int32_t GetMaxMultiplierForPointGapModifier(int32_t id) const;
 
     // ---- Reset
     void Reset();
     void StopTurnController();
     void ResetOpenCard() { OpenCard.reset(); }
-    static int32_t FindDeadwoodSum(const nlohmann::json& cardIds);
+    static int32_t FindDeadwoodSum(const CardIdList& cardIds);
 
     // ---- Hand and deal
-    void WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const nlohmann::json& hand,
-        int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize);
+    void WhenGameStarted(const GameStart& start);
     void FirstRoundStarted();
     void CheckGameReady();
     void OnDeckReady();
     void OnDealingCompleted();
 
     // ---- Moves
-    void PlayerPassed(int32_t passerPos, const nlohmann::json& passable, const nlohmann::json& hand, int32_t nextCard);
-    void WhenPlayerPassed(int32_t passerPos, const nlohmann::json& passable);
+    void PlayerPassed(const Pass& pass);
+    void WhenPlayerPassed(int32_t passerPos, const SeatList& passable);
     void OnTakenFromDiscard(Card* card, int32_t cardId);
     void OnTakenFromDeck();
-    void PlayerTakeDiscard(int32_t cardId, int32_t pos, const nlohmann::json& hand);
-    void PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const nlohmann::json& hand);
-    void PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
-        const nlohmann::json& passable, bool ended, const std::optional<nlohmann::json>& hand);
+    void PlayerTakeDiscard(const TakeDiscard& take);
+    void PlayerTakeStack(const TakeStack& take);
+    void PlayerThrown(const Throw& thrown);
     void ThrowCompleted(bool isEnemy);
     bool RemoveCardFromHand(int32_t cardId);
     SortingResult SortHand();
@@ -180,8 +180,8 @@ public:
     void NoCardsLeft();
     void Finish(const EndingRef& response);
     void OnEndingAnimationEnded();
-    void ExtraTime(const nlohmann::json& message);
-    void SyncTable(const TableData& table, const std::optional<nlohmann::json>& hand, int32_t myPos);
+    void ExtraTime(const qb::ExtraTime& extra);
+    void SyncTable(const TableSync& sync);
     void CancelBotDelayedCall();
     void CancelEndingAnimation();
     void ResetLastEndingResponse() { CancelEndingAnimation(); }
@@ -195,17 +195,18 @@ public:
     void PlayerLeft(int32_t leaverId, const std::vector<Player>& players);
     void PlayerInvited(int32_t playerId);
     void ResetPlayerInvites() { _setInvitedPlIds.clear(); }
-    void WhenGameRestored(const nlohmann::json& players, int64_t stake, int32_t targetScore);
+    // Only the seats' names, positions and points are kept.
+    void WhenGameRestored(const std::vector<Player>& players, int64_t stake, int32_t targetScore);
 
     // ---- Tutorial, leaving and post-game
     void StartTutorial();
-    static nlohmann::json PrepareTutorialHand();
+    static CardIdList PrepareTutorialHand();
     void LeaveTutorial();
     void OnTutorialStepStarted(int32_t step);
     void OnTutorialFinished() { LeaveTutorial(); }
     void ReturnToLobby();
     void LeaveTable();
-    void LeaveTable(int32_t reason, int64_t stake, int64_t minEntry, bool ended);
+    void LeaveTable(const TableLeave& leave);
     void PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const std::string& leaverName, const EndingRef& response);
     bool CanContinuePlaying() const;
     void OnPostGameAnimationComplete();
@@ -246,8 +247,7 @@ private:
     void UseTable(const TableData& table);
     bool SeatToMoveHasTaken(const TableData& table) const;
     void Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras);
-    void SetPassable(const nlohmann::json& passable);
-    void SetHandCards(const nlohmann::json& hand);
+    void SetHandCards(const CardIdList& hand);
     bool IsMine(int32_t pos) const { return pos == MyPosition; }
     bool UsePointGapModifier(int32_t id);
     std::map<int32_t, PlayerRef> CopyOfSeats() const { return Players; }
@@ -277,7 +277,7 @@ private:
     std::vector<CardData> _cards;
     int32_t _cardsInDeck { 0 };
     std::vector<int32_t> _discard;
-    nlohmann::json _handJArray = nlohmann::json::array();
+    CardIdList _serverHand;
     PlayerRef _lastOpponent;
     std::vector<int32_t> _passablePositions;
     // The seat to move has taken its card and must discard.
