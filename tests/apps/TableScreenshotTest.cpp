@@ -55,12 +55,12 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
     Run(2);
     Shoot("my-turn");
 
-    game->CurrentPos = 1;
+    game->SetCurrentPos(1);
     game->ChangeState(GameState::EnemyTurn);
     Run(1);
     Shoot("opponent-turn");
 
-    game->CurrentPos = 0;
+    game->SetCurrentPos(0);
     game->ChangeState(GameState::MyTurn);
     Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
     Run(1.2);

@@ -152,11 +152,15 @@ bool ActionDispatcher::AdmitMove(const json& message, GameAction action, int32_t
     return true;
 }
 
-void ActionDispatcher::CheckHand()
+void ActionDispatcher::CheckTheTable()
 {
     auto* game = Game();
-    if (game && !game->HandMatchesTheServer())
+    if (!game)
+        return;
+    if (!game->HandMatchesTheServer())
         RequestSyncOnce("the hand differs from the server's");
+    else if (auto breach = game->TableBreach())
+        RequestSyncOnce(*breach);
 }
 
 void ActionDispatcher::RequestSyncOnce(std::string_view reason)
@@ -245,7 +249,7 @@ void ActionDispatcher::DispatchGamePass(const json& message)
         if (!AdmitMove(message, GameAction::Pass, pass.Passer))
             return;
         Game()->PlayerPassed(pass);
-        CheckHand();
+        CheckTheTable();
     });
 }
 
@@ -263,7 +267,7 @@ void ActionDispatcher::DispatchGameTakeDiscard(const json& message)
         if (!AdmitMove(message, GameAction::TakeDiscard, take.Pos))
             return;
         Game()->PlayerTakeDiscard(take);
-        CheckHand();
+        CheckTheTable();
     });
 }
 
@@ -285,7 +289,7 @@ void ActionDispatcher::DispatchGameTakeStack(const json& message)
         game->PlayerTakeStack(take);
         if (take.StockCount != expected)
             RequestSyncOnce(fmt::format("the stock holds {} cards after a take, not {}", take.StockCount, expected));
-        CheckHand();
+        CheckTheTable();
     });
 }
 
@@ -307,7 +311,7 @@ void ActionDispatcher::DispatchGameThrow(const json& message)
         game->PlayerThrown(thrown);
         if (thrown.StockCount != expected)
             RequestSyncOnce(fmt::format("the stock holds {} cards after a discard, not {}", thrown.StockCount, expected));
-        CheckHand();
+        CheckTheTable();
     });
 }
 

@@ -74,7 +74,8 @@ private:
     // and the table is asked for once.
     bool AdmitMove(const nlohmann::json& message, GameAction action, int32_t pos);
     void RequestSyncOnce(std::string_view reason);
-    void CheckHand();
+    // A hand that differs from the server's or a table that breaks its rules asks for the table once.
+    void CheckTheTable();
 
     void DispatchGameStart(const nlohmann::json& message);
     void DispatchGamePass(const nlohmann::json& message);

@@ -96,12 +96,12 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
     case GameAction::Pass:
         if (_state == GameState::Starting || _state == GameState::DealingCards || _state == GameState::EnemyTurn) {
             if (_prevState == GameState::MyTurn)
-                OpenCard.reset();
+                _table.OpenCard.reset();
             next = GameState::MyTurn;
         } else if (_state == GameState::MyTurn) {
             // Both seats have passed once the opponent passed before us.
             if (_prevState == GameState::EnemyTurn)
-                OpenCard.reset();
+                _table.OpenCard.reset();
             next = GameState::EnemyTurn;
         } else {
             invalid();
@@ -113,7 +113,7 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
         return;
     case GameAction::TakeDeck:
     case GameAction::TakeDiscard:
-        OpenCard.reset();
+        _table.OpenCard.reset();
         if (_state == GameState::Taking)
             next = GameState::MyThrow;
         else if (_state == GameState::EnemyTurn)
@@ -128,7 +128,7 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
         break;
     case GameAction::Throw:
     case GameAction::ThrowIdle:
-        OpenCard.reset();
+        _table.OpenCard.reset();
         next = isEnemy ? GameState::EnemyThrowing : GameState::EnemyTurn;
         break;
     default:
@@ -155,38 +155,21 @@ bool GameManager::InPlayingState() const
     }
 }
 
-bool GameManager::FitsTheTurn(GameAction action, int32_t pos) const
+std::optional<std::string> GameManager::TableBreach() const
 {
-    if (pos != CurrentPos)
-        return false;
-    switch (action) {
-    case GameAction::Pass:
-        return !_turnTaken && std::find(_passablePositions.begin(), _passablePositions.end(), pos) != _passablePositions.end();
-    case GameAction::TakeDeck:
-    case GameAction::TakeDiscard:
-        return !_turnTaken;
-    case GameAction::Throw:
-    case GameAction::ThrowIdle:
-        return _turnTaken;
-    default:
-        return true;
-    }
+    const int32_t deck = HasJokers() ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
+    return _table.Breach(InPlayingState(), deck);
 }
 
-bool GameManager::HandMatchesTheServer() const
+void GameManager::CheckTable(std::string_view after) const
 {
-    std::vector<int32_t> model;
-    for (const auto& card : _cards)
-        model.push_back(card.Id());
-    auto server = _serverHand;
-    std::sort(model.begin(), model.end());
-    std::sort(server.begin(), server.end());
-    return model == server;
+    if (auto breach = TableBreach())
+        engine::Debug::LogError(fmt::format("The table breaks its rules after {}: {}", after, *breach));
 }
 
 bool GameManager::CanTakeFromDiscard() const
 {
-    if (!MyTurn() || CardsInHand() != 10 || !IsDiscardEnabled)
+    if (!MyTurn() || CardsInHand() != 10 || !_table.IsDiscardEnabled)
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDiscard();
 }
@@ -195,7 +178,7 @@ bool GameManager::CanTakeFromDeck() const
 {
     if (!MyTurn() || CardsInHand() != 10)
         return false;
-    if (std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end())
+    if (_table.IsPassable(MyPosition))
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDeck();
 }
@@ -204,7 +187,7 @@ bool GameManager::CanPass() const
 {
     if (InTutorialMode() && !TutorialManager::Instance()->CanPass())
         return false;
-    return std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
+    return _table.IsPassable(MyPosition);
 }
 
 int32_t GameManager::CurrentPointGap() const
@@ -268,16 +251,16 @@ bool GameManager::WasEndingAnimationCancellationRequested() const
 
 void GameManager::SetServerHand(const CardIdList& hand)
 {
-    if (_cards.size() != hand.size())
-        engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _cards.size(), hand.size()));
-    _serverHand = hand;
+    if (_table.Cards.size() != hand.size())
+        engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _table.Cards.size(), hand.size()));
+    _table.ServerHand = hand;
 }
 
 void GameManager::SetCardsInDeck(int32_t count)
 {
-    if (count == _cardsInDeck)
+    if (count == _table.CardsInDeck)
         return;
-    _cardsInDeck = count;
+    _table.CardsInDeck = count;
     DeckUpdated.Raise();
 }
 
@@ -425,34 +408,27 @@ int32_t GameManager::FindDeadwoodSum(const CardIdList& cardIds)
 
 // ---------------------------------------------------------------- hand and deal
 
-void GameManager::SetHandCards(const CardIdList& hand)
-{
-    _cards.clear();
-    for (int32_t id : hand)
-        _cards.emplace_back(id);
-    SetServerHand(hand);
-}
-
 void GameManager::WhenGameStarted(const GameStart& start)
 {
-    _discard.clear();
-    _discard.push_back(start.OpenCard);
-    _passablePositions = { start.CurrentPos, 1 - start.CurrentPos };
-    IsDiscardEnabled = true;
+    _table.Discard.clear();
+    _table.Discard.push_back(start.OpenCard);
+    _table.PassablePositions = { start.CurrentPos, 1 - start.CurrentPos };
+    _table.IsDiscardEnabled = true;
     CurrentRound = start.Round;
-    OpenCard = CardData(start.OpenCard);
+    _table.OpenCard = CardData(start.OpenCard);
     SetCardsInDeck(start.StackSize);
-    CurrentPos = start.CurrentPos;
-    _turnTaken = false;
+    _table.CurrentPos = start.CurrentPos;
+    _table.TurnTaken = false;
     TurnController::DefaultTurnSeconds = static_cast<float>(start.TurnSeconds);
     if (!UsePointGapModifier(start.PointGapModifierId))
         engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", start.PointGapModifierId));
-    SetHandCards(start.Hand);
+    _table.SetHand(start.Hand);
     IsGameRunning = true;
     if (start.Round == 1)
         FirstRoundStarted();
     CancelEndingAnimation();
     ChangeState(GameState::Starting);
+    CheckTable("the deal");
 }
 
 void GameManager::FirstRoundStarted()
@@ -492,22 +468,23 @@ void GameManager::OnDealingCompleted()
 void GameManager::PlayerPassed(const Pass& pass)
 {
     SetServerHand(pass.Hand);
-    _passablePositions = pass.Passable;
-    IsDiscardEnabled = std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
+    _table.PassablePositions = pass.Passable;
+    _table.IsDiscardEnabled = _table.IsPassable(MyPosition);
     if (pass.NextCard)
-        NextInStack = *pass.NextCard ^ HashXor;
-    CurrentPos = IsMine(pass.Passer) ? OpponentPosition : MyPosition;
-    _turnTaken = false;
+        _table.NextInStack = *pass.NextCard ^ HashXor;
+    _table.CurrentPos = IsMine(pass.Passer) ? OpponentPosition : MyPosition;
+    _table.TurnTaken = false;
     Acted(GameAction::Pass, !IsMine(pass.Passer), std::nullopt);
+    CheckTable("a pass");
 }
 
 void GameManager::WhenPlayerPassed(int32_t passerPos, const SeatList& passable)
 {
-    _passablePositions = passable;
-    if (_passablePositions.empty())
-        IsDiscardEnabled = false;
-    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
-    _turnTaken = false;
+    _table.PassablePositions = passable;
+    if (_table.PassablePositions.empty())
+        _table.IsDiscardEnabled = false;
+    _table.CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    _table.TurnTaken = false;
     Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
 }
 
@@ -529,56 +506,59 @@ void GameManager::OnTakenFromDeck()
 void GameManager::PlayerTakeDiscard(const TakeDiscard& take)
 {
     WaitingTakeResponse = false;
-    if (_discard.empty())
+    if (_table.Discard.empty())
         engine::Debug::Log("Discard is empty!");
-    else if (_discard.back() == take.Card)
-        _discard.pop_back();
-    IsDiscardEnabled = true;
-    _turnTaken = true;
+    else if (_table.Discard.back() == take.Card)
+        _table.Discard.pop_back();
+    _table.IsDiscardEnabled = true;
+    _table.TurnTaken = true;
     if (IsMine(take.Pos)) {
-        _cards.emplace_back(take.Card);
-        OnCardTakeCompleted.Raise(_cards.back());
+        _table.Cards.emplace_back(take.Card);
+        OnCardTakeCompleted.Raise(_table.Cards.back());
     } else {
         OnCardRemovedFromDiscard.Raise();
     }
     SetServerHand(take.Hand);
     Acted(GameAction::TakeDiscard, !IsMine(take.Pos), take.Card);
+    CheckTable("a take from the discard pile");
 }
 
 void GameManager::PlayerTakeStack(const TakeStack& take)
 {
     WaitingTakeResponse = false;
     SetCardsInDeck(take.StockCount);
-    IsDiscardEnabled = true;
-    _turnTaken = true;
+    _table.IsDiscardEnabled = true;
+    _table.TurnTaken = true;
     if (IsMine(take.Pos)) {
-        _cards.emplace_back(take.Card.value_or(UnknownCard));
+        _table.Cards.emplace_back(take.Card.value_or(UnknownCard));
         // A take the player did not start (the state is not Taking) is one the server made
         // because the player's time ran out: the hand then takes the stock's card itself.
-        OnCardTakeCompleted.Raise(_cards.back());
+        OnCardTakeCompleted.Raise(_table.Cards.back());
     } else {
         OnCardRemovedFromDeck.Raise();
     }
     SetServerHand(take.Hand);
     Acted(GameAction::TakeDeck, !IsMine(take.Pos), std::nullopt);
+    CheckTable("a take from the stock");
 }
 
 void GameManager::PlayerThrown(const Throw& thrown)
 {
     SetCardsInDeck(thrown.StockCount);
-    CurrentPos = thrown.NextPos;
-    IsDiscardEnabled = true;
-    _passablePositions = thrown.Passable;
+    _table.CurrentPos = thrown.NextPos;
+    _table.IsDiscardEnabled = true;
+    _table.PassablePositions = thrown.Passable;
     if (thrown.NextCard)
-        NextInStack = *thrown.NextCard ^ HashXor;
-    _turnTaken = false;
+        _table.NextInStack = *thrown.NextCard ^ HashXor;
+    _table.TurnTaken = false;
     // The player's own discard has left the hand model already, unless the server
     // played the turn for the player when its time ran out: that throw is the idle one.
     const bool thrownForIdlePlayer = IsMine(thrown.Pos) && RemoveCardFromHand(thrown.Card);
     if (thrown.Hand)
         SetServerHand(*thrown.Hand);
-    _discard.push_back(thrown.Card);
+    _table.Discard.push_back(thrown.Card);
     Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(thrown.Pos), thrown.Card);
+    CheckTable("a discard");
     if (thrown.Ended)
         NoCardsLeft();
 }
@@ -593,16 +573,16 @@ void GameManager::ThrowCompleted(bool isEnemy)
 
 bool GameManager::RemoveCardFromHand(int32_t cardId)
 {
-    const auto found = std::find_if(_cards.begin(), _cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
-    if (found == _cards.end())
+    const auto found = std::find_if(_table.Cards.begin(), _table.Cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
+    if (found == _table.Cards.end())
         return false;
-    _cards.erase(found);
+    _table.Cards.erase(found);
     return true;
 }
 
 SortingResult GameManager::SortHand()
 {
-    return _sortingHelper.Sort(_cards, true);
+    return _sortingHelper.Sort(_table.Cards, true);
 }
 
 void GameManager::FindGroups(const std::vector<CardData>& cards, bool updateDeadwood)
@@ -613,7 +593,7 @@ void GameManager::FindGroups(const std::vector<CardData>& cards, bool updateDead
 void GameManager::LogHand() const
 {
     std::string text;
-    for (const auto& card : _cards)
+    for (const auto& card : _table.Cards)
         text += card.ToString();
     engine::Debug::Log("GameManager Log");
     engine::Debug::Log(text);
@@ -622,7 +602,7 @@ void GameManager::LogHand() const
 void GameManager::OnTimerCompleted()
 {
     SendIdle();
-    engine::Debug::Log(fmt::format("Idle player is: {}", CurrentPos));
+    engine::Debug::Log(fmt::format("Idle player is: {}", _table.CurrentPos));
 }
 
 // ---------------------------------------------------------------- hand end and resynchronisation
@@ -706,7 +686,7 @@ void GameManager::SyncTable(const TableSync& sync)
     MyPosition = sync.Pos;
     OpponentPosition = 1 - sync.Pos;
     WaitingTakeResponse = false;
-    IsDiscardEnabled = !table.IsDiscardLocked;
+    _table.IsDiscardEnabled = !table.IsDiscardLocked;
     if (!UsePointGapModifier(table.PointGapModifierId))
         engine::Debug::LogError(fmt::format("Exception at pointGapModifierId, {}", table.PointGapModifierId));
     UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
@@ -714,22 +694,23 @@ void GameManager::SyncTable(const TableSync& sync)
     if (table.IsActive) {
         SetCardsInDeck(table.StackSize);
         // A snapshot without the next card leaves it unknown: card 0 would be a guess.
-        NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
+        _table.NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
         if (hand)
-            SetHandCards(*hand);
+            _table.SetHand(*hand);
         else
             engine::Debug::LogWarning("Table sync without a hand: the hand model is kept");
         if (table.Discard)
-            _discard = *table.Discard;
+            _table.Discard = *table.Discard;
         IsGameRunning = true;
-        CurrentPos = table.CurrentPos;
-        _passablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
-        _turnTaken = SeatToMoveHasTaken(table);
+        _table.CurrentPos = table.CurrentPos;
+        _table.PassablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
+        _table.TurnTaken = SeatToMoveHasTaken(table);
         GameState next = GameState::EnemyTurn;
-        if (CurrentPos == MyPosition)
+        if (_table.CurrentPos == MyPosition)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
         ChangeState(next);
-        OnTableSynced.Raise(json(_serverHand), table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
+        CheckTable("a sync");
+        OnTableSynced.Raise(json(_table.ServerHand), table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
         return;
     }
 
@@ -764,10 +745,10 @@ void GameManager::SyncTable(const TableSync& sync)
 bool GameManager::SeatToMoveHasTaken(const TableData& table) const
 {
     constexpr int32_t HandAfterTaking = 11;
-    if (CurrentPos == MyPosition)
+    if (_table.CurrentPos == MyPosition)
         return CardsInHand() == HandAfterTaking;
     const int32_t deck = table.HasJokers ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
-    const auto pile = static_cast<int32_t>(_discard.size());
+    const auto pile = static_cast<int32_t>(_table.Discard.size());
     return deck - table.StackSize - pile - CardsInHand() == HandAfterTaking;
 }
 

@@ -33,24 +33,25 @@ void GameManager::StartTutorial()
     TargetScore = TutorialTargetScore;
     UpdatePlayers({ Player::CreateMe(TutorialManager::PlayerPosition), Player::CreateTutorialOpponent(TutorialManager::EnemyPosition) }, true);
     const CardIdList hand = PrepareTutorialHand();
-    _discard.clear();
-    _discard.push_back(TutorialOpenCard);
-    _passablePositions = { 0, 1 };
+    _table.Discard.clear();
+    _table.Discard.push_back(TutorialOpenCard);
+    _table.PassablePositions = { 0, 1 };
     CurrentRound = 1;
-    IsDiscardEnabled = true;
-    OpenCard = CardData(TutorialOpenCard);
+    _table.IsDiscardEnabled = true;
+    _table.OpenCard = CardData(TutorialOpenCard);
     SetCardsInDeck(TutorialStockCount);
-    CurrentPos = TutorialManager::PlayerPosition;
-    _turnTaken = false;
+    _table.CurrentPos = TutorialManager::PlayerPosition;
+    _table.TurnTaken = false;
     if (!UsePointGapModifier(TutorialPointGapModifierId))
         engine::Debug::LogError(fmt::format("PointGapModifierID {} not found in map.", TutorialPointGapModifierId));
     TurnController::DefaultTurnSeconds = TutorialTurnSeconds;
-    SetHandCards(hand);
+    _table.SetHand(hand);
     IsGameRunning = true;
     CurrentPointGapMultiplier = 1;
     ResetPlayerScores();
     RecordRecentlyPlayedPlayer();
     ChangeState(GameState::Starting);
+    CheckTable("the tutorial's deal");
     ShowTutorialScreen();
 }
 

@@ -97,7 +97,7 @@ engine::Task<> TutorialGame::PassMoves(engine::CancellationToken token)
             game->PlayerPassed({ .Passer = TutorialManager::PlayerPosition, .Passable = { TutorialManager::EnemyPosition }, .Hand = game->GetHandClone() });
         co_await engine::Delay(PassWait, token);
         if (auto* game = GameManager::Instance()) {
-            game->NextInStack = TutorialManager::CardIdTakeFromStack;
+            game->SetNextInStack(TutorialManager::CardIdTakeFromStack);
             game->PlayerPassed({ .Passer = TutorialManager::EnemyPosition, .Passable = {}, .Hand = game->GetHandClone() });
         }
         co_await engine::Delay(AfterPassWait, token);

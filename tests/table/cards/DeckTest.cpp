@@ -66,7 +66,7 @@ protected:
         for (int id = 0; id < 10; ++id)
             ten.push_back(id);
         game->SetServerHand(ten);
-        game->CurrentPos = game->MyPosition;
+        game->SetCurrentPos(game->MyPosition);
         game->ChangeState(GameState::MyTurn);
     }
 
@@ -160,7 +160,7 @@ TEST_F(DeckTest, OnlyTheTopCardCanBeTakenAndOnlyOnThePlayersTurn)
 {
     deck->Sync(5);
     Step();
-    game->CurrentPos = game->OpponentPosition;
+    game->SetCurrentPos(game->OpponentPosition);
     game->ChangeState(GameState::EnemyTurn);
     EXPECT_FALSE(deck->TopCard()->IsDraggable());
     MyTurnWithTenCards();

@@ -148,17 +148,17 @@ TEST_F(ActionDispatcherTest, BotThrowIsAppliedOnGameTime)
     Run(0.6);
     EXPECT_EQ(game->State(), GameState::EnemyThrowing);
     EXPECT_EQ(game->GetTopDiscard(), 7);
-    EXPECT_EQ(game->NextInStack, 12);
+    EXPECT_EQ(game->NextInStack(), 12);
 }
 
 TEST_F(ActionDispatcherTest, ThrowWithoutHandKeepsTheHandAndNoNextCardKeepsTheStock)
 {
     OpponentTook();
-    game->NextInStack = 33;
+    game->SetNextInStack(33);
     json message = Throw(1, 7);
     message.erase("nc");
     Receive(message);
-    EXPECT_EQ(game->NextInStack, 33);
+    EXPECT_EQ(game->NextInStack(), 33);
     EXPECT_EQ(json(game->ServerHand()), HandOfTen());
 }
 

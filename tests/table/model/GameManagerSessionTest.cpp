@@ -55,7 +55,7 @@ TEST_F(TutorialTest, TheTableIsSetUpLocally)
     EXPECT_EQ(game->CardsInDeck(), 31);
     EXPECT_EQ(json(game->ServerHand()), json::array({ 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 }));
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 42 }));
-    EXPECT_EQ(game->OpenCard->Id(), 42);
+    EXPECT_EQ(game->OpenCard()->Id(), 42);
     EXPECT_EQ(game->PassablePositions(), (std::vector<int32_t> { 0, 1 }));
     EXPECT_EQ(game->GameCost, 1000);
     EXPECT_EQ(game->TargetScore, 10);
@@ -83,8 +83,8 @@ TEST_P(TutorialGateTest, NarrowsTheTablesOwnTests)
         .PointGapModifierId = ModifierId, .TurnSeconds = 20, .StackSize = 31 });
     game->PlayerPassed({ .Passer = 1, .Passable = {}, .Hand = Ids(HandOfTen()) });
     game->PlayerPassed({ .Passer = 0, .Passable = {}, .Hand = Ids(HandOfTen()) });
-    game->CurrentPos = 0;
-    game->IsDiscardEnabled = true;
+    game->SetCurrentPos(0);
+    game->SetDiscardEnabled(true);
     tutorial->SetCurrentTutorialStep(GetParam().step);
     ASSERT_TRUE(game->CanTakeFromDeck()) << "outside the tutorial the table decides";
     ASSERT_TRUE(game->CanTakeFromDiscard());

@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Transitions, GameManagerTransitionTest, testing::Values
     Transition { "DeckReady", GameState::StackingDeck, [](GameManager& g, TableFixture&) { g.OnDeckReady(); }, GameState::DealingCards },
     Transition { "DealingCompleted", GameState::DealingCards, [](GameManager& g, TableFixture&) { g.OnDealingCompleted(); }, GameState::DealingFinished },
     Transition { "TurnAfterDealingIsMine", GameState::DealingCards,
-        [](GameManager& g, TableFixture& f) { g.CurrentPos = 0; g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture& f) { g.SetCurrentPos(0); g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyTurn },
     Transition { "TurnAfterDealingIsTheOpponents", GameState::DealingCards,
-        [](GameManager& g, TableFixture& f) { g.CurrentPos = 1; g.OnDealingCompleted(); f.Run(0.26); }, GameState::EnemyTurn },
+        [](GameManager& g, TableFixture& f) { g.SetCurrentPos(1); g.OnDealingCompleted(); f.Run(0.26); }, GameState::EnemyTurn },
     Transition { "OpponentPassWhileStarting", GameState::Starting,
         [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 1, .Passable = { 0 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::MyTurn },
     Transition { "OpponentPassWhileDealing", GameState::DealingCards,
@@ -129,7 +129,7 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
     EXPECT_EQ(syncedHand, row.hand);
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 44, 9 }));
     EXPECT_EQ(game->GetTopDiscard(), 9);
-    EXPECT_EQ(game->NextInStack, 25);
+    EXPECT_EQ(game->NextInStack(), 25);
     EXPECT_EQ(game->CardsInDeck(), 20);
     EXPECT_EQ(game->TableId, 77);
     EXPECT_EQ(game->Me()->Points, 12);
@@ -138,12 +138,12 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
 
 TEST_F(TableFixture, ASyncWithoutTheNextCardLeavesItUnknown)
 {
-    game->NextInStack = 25;
+    game->SetNextInStack(25);
     json table = { { "id", 77 }, { "target_points", 100 }, { "cost", 500 }, { "point_gap_modifier_id", 3 },
         { "ps", TableFixture::Seats(12, 30) }, { "is_active", true }, { "is_discard_locked", false }, { "stack_size", 20 },
         { "discard", json::array({ 44, 9 }) }, { "cur_pos", 0 }, { "passable", json::array() } };
     game->SyncTable({ .Table = TableData::FromJson(table), .Hand = Ids(TableFixture::HandOfTen()), .Pos = 0 });
-    EXPECT_EQ(game->NextInStack, GameManager::UnknownCard);
+    EXPECT_EQ(game->NextInStack(), GameManager::UnknownCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, GameManagerSyncTest, testing::Values(
@@ -188,11 +188,11 @@ TEST_F(GameManagerTest, BothPassesClearTheOpenCard)
     ASSERT_TRUE(game->HasOpenCard());
     game->PlayerPassed({ .Passer = 0, .Passable = { 1 }, .Hand = Ids(HandOfTen()) });
     EXPECT_TRUE(game->HasOpenCard());
-    EXPECT_FALSE(game->IsDiscardEnabled);
+    EXPECT_FALSE(game->IsDiscardEnabled());
     game->PlayerPassed({ .Passer = 1, .Passable = {}, .Hand = Ids(HandOfTen()) });
     EXPECT_EQ(game->State(), GameState::MyTurn);
     EXPECT_FALSE(game->HasOpenCard());
-    EXPECT_FALSE(game->IsDiscardEnabled) << "the first passer must take from the stock";
+    EXPECT_FALSE(game->IsDiscardEnabled()) << "the first passer must take from the stock";
     EXPECT_TRUE(game->CanTakeFromDeck());
     EXPECT_FALSE(game->CanTakeFromDiscard());
 }
