@@ -239,7 +239,8 @@ bool ShowTableSample(ViewManager& navigator, ViewKey key)
         players.push_back({ { "id", 9001 }, { "pos", 1 }, { "name", "Dealer Bot" }, { "points", 21 }, { "is_ready", true }, { "rb", true } });
     const json sample = { { "id", 1 }, { "cost", 2500 }, { "target_points", 100 }, { "point_gap_modifier_id", 1 },
         { "is_active", false }, { "ps", players } };
-    game->InitPointGapModifiers(json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])"));
+    game->InitPointGapModifiers(PointGapModifier::FromJsonArray(
+        json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])")));
     game->JoinedTable(TableData::FromJson(sample), Player::FromJsonArray(players), 0);
     if (!alone)
         dispatcher->OnReadMessage({ { "_c", "g_1" }, { "open_card", 40 }, { "cur_pos", 0 },

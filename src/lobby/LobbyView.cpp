@@ -76,8 +76,7 @@ void LobbyView::OnEnable()
         if (lobbyMatchMaking)
             lobbyMatchMaking->CloseForGame();
     });
-    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe(
-        [](int32_t, int32_t, int32_t, const nlohmann::json&, int32_t, int32_t, int32_t) { Open(ViewKey::Table); });
+    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe([](const GameStart&) { Open(ViewKey::Table); });
     _subscriptions += NetworkManager::OnAppRestarted.Subscribe([this] { _openedLobbyCount = 0; });
     _subscriptions += SoundManager::OnMusicEnabledUpdated.Subscribe([this] { RefreshMusic(); });
     if (lobbyMatchMaking)

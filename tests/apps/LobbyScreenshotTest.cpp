@@ -53,8 +53,8 @@ protected:
         auto* systems = engine::GameObject::Create("Systems");
         systems->AddComponent<qb::NetworkManager>();
         dispatcher = systems->AddComponent<qb::LobbyActionDispatcher>();
-        qb::GameManager::Instance()->InitPointGapModifiers(
-            json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])"));
+        qb::GameManager::Instance()->InitPointGapModifiers(qb::PointGapModifier::FromJsonArray(
+            json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])")));
         lobby = qb::LobbyManager::Instance();
         const json saloons = Catalogue();
         lobby->UpdateSaloons(&saloons);

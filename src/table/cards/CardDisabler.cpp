@@ -66,7 +66,7 @@ void CardDisabler::ExplainDiscard() const
     }
     if (game->State() == GameState::MyThrow)
         ToastError("You need to discard a card from your deck.");
-    else if (!game->IsDiscardEnabled)
+    else if (!game->IsDiscardEnabled())
         ToastError("You can only pick from stack at this stage.");
     CheckPass();
 }

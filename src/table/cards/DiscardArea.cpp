@@ -228,13 +228,13 @@ engine::Task<> DiscardArea::OpenFirstCard(engine::CancellationToken token)
     engine::Debug::Log("OnDealingCompleted");
     PlaySound(SoundKey::FirstCardOpened);
     auto* game = Game();
-    if (!game || !game->OpenCard) {
+    if (!game || !game->OpenCard()) {
         engine::Debug::LogWarning("No open card to show");
         co_return;
     }
     engine::Handle<Card> card;
     try {
-        card = AddOpenedCard(*game->OpenCard);
+        card = AddOpenedCard(*game->OpenCard());
     } catch (const std::exception& error) {
         engine::Debug::LogException(error);
         co_return;

@@ -62,8 +62,8 @@ void Hand::TakeFromStock(Card* card)
         _takingCard = card;
         AdoptKeepingWorldPosition(card);
         card->SetInDeck(false);
-        card->SetData(CardData(game->NextInStack));
-        engine::Debug::Log(fmt::format("Flip from OnCardTakeCompleted. {}", game->NextInStack));
+        card->SetData(CardData(game->NextInStack()));
+        engine::Debug::Log(fmt::format("Flip from OnCardTakeCompleted. {}", game->NextInStack()));
         card->RotationAfterUnflip = GetCardsRotationInHand(card);
         card->UnFlip(false, false);
         game->ChangeState(GameState::Taking);

@@ -10,13 +10,12 @@
 #include "table/model/GameManager.h"
 #include "table/model/RecordReads.h"
 #include "table/model/TableData.h"
+#include "table/model/TableMessages.h"
 #include "table/model/TutorialManager.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <climits>
-#include <stdexcept>
 
 namespace qb {
 
@@ -25,111 +24,6 @@ using nlohmann::json;
 namespace {
 
 constexpr double FirstRoundStartDelay = 2.0;
-constexpr int32_t HighestCardId = 53;
-// No hand, pile or meld holds more cards than a deck with its jokers.
-constexpr size_t MostCardsInAList = CardData::DeckWithJokers;
-
-// A value the table cannot use: a seat other than 0 or 1, or an unknown card.
-class BadGameInput final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-int32_t CheckSeat(int32_t pos, std::string_view key)
-{
-    if (pos != 0 && pos != 1)
-        throw BadGameInput(fmt::format("\"{}\" holds seat {}", key, pos));
-    return pos;
-}
-
-int32_t CheckCard(int32_t cardId, std::string_view key)
-{
-    if (cardId < 0 || cardId > HighestCardId)
-        throw BadGameInput(fmt::format("\"{}\" holds card {}", key, cardId));
-    return cardId;
-}
-
-// A whole 32-bit number: a fraction or a value past 32 bits refuses the message instead
-// of being read as 0; a value that is not a number at all makes the message unreadable.
-int32_t WholeNumber(const json& value, std::string_view key)
-{
-    if (auto number = JsonExtensions::ReadInteger(value, key, INT32_MIN, INT32_MAX))
-        return static_cast<int32_t>(*number);
-    throw BadGameInput(fmt::format("\"{}\" holds {}, not a whole 32-bit number", key, value.dump()));
-}
-
-int32_t Seat(const json& message, std::string_view key)
-{
-    return CheckSeat(WholeNumber(message.at(std::string(key)), key), key);
-}
-
-int32_t CardAt(const json& message, std::string_view key)
-{
-    return CheckCard(WholeNumber(message.at(std::string(key)), key), key);
-}
-
-// A required array whose every element passes the check.
-json CheckedArray(const json& message, std::string_view key, int32_t (*check)(int32_t, std::string_view))
-{
-    const json& array = message.at(std::string(key));
-    if (!array.is_array())
-        throw BadGameInput(fmt::format("\"{}\" is not an array", key));
-    for (const auto& element : array)
-        check(WholeNumber(element, key), key);
-    return array;
-}
-
-void CheckCardCount(size_t count, std::string_view key)
-{
-    if (count > MostCardsInAList)
-        throw BadGameInput(fmt::format("\"{}\" holds {} cards, more than a deck", key, count));
-}
-
-// A hand, a discard pile or a meld.
-json CardArray(const json& message, std::string_view key)
-{
-    const json& array = CheckedArray(message, key, CheckCard);
-    CheckCardCount(array.size(), key);
-    return array;
-}
-
-json SeatArray(const json& message, std::string_view key)
-{
-    return CheckedArray(message, key, CheckSeat);
-}
-
-std::vector<Player> Players(const json& message, std::string_view key)
-{
-    auto players = Player::FromJsonArray(message.at(std::string(key)));
-    for (const auto& player : players)
-        CheckSeat(player.Pos, key);
-    return players;
-}
-
-void CheckGroups(const std::vector<CardGroup>& groups, std::string_view key)
-{
-    for (const auto& group : groups)
-        for (int32_t cardId : group.Cards)
-            CheckCard(cardId, key);
-}
-
-void CheckTable(const TableData& table)
-{
-    if (table.Players)
-        for (const auto& player : *table.Players)
-            CheckSeat(player.Pos, "table.ps");
-    if (!table.IsActive)
-        return;
-    CheckSeat(table.CurrentPos, "table.cur_pos");
-    if (table.Discard) {
-        CheckCardCount(table.Discard->size(), "table.discard");
-        for (int cardId : *table.Discard)
-            CheckCard(cardId, "table.discard");
-    }
-    if (table.PassablePositions)
-        for (int32_t pos : *table.PassablePositions)
-            CheckSeat(pos, "table.passable");
-}
 
 // The messages that move the table; a sync ("g_12") that cannot be read asks for nothing.
 bool ChangesTheTable(std::string_view code)
@@ -258,11 +152,15 @@ bool ActionDispatcher::AdmitMove(const json& message, GameAction action, int32_t
     return true;
 }
 
-void ActionDispatcher::CheckHand()
+void ActionDispatcher::CheckTheTable()
 {
     auto* game = Game();
-    if (game && !game->HandMatchesTheServer())
+    if (!game)
+        return;
+    if (!game->HandMatchesTheServer())
         RequestSyncOnce("the hand differs from the server's");
+    else if (auto breach = game->TableBreach())
+        RequestSyncOnce(*breach);
 }
 
 void ActionDispatcher::RequestSyncOnce(std::string_view reason)
@@ -332,36 +230,26 @@ void ActionDispatcher::OnReadMessage(const json& message)
 
 void ActionDispatcher::DispatchGameStart(const json& message)
 {
-    const int32_t openCard = CardAt(message, "open_card");
-    const int32_t currentPos = Seat(message, "cur_pos");
-    const json hand = CardArray(message, "hand");
-    const int32_t round = JsonExtensions::GetInt(message, "cur_round");
-    const int32_t modifierId = JsonExtensions::GetInt(message, "point_gap_modifier_id");
-    const auto players = Players(message, "ps");
-    const int32_t turnSeconds = JsonExtensions::GetInt(message, "turn_seconds");
-    const int32_t stackSize = JsonExtensions::GetInt(message, "stack_size");
-    Enqueue("g_1", 0, true, [players] {
+    const auto start = GameStart::FromJson(message);
+    Enqueue("g_1", 0, true, [players = start.Players] {
         WhenPlayersUpdated.Raise(players, true);
         WhenGameIsStarting.Raise();
     });
-    Enqueue("g_1", round == 1 ? FirstRoundStartDelay : 0, true, [=, this] {
+    Enqueue("g_1", start.Round == 1 ? FirstRoundStartDelay : 0, true, [start, this] {
         _appliedMoves.clear();
         _syncAwaited = false;
-        WhenGameStarted.Raise(round, openCard, currentPos, hand, modifierId, turnSeconds, stackSize);
+        WhenGameStarted.Raise(start);
     });
 }
 
 void ActionDispatcher::DispatchGamePass(const json& message)
 {
-    const int32_t nextCard = JsonExtensions::GetInt(message, "nc", -1);
-    const int32_t passer = Seat(message, "cur_pos");
-    const json passable = SeatArray(message, "passable");
-    const json hand = CardArray(message, "hand");
+    const auto pass = Pass::FromJson(message);
     Enqueue("g_3", JsonExtensions::GetDelay(message), true, [=, this] {
-        if (!AdmitMove(message, GameAction::Pass, passer))
+        if (!AdmitMove(message, GameAction::Pass, pass.Passer))
             return;
-        Game()->PlayerPassed(passer, passable, hand, nextCard);
-        CheckHand();
+        Game()->PlayerPassed(pass);
+        CheckTheTable();
     });
 }
 
@@ -374,14 +262,12 @@ void ActionDispatcher::DispatchGameTakeDiscard(const json& message)
         return;
     }
     const double delay = JsonExtensions::GetDelay(message);
-    const int32_t cardId = CardAt(message, "card_id");
-    const int32_t pos = Seat(message, "pos");
-    const json hand = CardArray(message, "hand");
+    const auto take = TakeDiscard::FromJson(message);
     EnqueueCancellable("g_4", delay, "OperationCanceledException at takeDiscard", [=, this] {
-        if (!AdmitMove(message, GameAction::TakeDiscard, pos))
+        if (!AdmitMove(message, GameAction::TakeDiscard, take.Pos))
             return;
-        Game()->PlayerTakeDiscard(cardId, pos, hand);
-        CheckHand();
+        Game()->PlayerTakeDiscard(take);
+        CheckTheTable();
     });
 }
 
@@ -394,21 +280,16 @@ void ActionDispatcher::DispatchGameTakeStack(const json& message)
         return;
     }
     const double delay = JsonExtensions::GetDelay(message);
-    const int32_t cardId = JsonExtensions::GetInt(message, "card_id", -1);
-    if (cardId != -1)
-        CheckCard(cardId, "card_id");
-    const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
-    const int32_t pos = Seat(message, "pos");
-    const json hand = CardArray(message, "hand");
+    const auto take = TakeStack::FromJson(message);
     EnqueueCancellable("g_5", delay, "OperationCancelledException at TakeStack", [=, this] {
-        if (!AdmitMove(message, GameAction::TakeDeck, pos))
+        if (!AdmitMove(message, GameAction::TakeDeck, take.Pos))
             return;
         auto* game = Game();
         const int32_t expected = game->CardsInDeck() - 1;
-        game->PlayerTakeStack(cardId, stockCount, pos, hand);
-        if (stockCount != expected)
-            RequestSyncOnce(fmt::format("the stock holds {} cards after a take, not {}", stockCount, expected));
-        CheckHand();
+        game->PlayerTakeStack(take);
+        if (take.StockCount != expected)
+            RequestSyncOnce(fmt::format("the stock holds {} cards after a take, not {}", take.StockCount, expected));
+        CheckTheTable();
     });
 }
 
@@ -421,40 +302,37 @@ void ActionDispatcher::DispatchGameThrow(const json& message)
         return;
     }
     const double delay = JsonExtensions::GetDelay(message);
-    std::optional<json> hand;
-    if (message.contains("hand"))
-        hand = CardArray(message, "hand");
-    // A discard without its card cannot be put on the pile.
-    const int32_t cardId = CheckCard(JsonExtensions::GetInt(message, "card_id", -1), "card_id");
-    const int32_t nextCard = JsonExtensions::GetInt(message, "nc", -1);
-    const int32_t pos = Seat(message, "pos");
-    const int32_t nextPos = Seat(message, "cur_pos");
-    const int32_t stockCount = JsonExtensions::GetInt(message, "cards_left");
-    const json passable = SeatArray(message, "passable");
-    const bool ended = JsonExtensions::GetBool(message, "ended", false);
+    const auto thrown = Throw::FromJson(message);
     EnqueueCancellable("g_6", delay, "OperationCancelledException at bot throw!", [=, this] {
-        if (!AdmitMove(message, GameAction::Throw, pos))
+        if (!AdmitMove(message, GameAction::Throw, thrown.Pos))
             return;
         auto* game = Game();
         const int32_t expected = game->CardsInDeck();
-        game->PlayerThrown(cardId, nextCard, pos, nextPos, stockCount, passable, ended, hand);
-        if (stockCount != expected)
-            RequestSyncOnce(fmt::format("the stock holds {} cards after a discard, not {}", stockCount, expected));
-        CheckHand();
+        game->PlayerThrown(thrown);
+        if (thrown.StockCount != expected)
+            RequestSyncOnce(fmt::format("the stock holds {} cards after a discard, not {}", thrown.StockCount, expected));
+        CheckTheTable();
     });
 }
 
 namespace {
 
+void CheckGroups(const std::vector<CardGroup>& groups, std::string_view key)
+{
+    for (const auto& group : groups)
+        for (int32_t cardId : group.Cards)
+            TableChecks::Card(cardId, key);
+}
+
 void CheckEnding(const EndingResponse& response)
 {
-    CheckSeat(response.Pos, "pos");
+    TableChecks::Seat(response.Pos, "pos");
     CheckGroups(response.Groups, "groups");
     CheckGroups(response.OpponentGroups, "opponent_groups");
     for (int cardId : response.Deadwood)
-        CheckCard(cardId, "deadwood");
+        TableChecks::Card(cardId, "deadwood");
     for (int cardId : response.OpponentDeadwood)
-        CheckCard(cardId, "opponent_deadwood");
+        TableChecks::Card(cardId, "opponent_deadwood");
 }
 
 }
@@ -482,8 +360,7 @@ void ActionDispatcher::ReadEnding(const json& message, bool onLeave)
         if (!onLeave)
             CheckEnding(reading->response);
         if (reading->players)
-            for (const auto& player : *reading->players)
-                CheckSeat(player.Pos, "ps");
+            TableChecks::PlayerSeats(*reading->players, "ps");
     } catch (const std::exception& error) {
         // The hand is over on the server; only the table as it stands can tell how.
         engine::Debug::LogError("Exception at DispatchGameFinished");
@@ -509,9 +386,9 @@ void ActionDispatcher::HandleGameStreak(const json& message)
 
 void ActionDispatcher::HandleExtraTime(const json& message)
 {
-    Enqueue("g_11", 0, true, [message] {
+    Enqueue("g_11", 0, true, [extra = ExtraTime::FromJson(message)] {
         if (auto* game = Game())
-            game->ExtraTime(message);
+            game->ExtraTime(extra);
     });
 }
 
@@ -522,15 +399,9 @@ void ActionDispatcher::DispatchGameSyncTable(const json& message)
     _syncAwaited = false;
     if (auto* game = Game())
         game->CancelBotDelayedCall();
-    const TableData table = TableData::FromJson(message.at("table"));
-    CheckTable(table);
-    std::optional<json> hand;
-    if (message.contains("hand"))
-        hand = CardArray(message, "hand");
-    const int32_t pos = Seat(message, "pos");
-    Enqueue("g_12", 0, true, [table, hand, pos] {
+    Enqueue("g_12", 0, true, [sync = TableSync::FromJson(message)] {
         if (auto* game = Game())
-            game->SyncTable(table, hand, pos);
+            game->SyncTable(sync);
     });
 }
 
@@ -543,25 +414,17 @@ void ActionDispatcher::DispatchTableLeave(const json& message)
         });
         return;
     }
-    const int32_t reason = JsonExtensions::GetInt(message, "reason");
-    const bool ended = JsonExtensions::GetBool(message, "ended", false);
-    const int64_t cost = JsonExtensions::GetLong(message, "cost", 0);
-    const int64_t minEntry = JsonExtensions::GetLong(message, "min_entry", 0);
-    Enqueue("tb_2", 0, true, [=] {
+    Enqueue("tb_2", 0, true, [leave = TableLeave::FromJson(message)] {
         if (auto* game = Game())
-            game->LeaveTable(reason, cost, minEntry, ended);
+            game->LeaveTable(leave);
     });
 }
 
 void ActionDispatcher::HandlePlayerLeft(const json& message)
 {
-    Seat(message, "pos");
-    const int32_t leaverId = JsonExtensions::GetInt(message, "pl_id");
-    JsonExtensions::GetString(message, "name");
-    const auto players = Players(message, "players");
-    Enqueue("tb_10", 0, true, [leaverId, players] {
+    Enqueue("tb_10", 0, true, [left = PlayerLeft::FromJson(message)] {
         if (auto* game = Game())
-            game->PlayerLeft(leaverId, players);
+            game->PlayerLeft(left.LeaverId, left.Players);
     });
 }
 
@@ -570,7 +433,7 @@ void ActionDispatcher::HandlePlayerSit(const json& message)
     if (!message.contains("player"))
         return;
     Player player = Player::FromJson(message.at("player"));
-    CheckSeat(player.Pos, "player.pos");
+    TableChecks::Seat(player.Pos, "player.pos");
     Enqueue("tb_12", JsonExtensions::GetDelay(message), true, [player] {
         if (auto* game = Game())
             game->PlayerSit(player);

@@ -5,6 +5,7 @@
 #include "foundation/StaticInstance.h"
 #include "table/model/GameAction.h"
 #include "table/model/Player.h"
+#include "table/model/TableMessages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +29,8 @@ class ActionDispatcher final : public StaticInstance<ActionDispatcher> {
 public:
     static inline engine::Event<const std::vector<Player>&, bool> WhenPlayersUpdated;
     static inline engine::Event<> WhenGameIsStarting;
-    static inline engine::Event<int32_t, int32_t, int32_t, const nlohmann::json&, int32_t, int32_t, int32_t> WhenGameStarted;
-    static inline engine::Event<int32_t, const nlohmann::json&> WhenPlayerPassed;
+    static inline engine::Event<const GameStart&> WhenGameStarted;
+    static inline engine::Event<int32_t, const SeatList&> WhenPlayerPassed;
     static inline engine::Event<int32_t> WhenTableResumeFailed;
 
     // The table's social messages, for the chat, gift and game-request managers.
@@ -73,7 +74,8 @@ private:
     // and the table is asked for once.
     bool AdmitMove(const nlohmann::json& message, GameAction action, int32_t pos);
     void RequestSyncOnce(std::string_view reason);
-    void CheckHand();
+    // A hand that differs from the server's or a table that breaks its rules asks for the table once.
+    void CheckTheTable();
 
     void DispatchGameStart(const nlohmann::json& message);
     void DispatchGamePass(const nlohmann::json& message);

@@ -16,31 +16,14 @@ namespace qb {
 
 using nlohmann::json;
 
-namespace {
-
-std::vector<int32_t> ToIds(const json& array)
-{
-    std::vector<int32_t> ids;
-    if (!array.is_array())
-        return ids;
-    for (const auto& element : array)
-        ids.push_back(element.get<int32_t>());
-    return ids;
-}
-
-}
-
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Awake()
 {
-    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe(
-        [this](int32_t round, int32_t open, int32_t pos, const json& hand, int32_t modifier, int32_t seconds, int32_t stack) {
-            WhenGameStarted(round, open, pos, hand, modifier, seconds, stack);
-        });
+    _subscriptions += ActionDispatcher::WhenGameStarted.Subscribe([this](const GameStart& start) { WhenGameStarted(start); });
     _subscriptions += ActionDispatcher::WhenPlayerPassed.Subscribe(
-        [this](int32_t pos, const json& passable) { WhenPlayerPassed(pos, passable); });
+        [this](int32_t pos, const SeatList& passable) { WhenPlayerPassed(pos, passable); });
     _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe(
         [this](const std::vector<Player>& players, bool updateScores) { WhenPlayersUpdated(players, updateScores); });
     _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
@@ -113,12 +96,12 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
     case GameAction::Pass:
         if (_state == GameState::Starting || _state == GameState::DealingCards || _state == GameState::EnemyTurn) {
             if (_prevState == GameState::MyTurn)
-                OpenCard.reset();
+                _table.OpenCard.reset();
             next = GameState::MyTurn;
         } else if (_state == GameState::MyTurn) {
             // Both seats have passed once the opponent passed before us.
             if (_prevState == GameState::EnemyTurn)
-                OpenCard.reset();
+                _table.OpenCard.reset();
             next = GameState::EnemyTurn;
         } else {
             invalid();
@@ -130,7 +113,7 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
         return;
     case GameAction::TakeDeck:
     case GameAction::TakeDiscard:
-        OpenCard.reset();
+        _table.OpenCard.reset();
         if (_state == GameState::Taking)
             next = GameState::MyThrow;
         else if (_state == GameState::EnemyTurn)
@@ -145,7 +128,7 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
         break;
     case GameAction::Throw:
     case GameAction::ThrowIdle:
-        OpenCard.reset();
+        _table.OpenCard.reset();
         next = isEnemy ? GameState::EnemyThrowing : GameState::EnemyTurn;
         break;
     default:
@@ -172,38 +155,21 @@ bool GameManager::InPlayingState() const
     }
 }
 
-bool GameManager::FitsTheTurn(GameAction action, int32_t pos) const
+std::optional<std::string> GameManager::TableBreach() const
 {
-    if (pos != CurrentPos)
-        return false;
-    switch (action) {
-    case GameAction::Pass:
-        return !_turnTaken && std::find(_passablePositions.begin(), _passablePositions.end(), pos) != _passablePositions.end();
-    case GameAction::TakeDeck:
-    case GameAction::TakeDiscard:
-        return !_turnTaken;
-    case GameAction::Throw:
-    case GameAction::ThrowIdle:
-        return _turnTaken;
-    default:
-        return true;
-    }
+    const int32_t deck = HasJokers() ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
+    return _table.Breach(InPlayingState(), deck);
 }
 
-bool GameManager::HandMatchesTheServer() const
+void GameManager::CheckTable(std::string_view after) const
 {
-    std::vector<int32_t> model;
-    for (const auto& card : _cards)
-        model.push_back(card.Id());
-    auto server = ToIds(_handJArray);
-    std::sort(model.begin(), model.end());
-    std::sort(server.begin(), server.end());
-    return model == server;
+    if (auto breach = TableBreach())
+        engine::Debug::LogError(fmt::format("The table breaks its rules after {}: {}", after, *breach));
 }
 
 bool GameManager::CanTakeFromDiscard() const
 {
-    if (!MyTurn() || CardsInHand() != 10 || !IsDiscardEnabled)
+    if (!MyTurn() || CardsInHand() != 10 || !_table.IsDiscardEnabled)
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDiscard();
 }
@@ -212,7 +178,7 @@ bool GameManager::CanTakeFromDeck() const
 {
     if (!MyTurn() || CardsInHand() != 10)
         return false;
-    if (std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end())
+    if (_table.IsPassable(MyPosition))
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDeck();
 }
@@ -221,7 +187,7 @@ bool GameManager::CanPass() const
 {
     if (InTutorialMode() && !TutorialManager::Instance()->CanPass())
         return false;
-    return std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
+    return _table.IsPassable(MyPosition);
 }
 
 int32_t GameManager::CurrentPointGap() const
@@ -283,18 +249,18 @@ bool GameManager::WasEndingAnimationCancellationRequested() const
         && LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested();
 }
 
-void GameManager::SetHandJArray(const json& hand)
+void GameManager::SetServerHand(const CardIdList& hand)
 {
-    if (_cards.size() != hand.size())
-        engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _cards.size(), hand.size()));
-    _handJArray = hand;
+    if (_table.Cards.size() != hand.size())
+        engine::Debug::LogError(fmt::format("Invalid hand count!, Cards.Count = {}, _handJArray.Length = {}", _table.Cards.size(), hand.size()));
+    _table.ServerHand = hand;
 }
 
 void GameManager::SetCardsInDeck(int32_t count)
 {
-    if (count == _cardsInDeck)
+    if (count == _table.CardsInDeck)
         return;
-    _cardsInDeck = count;
+    _table.CardsInDeck = count;
     DeckUpdated.Raise();
 }
 
@@ -390,16 +356,12 @@ void GameManager::RecordRecentlyPlayedPlayer()
 
 // ---------------------------------------------------------------- point-gap modifiers
 
-void GameManager::InitPointGapModifiers(const json& modifiers)
+void GameManager::InitPointGapModifiers(const std::vector<PointGapModifier>& modifiers)
 {
     _pointGapModifierMap.clear();
-    if (!modifiers.is_array())
-        return;
-    for (const auto& element : modifiers) {
-        auto modifier = PointGapModifier::FromJson(element);
-        // A repeated id keeps the first modifier.
-        _pointGapModifierMap.emplace(modifier.Id, std::move(modifier));
-    }
+    // A repeated id keeps the first modifier.
+    for (const auto& modifier : modifiers)
+        _pointGapModifierMap.emplace(modifier.Id, modifier);
 }
 
 int32_t GameManager::GetMaxMultiplierForPointGapModifier(int32_t id) const
@@ -436,50 +398,37 @@ void GameManager::StopTurnController()
         _turnController->Reset();
 }
 
-int32_t GameManager::FindDeadwoodSum(const json& cardIds)
+int32_t GameManager::FindDeadwoodSum(const CardIdList& cardIds)
 {
     int32_t sum = 0;
-    for (int32_t id : ToIds(cardIds))
+    for (int32_t id : cardIds)
         sum += CardData::GetSumFromId(id);
     return sum;
 }
 
 // ---------------------------------------------------------------- hand and deal
 
-void GameManager::SetPassable(const json& passable)
+void GameManager::WhenGameStarted(const GameStart& start)
 {
-    _passablePositions = ToIds(passable);
-}
-
-void GameManager::SetHandCards(const json& hand)
-{
-    _cards.clear();
-    for (int32_t id : ToIds(hand))
-        _cards.emplace_back(id);
-    SetHandJArray(hand);
-}
-
-void GameManager::WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const json& hand,
-    int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize)
-{
-    _discard.clear();
-    _discard.push_back(openCardId);
-    _passablePositions = { currentPos, 1 - currentPos };
-    IsDiscardEnabled = true;
-    CurrentRound = round;
-    OpenCard = CardData(openCardId);
-    SetCardsInDeck(stackSize);
-    CurrentPos = currentPos;
-    _turnTaken = false;
-    TurnController::DefaultTurnSeconds = static_cast<float>(turnSeconds);
-    if (!UsePointGapModifier(pointGapModifierId))
-        engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", pointGapModifierId));
-    SetHandCards(hand);
+    _table.Discard.clear();
+    _table.Discard.push_back(start.OpenCard);
+    _table.PassablePositions = { start.CurrentPos, 1 - start.CurrentPos };
+    _table.IsDiscardEnabled = true;
+    CurrentRound = start.Round;
+    _table.OpenCard = CardData(start.OpenCard);
+    SetCardsInDeck(start.StackSize);
+    _table.CurrentPos = start.CurrentPos;
+    _table.TurnTaken = false;
+    TurnController::DefaultTurnSeconds = static_cast<float>(start.TurnSeconds);
+    if (!UsePointGapModifier(start.PointGapModifierId))
+        engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", start.PointGapModifierId));
+    _table.SetHand(start.Hand);
     IsGameRunning = true;
-    if (round == 1)
+    if (start.Round == 1)
         FirstRoundStarted();
     CancelEndingAnimation();
     ChangeState(GameState::Starting);
+    CheckTable("the deal");
 }
 
 void GameManager::FirstRoundStarted()
@@ -516,25 +465,26 @@ void GameManager::OnDealingCompleted()
 
 // ---------------------------------------------------------------- moves
 
-void GameManager::PlayerPassed(int32_t passerPos, const json& passable, const json& hand, int32_t nextCard)
+void GameManager::PlayerPassed(const Pass& pass)
 {
-    SetHandJArray(hand);
-    SetPassable(passable);
-    IsDiscardEnabled = std::find(_passablePositions.begin(), _passablePositions.end(), MyPosition) != _passablePositions.end();
-    if (nextCard != -1)
-        NextInStack = nextCard ^ HashXor;
-    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
-    _turnTaken = false;
-    Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
+    SetServerHand(pass.Hand);
+    _table.PassablePositions = pass.Passable;
+    _table.IsDiscardEnabled = _table.IsPassable(MyPosition);
+    if (pass.NextCard)
+        _table.NextInStack = *pass.NextCard ^ HashXor;
+    _table.CurrentPos = IsMine(pass.Passer) ? OpponentPosition : MyPosition;
+    _table.TurnTaken = false;
+    Acted(GameAction::Pass, !IsMine(pass.Passer), std::nullopt);
+    CheckTable("a pass");
 }
 
-void GameManager::WhenPlayerPassed(int32_t passerPos, const json& passable)
+void GameManager::WhenPlayerPassed(int32_t passerPos, const SeatList& passable)
 {
-    SetPassable(passable);
-    if (_passablePositions.empty())
-        IsDiscardEnabled = false;
-    CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
-    _turnTaken = false;
+    _table.PassablePositions = passable;
+    if (_table.PassablePositions.empty())
+        _table.IsDiscardEnabled = false;
+    _table.CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    _table.TurnTaken = false;
     Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
 }
 
@@ -553,61 +503,63 @@ void GameManager::OnTakenFromDeck()
     WaitingTakeResponse = true;
 }
 
-void GameManager::PlayerTakeDiscard(int32_t cardId, int32_t pos, const json& hand)
+void GameManager::PlayerTakeDiscard(const TakeDiscard& take)
 {
     WaitingTakeResponse = false;
-    if (_discard.empty())
+    if (_table.Discard.empty())
         engine::Debug::Log("Discard is empty!");
-    else if (_discard.back() == cardId)
-        _discard.pop_back();
-    IsDiscardEnabled = true;
-    _turnTaken = true;
-    if (IsMine(pos)) {
-        _cards.emplace_back(cardId);
-        OnCardTakeCompleted.Raise(_cards.back());
+    else if (_table.Discard.back() == take.Card)
+        _table.Discard.pop_back();
+    _table.IsDiscardEnabled = true;
+    _table.TurnTaken = true;
+    if (IsMine(take.Pos)) {
+        _table.Cards.emplace_back(take.Card);
+        OnCardTakeCompleted.Raise(_table.Cards.back());
     } else {
         OnCardRemovedFromDiscard.Raise();
     }
-    SetHandJArray(hand);
-    Acted(GameAction::TakeDiscard, !IsMine(pos), cardId);
+    SetServerHand(take.Hand);
+    Acted(GameAction::TakeDiscard, !IsMine(take.Pos), take.Card);
+    CheckTable("a take from the discard pile");
 }
 
-void GameManager::PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const json& hand)
+void GameManager::PlayerTakeStack(const TakeStack& take)
 {
     WaitingTakeResponse = false;
-    SetCardsInDeck(stockCount);
-    IsDiscardEnabled = true;
-    _turnTaken = true;
-    if (IsMine(pos)) {
-        _cards.emplace_back(cardId);
+    SetCardsInDeck(take.StockCount);
+    _table.IsDiscardEnabled = true;
+    _table.TurnTaken = true;
+    if (IsMine(take.Pos)) {
+        _table.Cards.emplace_back(take.Card.value_or(UnknownCard));
         // A take the player did not start (the state is not Taking) is one the server made
         // because the player's time ran out: the hand then takes the stock's card itself.
-        OnCardTakeCompleted.Raise(_cards.back());
+        OnCardTakeCompleted.Raise(_table.Cards.back());
     } else {
         OnCardRemovedFromDeck.Raise();
     }
-    SetHandJArray(hand);
-    Acted(GameAction::TakeDeck, !IsMine(pos), std::nullopt);
+    SetServerHand(take.Hand);
+    Acted(GameAction::TakeDeck, !IsMine(take.Pos), std::nullopt);
+    CheckTable("a take from the stock");
 }
 
-void GameManager::PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
-    const json& passable, bool ended, const std::optional<json>& hand)
+void GameManager::PlayerThrown(const Throw& thrown)
 {
-    SetCardsInDeck(stockCount);
-    CurrentPos = nextPos;
-    IsDiscardEnabled = true;
-    SetPassable(passable);
-    if (nextCard != -1)
-        NextInStack = nextCard ^ HashXor;
-    _turnTaken = false;
+    SetCardsInDeck(thrown.StockCount);
+    _table.CurrentPos = thrown.NextPos;
+    _table.IsDiscardEnabled = true;
+    _table.PassablePositions = thrown.Passable;
+    if (thrown.NextCard)
+        _table.NextInStack = *thrown.NextCard ^ HashXor;
+    _table.TurnTaken = false;
     // The player's own discard has left the hand model already, unless the server
     // played the turn for the player when its time ran out: that throw is the idle one.
-    const bool thrownForIdlePlayer = IsMine(pos) && RemoveCardFromHand(cardId);
-    if (hand)
-        SetHandJArray(*hand);
-    _discard.push_back(cardId);
-    Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(pos), cardId);
-    if (ended)
+    const bool thrownForIdlePlayer = IsMine(thrown.Pos) && RemoveCardFromHand(thrown.Card);
+    if (thrown.Hand)
+        SetServerHand(*thrown.Hand);
+    _table.Discard.push_back(thrown.Card);
+    Acted(thrownForIdlePlayer ? GameAction::ThrowIdle : GameAction::Throw, !IsMine(thrown.Pos), thrown.Card);
+    CheckTable("a discard");
+    if (thrown.Ended)
         NoCardsLeft();
 }
 
@@ -621,16 +573,16 @@ void GameManager::ThrowCompleted(bool isEnemy)
 
 bool GameManager::RemoveCardFromHand(int32_t cardId)
 {
-    const auto found = std::find_if(_cards.begin(), _cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
-    if (found == _cards.end())
+    const auto found = std::find_if(_table.Cards.begin(), _table.Cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
+    if (found == _table.Cards.end())
         return false;
-    _cards.erase(found);
+    _table.Cards.erase(found);
     return true;
 }
 
 SortingResult GameManager::SortHand()
 {
-    return _sortingHelper.Sort(_cards, true);
+    return _sortingHelper.Sort(_table.Cards, true);
 }
 
 void GameManager::FindGroups(const std::vector<CardData>& cards, bool updateDeadwood)
@@ -641,7 +593,7 @@ void GameManager::FindGroups(const std::vector<CardData>& cards, bool updateDead
 void GameManager::LogHand() const
 {
     std::string text;
-    for (const auto& card : _cards)
+    for (const auto& card : _table.Cards)
         text += card.ToString();
     engine::Debug::Log("GameManager Log");
     engine::Debug::Log(text);
@@ -650,7 +602,7 @@ void GameManager::LogHand() const
 void GameManager::OnTimerCompleted()
 {
     SendIdle();
-    engine::Debug::Log(fmt::format("Idle player is: {}", CurrentPos));
+    engine::Debug::Log(fmt::format("Idle player is: {}", _table.CurrentPos));
 }
 
 // ---------------------------------------------------------------- hand end and resynchronisation
@@ -697,16 +649,14 @@ void GameManager::OnEndingAnimationEnded()
     ChangeState(IsBetweenRounds ? GameState::BetweenRounds : GameState::PostGame);
 }
 
-void GameManager::ExtraTime(const json& message)
+void GameManager::ExtraTime(const qb::ExtraTime& extra)
 {
-    message.at("pl_id").get<int32_t>();
-    const auto milliseconds = message.at("extra_time").get<int64_t>();
-    const auto seat = SeatAt(message.at("pos").get<int32_t>());
+    const auto seat = SeatAt(extra.Pos);
     if (!seat)
         return;
     if (_turnController)
-        _turnController->ExtraTimeStarted(*seat, milliseconds);
-    OnPlayerExtraTime.Raise(*seat, milliseconds);
+        _turnController->ExtraTimeStarted(*seat, extra.Milliseconds);
+    OnPlayerExtraTime.Raise(*seat, extra.Milliseconds);
 }
 
 void GameManager::CancelBotDelayedCall()
@@ -728,13 +678,15 @@ void GameManager::CancelEndingAnimation()
     LastEndingResponse->AnimationCancellationTokenSource->Cancel();
 }
 
-void GameManager::SyncTable(const TableData& table, const std::optional<json>& hand, int32_t myPos)
+void GameManager::SyncTable(const TableSync& sync)
 {
+    const TableData& table = sync.Table;
+    const auto& hand = sync.Hand;
     UseTable(table);
-    MyPosition = myPos;
-    OpponentPosition = 1 - myPos;
+    MyPosition = sync.Pos;
+    OpponentPosition = 1 - sync.Pos;
     WaitingTakeResponse = false;
-    IsDiscardEnabled = !table.IsDiscardLocked;
+    _table.IsDiscardEnabled = !table.IsDiscardLocked;
     if (!UsePointGapModifier(table.PointGapModifierId))
         engine::Debug::LogError(fmt::format("Exception at pointGapModifierId, {}", table.PointGapModifierId));
     UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
@@ -742,27 +694,23 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
     if (table.IsActive) {
         SetCardsInDeck(table.StackSize);
         // A snapshot without the next card leaves it unknown: card 0 would be a guess.
-        NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
-        if (hand) {
-            try {
-                SetHandCards(*hand);
-            } catch (const std::exception& error) {
-                engine::Debug::LogException(error);
-            }
-        } else {
+        _table.NextInStack = table.NextInStack ? *table.NextInStack ^ HashXor : UnknownCard;
+        if (hand)
+            _table.SetHand(*hand);
+        else
             engine::Debug::LogWarning("Table sync without a hand: the hand model is kept");
-        }
         if (table.Discard)
-            _discard = *table.Discard;
+            _table.Discard = *table.Discard;
         IsGameRunning = true;
-        CurrentPos = table.CurrentPos;
-        _passablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
-        _turnTaken = SeatToMoveHasTaken(table);
+        _table.CurrentPos = table.CurrentPos;
+        _table.PassablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
+        _table.TurnTaken = SeatToMoveHasTaken(table);
         GameState next = GameState::EnemyTurn;
-        if (CurrentPos == MyPosition)
+        if (_table.CurrentPos == MyPosition)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
         ChangeState(next);
-        OnTableSynced.Raise(_handJArray, table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
+        CheckTable("a sync");
+        OnTableSynced.Raise(json(_table.ServerHand), table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
         return;
     }
 
@@ -797,10 +745,10 @@ void GameManager::SyncTable(const TableData& table, const std::optional<json>& h
 bool GameManager::SeatToMoveHasTaken(const TableData& table) const
 {
     constexpr int32_t HandAfterTaking = 11;
-    if (CurrentPos == MyPosition)
+    if (_table.CurrentPos == MyPosition)
         return CardsInHand() == HandAfterTaking;
     const int32_t deck = table.HasJokers ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
-    const auto pile = static_cast<int32_t>(_discard.size());
+    const auto pile = static_cast<int32_t>(_table.Discard.size());
     return deck - table.StackSize - pile - CardsInHand() == HandAfterTaking;
 }
 
@@ -876,17 +824,17 @@ void GameManager::PlayerInvited(int32_t playerId)
     OnInvitedPlayersUpdated.Raise();
 }
 
-void GameManager::WhenGameRestored(const json& players, int64_t stake, int32_t targetScore)
+void GameManager::WhenGameRestored(const std::vector<Player>& players, int64_t stake, int32_t targetScore)
 {
     GameCost = stake;
     TargetScore = targetScore;
     CurrentRound = 0;
     Players.clear();
-    for (const auto& element : players) {
+    for (const auto& restored : players) {
         auto player = std::make_shared<Player>();
-        player->Name = element.at("name").get<std::string>();
-        player->Pos = element.at("pos").get<int32_t>();
-        player->Points = element.at("score").get<int32_t>();
+        player->Name = restored.Name;
+        player->Pos = restored.Pos;
+        player->Points = restored.Points;
         if (player->Self())
             MyPosition = player->Pos;
         else

@@ -13,6 +13,8 @@
 #include "table/model/PointGapModifier.h"
 #include "table/model/SortingHelper.h"
 #include "table/model/TableData.h"
+#include "table/model/TableMessages.h"
+#include "table/model/TableState.h"
 #include "table/model/TurnController.h"
 
 #include <nlohmann/json.hpp>
@@ -45,7 +47,7 @@ public:
 
     static constexpr int32_t HashXor = DeckHash::HashXor;
     // NextInStack when the server has not said which card the stock gives next.
-    static constexpr int32_t UnknownCard = -1;
+    static constexpr int32_t UnknownCard = TableState::UnknownCard;
 
     static inline engine::Event<GameState, GameState> OnBeforeStateChanged;
     static inline engine::Event<GameState> OnAfterStateChanged;
@@ -87,7 +89,7 @@ public:
     void ChangeState(GameState newState);
 
     // ---- Queries
-    bool MyTurn() const { return CurrentPos == MyPosition; }
+    bool MyTurn() const { return _table.CurrentPos == MyPosition; }
     bool CanThrow() const { return _state == GameState::MyThrow; }
     bool InPlayingState() const;
     bool InAnimationState() const { return _state == GameState::WinnerScreen || _state == GameState::PostGame; }
@@ -96,13 +98,13 @@ public:
     bool CanTakeFromDeck() const;
     bool CanPass() const;
     bool HasJokers() const { return CurrentTableData && CurrentTableData->HasJokers; }
-    bool HasOpenCard() const { return OpenCard.has_value(); }
-    // Whether a seat's move fits the turn as the model has it: a pass or a take opens the
-    // turn of the seat to move, a discard closes it. A move that does not fit was applied
-    // already or comes while the model is behind the server.
-    bool FitsTheTurn(GameAction action, int32_t pos) const;
-    // The hand model holds the cards of the server's hand, in any order.
-    bool HandMatchesTheServer() const;
+    bool HasOpenCard() const { return _table.OpenCard.has_value(); }
+    // A move that does not fit the turn was applied already or comes while the model is
+    // behind the server.
+    bool FitsTheTurn(GameAction action, int32_t pos) const { return _table.FitsTheTurn(action, pos); }
+    bool HandMatchesTheServer() const { return _table.HandMatchesTheServer(); }
+    // The rule the table as the model has it breaks, none when it holds together.
+    std::optional<std::string> TableBreach() const;
     PlayerRef Me() const { return SeatAt(MyPosition); }
     PlayerRef Opponent() const { return SeatAt(OpponentPosition); }
     int32_t CurrentPointGap() const;
@@ -114,21 +116,31 @@ public:
     bool IsOpponentReady() const;
     bool IsEveryoneReady() const;
     bool InPlayers() const;
-    int32_t CardsInHand() const { return static_cast<int32_t>(_handJArray.size()); }
-    int32_t GetTopDiscard() const { return _discard.back(); }
-    nlohmann::json GetHandClone() const { return _handJArray; }
+    int32_t CardsInHand() const { return static_cast<int32_t>(_table.ServerHand.size()); }
+    int32_t GetTopDiscard() const { return _table.Discard.back(); }
+    CardIdList GetHandClone() const { return _table.ServerHand; }
     engine::CancellationToken BotCancellationToken();
     engine::CancellationToken EndingAnimationCancellationToken() const;
     bool WasEndingAnimationCancellationRequested() const;
 
-    const std::vector<CardData>& Cards() const { return _cards; }
-    const std::vector<int32_t>& Discard() const { return _discard; }
-    const std::vector<int32_t>& PassablePositions() const { return _passablePositions; }
+    // ---- The cards and the turn
+    const TableState& Table() const { return _table; }
+    const std::vector<CardData>& Cards() const { return _table.Cards; }
+    const std::vector<int32_t>& Discard() const { return _table.Discard; }
+    const SeatList& PassablePositions() const { return _table.PassablePositions; }
     const std::set<int32_t>& SetInvitedPlIds() const { return _setInvitedPlIds; }
-    const nlohmann::json& HandJArray() const { return _handJArray; }
-    void SetHandJArray(const nlohmann::json& hand);
-    int32_t CardsInDeck() const { return _cardsInDeck; }
+    // The player's hand as the server last sent it.
+    const CardIdList& ServerHand() const { return _table.ServerHand; }
+    void SetServerHand(const CardIdList& hand);
+    int32_t CardsInDeck() const { return _table.CardsInDeck; }
     void SetCardsInDeck(int32_t count);
+    const std::optional<CardData>& OpenCard() const { return _table.OpenCard; }
+    int32_t CurrentPos() const { return _table.CurrentPos; }
+    void SetCurrentPos(int32_t pos) { _table.CurrentPos = pos; }
+    bool IsDiscardEnabled() const { return _table.IsDiscardEnabled; }
+    void SetDiscardEnabled(bool enabled) { _table.IsDiscardEnabled = enabled; }
+    int32_t NextInStack() const { return _table.NextInStack; }
+    void SetNextInStack(int32_t cardId) { _table.NextInStack = cardId; }
 
     // ---- Seats
     void UpdatePlayers(const std::vector<Player>& players, bool updateScores);
@@ -142,32 +154,30 @@ public:
     void RecordRecentlyPlayedPlayer();
 
     // ---- Point-gap modifiers
-    void InitPointGapModifiers(const nlohmann::json& modifiers);
+    void InitPointGapModifiers(const std::vector<PointGapModifier>& modifiers);
     int32_t GetMaxMultiplierForPointGapModifier(int32_t id) const;
 
     // ---- Reset
     void Reset();
     void StopTurnController();
-    void ResetOpenCard() { OpenCard.reset(); }
-    static int32_t FindDeadwoodSum(const nlohmann::json& cardIds);
+    void ResetOpenCard() { _table.OpenCard.reset(); }
+    static int32_t FindDeadwoodSum(const CardIdList& cardIds);
 
     // ---- Hand and deal
-    void WhenGameStarted(int32_t round, int32_t openCardId, int32_t currentPos, const nlohmann::json& hand,
-        int32_t pointGapModifierId, int32_t turnSeconds, int32_t stackSize);
+    void WhenGameStarted(const GameStart& start);
     void FirstRoundStarted();
     void CheckGameReady();
     void OnDeckReady();
     void OnDealingCompleted();
 
     // ---- Moves
-    void PlayerPassed(int32_t passerPos, const nlohmann::json& passable, const nlohmann::json& hand, int32_t nextCard);
-    void WhenPlayerPassed(int32_t passerPos, const nlohmann::json& passable);
+    void PlayerPassed(const Pass& pass);
+    void WhenPlayerPassed(int32_t passerPos, const SeatList& passable);
     void OnTakenFromDiscard(Card* card, int32_t cardId);
     void OnTakenFromDeck();
-    void PlayerTakeDiscard(int32_t cardId, int32_t pos, const nlohmann::json& hand);
-    void PlayerTakeStack(int32_t cardId, int32_t stockCount, int32_t pos, const nlohmann::json& hand);
-    void PlayerThrown(int32_t cardId, int32_t nextCard, int32_t pos, int32_t nextPos, int32_t stockCount,
-        const nlohmann::json& passable, bool ended, const std::optional<nlohmann::json>& hand);
+    void PlayerTakeDiscard(const TakeDiscard& take);
+    void PlayerTakeStack(const TakeStack& take);
+    void PlayerThrown(const Throw& thrown);
     void ThrowCompleted(bool isEnemy);
     bool RemoveCardFromHand(int32_t cardId);
     SortingResult SortHand();
@@ -180,8 +190,8 @@ public:
     void NoCardsLeft();
     void Finish(const EndingRef& response);
     void OnEndingAnimationEnded();
-    void ExtraTime(const nlohmann::json& message);
-    void SyncTable(const TableData& table, const std::optional<nlohmann::json>& hand, int32_t myPos);
+    void ExtraTime(const qb::ExtraTime& extra);
+    void SyncTable(const TableSync& sync);
     void CancelBotDelayedCall();
     void CancelEndingAnimation();
     void ResetLastEndingResponse() { CancelEndingAnimation(); }
@@ -195,17 +205,18 @@ public:
     void PlayerLeft(int32_t leaverId, const std::vector<Player>& players);
     void PlayerInvited(int32_t playerId);
     void ResetPlayerInvites() { _setInvitedPlIds.clear(); }
-    void WhenGameRestored(const nlohmann::json& players, int64_t stake, int32_t targetScore);
+    // Only the seats' names, positions and points are kept.
+    void WhenGameRestored(const std::vector<Player>& players, int64_t stake, int32_t targetScore);
 
     // ---- Tutorial, leaving and post-game
     void StartTutorial();
-    static nlohmann::json PrepareTutorialHand();
+    static CardIdList PrepareTutorialHand();
     void LeaveTutorial();
     void OnTutorialStepStarted(int32_t step);
     void OnTutorialFinished() { LeaveTutorial(); }
     void ReturnToLobby();
     void LeaveTable();
-    void LeaveTable(int32_t reason, int64_t stake, int64_t minEntry, bool ended);
+    void LeaveTable(const TableLeave& leave);
     void PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const std::string& leaverName, const EndingRef& response);
     bool CanContinuePlaying() const;
     void OnPostGameAnimationComplete();
@@ -213,16 +224,13 @@ public:
     // ---- Data
     bool IsGameRunning { false };
     std::map<int32_t, PlayerRef> Players;
-    std::optional<CardData> OpenCard;
     int32_t TargetScore { 0 };
     bool IsBetweenRounds { false };
-    int32_t CurrentPos { 0 };
     int32_t CurrentRound { 0 };
     int64_t GameCost { 0 };
     int32_t MyPosition { 0 };
     int32_t OpponentPosition { 0 };
     int32_t TableId { 0 };
-    bool IsDiscardEnabled { false };
     PlayerRef Winner;
     WinSummaryData WinSummary;
     bool PassReceivedWhileStarting { false };
@@ -235,7 +243,6 @@ public:
     bool WonLastGame { false };
     bool RequiresSyncAtStart { false };
     std::optional<TableData> CurrentTableData;
-    int32_t NextInStack { 0 };
 
 protected:
     void Awake() override;
@@ -246,8 +253,8 @@ private:
     void UseTable(const TableData& table);
     bool SeatToMoveHasTaken(const TableData& table) const;
     void Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras);
-    void SetPassable(const nlohmann::json& passable);
-    void SetHandCards(const nlohmann::json& hand);
+    // Logs the rule the table breaks after a record was applied.
+    void CheckTable(std::string_view after) const;
     bool IsMine(int32_t pos) const { return pos == MyPosition; }
     bool UsePointGapModifier(int32_t id);
     std::map<int32_t, PlayerRef> CopyOfSeats() const { return Players; }
@@ -269,19 +276,12 @@ private:
     bool IsSelf(int32_t playerId) const;
     int64_t PlayerChips() const;
 
-
     TurnController* _turnController { nullptr };
     std::map<int32_t, PointGapModifier> _pointGapModifierMap;
     std::set<int32_t> _setInvitedPlIds;
     std::shared_ptr<engine::CancellationTokenSource> _botCancellationTokenSource;
-    std::vector<CardData> _cards;
-    int32_t _cardsInDeck { 0 };
-    std::vector<int32_t> _discard;
-    nlohmann::json _handJArray = nlohmann::json::array();
+    TableState _table;
     PlayerRef _lastOpponent;
-    std::vector<int32_t> _passablePositions;
-    // The seat to move has taken its card and must discard.
-    bool _turnTaken { false };
     SortingHelper _sortingHelper;
     GameState _state { GameState::Unstated };
     GameState _prevState { GameState::Unstated };

@@ -9,8 +9,6 @@
 
 namespace qb {
 
-using nlohmann::json;
-
 namespace {
 
 constexpr int64_t TutorialStake = 1000;
@@ -23,9 +21,9 @@ constexpr int32_t NotEnoughChipsReason = 2;
 
 }
 
-json GameManager::PrepareTutorialHand()
+CardIdList GameManager::PrepareTutorialHand()
 {
-    return json::array({ 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 });
+    return { 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 };
 }
 
 void GameManager::StartTutorial()
@@ -34,25 +32,26 @@ void GameManager::StartTutorial()
     GameCost = TutorialStake;
     TargetScore = TutorialTargetScore;
     UpdatePlayers({ Player::CreateMe(TutorialManager::PlayerPosition), Player::CreateTutorialOpponent(TutorialManager::EnemyPosition) }, true);
-    const json hand = PrepareTutorialHand();
-    _discard.clear();
-    _discard.push_back(TutorialOpenCard);
-    _passablePositions = { 0, 1 };
+    const CardIdList hand = PrepareTutorialHand();
+    _table.Discard.clear();
+    _table.Discard.push_back(TutorialOpenCard);
+    _table.PassablePositions = { 0, 1 };
     CurrentRound = 1;
-    IsDiscardEnabled = true;
-    OpenCard = CardData(TutorialOpenCard);
+    _table.IsDiscardEnabled = true;
+    _table.OpenCard = CardData(TutorialOpenCard);
     SetCardsInDeck(TutorialStockCount);
-    CurrentPos = TutorialManager::PlayerPosition;
-    _turnTaken = false;
+    _table.CurrentPos = TutorialManager::PlayerPosition;
+    _table.TurnTaken = false;
     if (!UsePointGapModifier(TutorialPointGapModifierId))
         engine::Debug::LogError(fmt::format("PointGapModifierID {} not found in map.", TutorialPointGapModifierId));
     TurnController::DefaultTurnSeconds = TutorialTurnSeconds;
-    SetHandCards(hand);
+    _table.SetHand(hand);
     IsGameRunning = true;
     CurrentPointGapMultiplier = 1;
     ResetPlayerScores();
     RecordRecentlyPlayedPlayer();
     ChangeState(GameState::Starting);
+    CheckTable("the tutorial's deal");
     ShowTutorialScreen();
 }
 
@@ -83,13 +82,13 @@ void GameManager::LeaveTable()
     ReturnToLobby();
 }
 
-void GameManager::LeaveTable(int32_t reason, int64_t, int64_t, bool ended)
+void GameManager::LeaveTable(const TableLeave& leave)
 {
-    if (ended) {
+    if (leave.Ended) {
         LeftTableEndedGame = true;
         return;
     }
-    if (reason == NotEnoughChipsReason) {
+    if (leave.Reason == NotEnoughChipsReason) {
         LeftTableNotEnoughChips = true;
         return;
     }

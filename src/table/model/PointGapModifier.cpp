@@ -17,6 +17,16 @@ std::vector<int> ReadList(const nlohmann::json& object, const char* key)
 
 }
 
+std::vector<PointGapModifier> PointGapModifier::FromJsonArray(const nlohmann::json& array)
+{
+    std::vector<PointGapModifier> modifiers;
+    if (!array.is_array())
+        return modifiers;
+    for (const auto& element : array)
+        modifiers.push_back(FromJson(element));
+    return modifiers;
+}
+
 PointGapModifier PointGapModifier::FromJson(const nlohmann::json& object)
 {
     PointGapModifier modifier;

@@ -18,6 +18,8 @@ struct PointGapModifier {
 
     // Never fails: a bad record is logged and returned as far as it was read.
     static PointGapModifier FromJson(const nlohmann::json& object);
+    // Every element of an array in order; anything but an array reads as none.
+    static std::vector<PointGapModifier> FromJsonArray(const nlohmann::json& array);
     // The multiplier of the highest range bound at or below the gap; 1 below every bound.
     int GetMultiplierForValue(int gap) const;
 };

@@ -21,7 +21,7 @@ void TableModelReset::ResetTableModel()
 void TableModelReplies::PointGaps(const nlohmann::json& modifiers)
 {
     if (auto* game = GameManager::Instance())
-        game->InitPointGapModifiers(modifiers);
+        game->InitPointGapModifiers(PointGapModifier::FromJsonArray(modifiers));
 }
 
 void TableModelReplies::GameRestoredAtAuthorize(bool isActive, const nlohmann::json* lastEndResult)

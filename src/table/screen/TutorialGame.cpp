@@ -16,8 +16,6 @@
 
 namespace qb {
 
-using nlohmann::json;
-
 namespace {
 
 TutorialManager* Tutorial() { return TutorialManager::Instance(); }
@@ -28,7 +26,7 @@ bool AtStep(int32_t step)
     return tutorial && tutorial->InTutorialMode() && tutorial->CurrentTutorialStep() == step;
 }
 
-json WithoutCard(json hand, int32_t cardId)
+CardIdList WithoutCard(CardIdList hand, int32_t cardId)
 {
     const auto found = std::find(hand.begin(), hand.end(), cardId);
     if (found != hand.end())
@@ -96,11 +94,11 @@ engine::Task<> TutorialGame::PassMoves(engine::CancellationToken token)
     Started(TutorialStep::Pass);
     try {
         if (auto* game = GameManager::Instance())
-            game->PlayerPassed(TutorialManager::PlayerPosition, json::array({ TutorialManager::EnemyPosition }), game->GetHandClone(), -1);
+            game->PlayerPassed({ .Passer = TutorialManager::PlayerPosition, .Passable = { TutorialManager::EnemyPosition }, .Hand = game->GetHandClone() });
         co_await engine::Delay(PassWait, token);
         if (auto* game = GameManager::Instance()) {
-            game->NextInStack = TutorialManager::CardIdTakeFromStack;
-            game->PlayerPassed(TutorialManager::EnemyPosition, json::array(), game->GetHandClone(), -1);
+            game->SetNextInStack(TutorialManager::CardIdTakeFromStack);
+            game->PlayerPassed({ .Passer = TutorialManager::EnemyPosition, .Passable = {}, .Hand = game->GetHandClone() });
         }
         co_await engine::Delay(AfterPassWait, token);
     } catch (const engine::OperationCanceled&) {
@@ -118,9 +116,10 @@ void TutorialGame::ExecuteTakeStackStep()
     auto* game = GameManager::Instance();
     if (!game)
         return;
-    json hand = game->GetHandClone();
+    CardIdList hand = game->GetHandClone();
     hand.push_back(TutorialManager::CardIdTakeFromStack);
-    game->PlayerTakeStack(TutorialManager::CardIdTakeFromStack, game->CardsInDeck() - 1, TutorialManager::PlayerPosition, hand);
+    game->PlayerTakeStack({ .Card = TutorialManager::CardIdTakeFromStack, .StockCount = game->CardsInDeck() - 1,
+        .Pos = TutorialManager::PlayerPosition, .Hand = hand });
 }
 
 void TutorialGame::ExecuteThrowAfterSortStep(Card* card)
@@ -136,19 +135,20 @@ engine::Task<> TutorialGame::ThrowMoves(int32_t cardId, engine::CancellationToke
         auto* game = GameManager::Instance();
         if (!game)
             co_return;
-        const json hand = WithoutCard(game->GetHandClone(), cardId);
-        game->PlayerThrown(cardId, -1, TutorialManager::PlayerPosition, TutorialManager::EnemyPosition, game->CardsInDeck(),
-            json::array(), false, hand);
+        const CardIdList hand = WithoutCard(game->GetHandClone(), cardId);
+        const Throw playerThrow { .Card = cardId, .Pos = TutorialManager::PlayerPosition, .NextPos = TutorialManager::EnemyPosition,
+            .StockCount = game->CardsInDeck(), .Hand = hand };
+        game->PlayerThrown(playerThrow);
         co_await engine::Delay(OpponentDrawWait, token);
         game = GameManager::Instance();
         if (!game)
             co_return;
         const int32_t left = game->CardsInDeck() - 1;
-        game->PlayerTakeStack(-1, left, TutorialManager::EnemyPosition, hand);
+        game->PlayerTakeStack({ .StockCount = left, .Pos = TutorialManager::EnemyPosition, .Hand = hand });
         co_await engine::Delay(OpponentThrowWait, token);
         if ((game = GameManager::Instance()))
-            game->PlayerThrown(TutorialManager::CardIdEnemyThrowForTakingDiscard, -1, TutorialManager::EnemyPosition,
-                TutorialManager::PlayerPosition, left, json::array(), false, hand);
+            game->PlayerThrown({ .Card = TutorialManager::CardIdEnemyThrowForTakingDiscard, .Pos = TutorialManager::EnemyPosition,
+                .NextPos = TutorialManager::PlayerPosition, .StockCount = left, .Hand = hand });
     } catch (const engine::OperationCanceled&) {
         engine::Debug::Log("The tutorial was left; the opponent's draw and throw are dropped");
         co_return;
@@ -164,9 +164,9 @@ void TutorialGame::ExecuteTakeDiscardStep(Card* card)
     auto* game = GameManager::Instance();
     if (!game || !card)
         return;
-    json hand = game->GetHandClone();
+    CardIdList hand = game->GetHandClone();
     hand.push_back(card->Id());
-    game->PlayerTakeDiscard(card->Id(), TutorialManager::PlayerPosition, hand);
+    game->PlayerTakeDiscard({ .Card = card->Id(), .Pos = TutorialManager::PlayerPosition, .Hand = hand });
 }
 
 // The result always names the player as the winner, 48 to 0 for a pot of 2000; only the

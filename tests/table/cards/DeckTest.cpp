@@ -62,11 +62,11 @@ protected:
     // The player to move with ten cards: a stock take is allowed.
     void MyTurnWithTenCards()
     {
-        json ten = json::array();
+        CardIdList ten;
         for (int id = 0; id < 10; ++id)
             ten.push_back(id);
-        game->SetHandJArray(ten);
-        game->CurrentPos = game->MyPosition;
+        game->SetServerHand(ten);
+        game->SetCurrentPos(game->MyPosition);
         game->ChangeState(GameState::MyTurn);
     }
 
@@ -160,12 +160,12 @@ TEST_F(DeckTest, OnlyTheTopCardCanBeTakenAndOnlyOnThePlayersTurn)
 {
     deck->Sync(5);
     Step();
-    game->CurrentPos = game->OpponentPosition;
+    game->SetCurrentPos(game->OpponentPosition);
     game->ChangeState(GameState::EnemyTurn);
     EXPECT_FALSE(deck->TopCard()->IsDraggable());
     MyTurnWithTenCards();
     EXPECT_TRUE(deck->TopCard()->IsDraggable());
-    game->SetHandJArray(json::array({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    game->SetServerHand({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
     game->ChangeState(GameState::MyTurn);
     EXPECT_FALSE(deck->TopCard()->IsDraggable());   // holding eleven: no take
 }

@@ -1,3 +1,4 @@
+#include "support/CardIdsJson.h"
 #include "table/cards/Deck.h"
 #include "table/cards/HandTableFixture.h"
 
@@ -43,7 +44,7 @@ TEST_F(HandTable, APileWithARepeatedIdIsAlwaysRebuilt)
 TEST_F(HandTable, AnOpponentsThrowLandsOnThePileAndGivesThePlayerTheTurn)
 {
     SyncTable(TenCards(), json::array({ 40, 7 }), 29, 1);
-    game->PlayerTakeStack(-1, 28, 1, TenCards());
+    game->PlayerTakeStack({ .StockCount = 28, .Pos = 1, .Hand = Ids(TenCards()) });
     ASSERT_EQ(game->State(), GameState::EnemyThrow);
     Receive(json { { "_c", "g_6" }, { "result", 0 }, { "pos", 1 }, { "cur_pos", 0 }, { "card_id", 11 }, { "cards_left", 28 },
         { "passable", json::array() } });

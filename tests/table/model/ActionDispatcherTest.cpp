@@ -55,7 +55,7 @@ public:
     void OpponentTook()
     {
         StartHand(2, 1);
-        game->PlayerTakeStack(-1, 30, 1, HandOfTen());
+        game->PlayerTakeStack({ .StockCount = 30, .Pos = 1, .Hand = Ids(HandOfTen()) });
         ASSERT_EQ(game->State(), GameState::EnemyThrow);
         ClearSent();
     }
@@ -148,18 +148,18 @@ TEST_F(ActionDispatcherTest, BotThrowIsAppliedOnGameTime)
     Run(0.6);
     EXPECT_EQ(game->State(), GameState::EnemyThrowing);
     EXPECT_EQ(game->GetTopDiscard(), 7);
-    EXPECT_EQ(game->NextInStack, 12);
+    EXPECT_EQ(game->NextInStack(), 12);
 }
 
 TEST_F(ActionDispatcherTest, ThrowWithoutHandKeepsTheHandAndNoNextCardKeepsTheStock)
 {
     OpponentTook();
-    game->NextInStack = 33;
+    game->SetNextInStack(33);
     json message = Throw(1, 7);
     message.erase("nc");
     Receive(message);
-    EXPECT_EQ(game->NextInStack, 33);
-    EXPECT_EQ(game->HandJArray(), HandOfTen());
+    EXPECT_EQ(game->NextInStack(), 33);
+    EXPECT_EQ(json(game->ServerHand()), HandOfTen());
 }
 
 // Leaving within the 250 ms between the end of the deal and the sort: the sort's step is
@@ -324,6 +324,71 @@ INSTANTIATE_TEST_SUITE_P(BadGameInput, RefusedMessageTest, testing::Values(
         With(ActionDispatcherTest::HandEnd(true), "wins", json::parse(R"([{"pos":0,"wins":0},{"pos":0,"wins":1}])")), "Exception at DispatchGameFinished" },
     RefusedCase { "StartWithBadOpenCard", With(TableFixture::StartMessage(2), "open_card", 70), "\"open_card\" holds card 70" },
     RefusedCase { "PlayerSitAtSeatThree", json { { "_c", "tb_12" }, { "player", { { "pos", 3 }, { "name", "X" } } } }, "Unreadable \"tb_12\" message" }));
+
+// Every table message the server sends, each with a field the table cannot use: the
+// message is logged and dropped whole, and the table asked for when the message would have moved it.
+struct MalformedCase {
+    const char* name;
+    json message;
+    const char* logged;
+    size_t syncs;
+};
+
+std::ostream& operator<<(std::ostream& out, const MalformedCase& row) { return out << row.name; }
+
+class MalformedRecordTest : public ActionDispatcherTest, public testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedRecordTest, IsLoggedDroppedAndLeavesTheTableAsItWas)
+{
+    OpponentTook();
+    const auto discard = game->Discard();
+    const auto hand = game->ServerHand();
+    const auto stock = game->CardsInDeck();
+    const auto seats = game->Players.size();
+    Receive(GetParam().message);
+    Run(2.5);
+    EXPECT_TRUE(Console().ContainsText(GetParam().logged)) << GetParam().logged;
+    EXPECT_EQ(SentCount("g_12"), GetParam().syncs);
+    EXPECT_EQ(game->State(), GameState::EnemyThrow);
+    EXPECT_EQ(game->Discard(), discard);
+    EXPECT_EQ(game->ServerHand(), hand);
+    EXPECT_EQ(game->CardsInDeck(), stock);
+    EXPECT_EQ(game->Players.size(), seats);
+    EXPECT_FALSE(timer->InExtraTime());
+    EXPECT_EQ(dispatcher->PendingCount(), 0u);
+}
+
+json PassOf(int32_t pos) { return ActionDispatcherTest::Pass(pos, json::array()); }
+
+json StockTake()
+{
+    return { { "_c", "g_5" }, { "result", 0 }, { "card_id", 25 }, { "cards_left", 29 }, { "pos", 0 }, { "hand", TableFixture::HandOfTen() } };
+}
+
+json DiscardTake() { return { { "_c", "g_4" }, { "result", 0 }, { "card_id", 40 }, { "pos", 1 }, { "hand", TableFixture::HandOfTen() } }; }
+
+json ExtraTimeOf(int32_t pos) { return { { "_c", "g_11" }, { "pl_id", TableFixture::BotId }, { "extra_time", 7000 }, { "pos", pos } }; }
+
+json LeftTheTable() { return { { "_c", "tb_10" }, { "pos", 1 }, { "pl_id", TableFixture::BotId }, { "name", "Bot" }, { "players", json::array() } }; }
+
+INSTANTIATE_TEST_SUITE_P(EveryTableMessage, MalformedRecordTest, testing::Values(
+    MalformedCase { "StartAtSeatTwo", With(TableFixture::StartMessage(1), "cur_pos", 2), "\"cur_pos\" holds seat 2", 1 },
+    MalformedCase { "StartWithABadCard", With(TableFixture::StartMessage(1), "hand", json::array({ 1, 99 })), "\"hand\" holds card 99", 1 },
+    MalformedCase { "StartWithoutSeats", Without(TableFixture::StartMessage(1), "ps"), "Unreadable \"g_1\" message", 1 },
+    MalformedCase { "PassAtSeatFive", PassOf(5), "\"cur_pos\" holds seat 5", 1 },
+    MalformedCase { "PassWithAWordForASeat", With(PassOf(1), "passable", json::array({ "one" })), "Unreadable \"g_3\" message", 1 },
+    MalformedCase { "PassWithoutItsHand", Without(PassOf(1), "hand"), "Unreadable \"g_3\" message", 1 },
+    MalformedCase { "DiscardTakeOfAnUnknownCard", With(DiscardTake(), "card_id", 99), "\"card_id\" holds card 99", 1 },
+    MalformedCase { "DiscardTakeWithAHandThatIsNoList", With(DiscardTake(), "hand", 7), "\"hand\" is not an array", 1 },
+    MalformedCase { "StockTakeOfAnUnknownCard", With(StockTake(), "card_id", 60), "\"card_id\" holds card 60", 1 },
+    MalformedCase { "StockTakeWithoutItsSeat", Without(StockTake(), "pos"), "Unreadable \"g_5\" message", 1 },
+    MalformedCase { "StockTakeWithAWordForTheCount", With(StockTake(), "cards_left", "ten"), "Unreadable \"g_5\" message", 1 },
+    MalformedCase { "ThrowWithAFractionalNextSeat", With(ActionDispatcherTest::Throw(1, 7), "cur_pos", 1.5), "\"cur_pos\" holds 1.5", 1 },
+    MalformedCase { "LeaverAtSeatSeven", With(LeftTheTable(), "pos", 7), "\"pos\" holds seat 7", 1 },
+    MalformedCase { "LeaverWithoutTheSeatsLeft", Without(LeftTheTable(), "players"), "Unreadable \"tb_10\" message", 1 },
+    MalformedCase { "ExtraTimeWithoutItsLength", Without(ExtraTimeOf(1), "extra_time"), "Unreadable \"g_11\" message", 0 },
+    MalformedCase { "ExtraTimeWithAWordForTheSeat", With(ExtraTimeOf(1), "pos", "one"), "Unreadable \"g_11\" message", 0 },
+    MalformedCase { "SyncAtSeatThree", With(ActionDispatcherTest::Sync(1, TableFixture::HandOfTen()), "pos", 3), "\"pos\" holds seat 3", 1 }));
 
 TEST_F(ActionDispatcherTest, ASyncWithAPileOrHandLongerThanADeckIsRefusedAndAskedForAgain)
 {

@@ -53,9 +53,9 @@ TEST_F(TutorialTest, TheTableIsSetUpLocally)
     EXPECT_TRUE(game->IsEveryoneReady());
     EXPECT_TRUE(game->MyTurn());
     EXPECT_EQ(game->CardsInDeck(), 31);
-    EXPECT_EQ(game->HandJArray(), json::array({ 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 }));
+    EXPECT_EQ(json(game->ServerHand()), json::array({ 0, 1, 2, 5, 18, 33, 35, 36, 25, 51 }));
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 42 }));
-    EXPECT_EQ(game->OpenCard->Id(), 42);
+    EXPECT_EQ(game->OpenCard()->Id(), 42);
     EXPECT_EQ(game->PassablePositions(), (std::vector<int32_t> { 0, 1 }));
     EXPECT_EQ(game->GameCost, 1000);
     EXPECT_EQ(game->TargetScore, 10);
@@ -79,11 +79,12 @@ class TutorialGateTest : public TutorialTest, public testing::WithParamInterface
 
 TEST_P(TutorialGateTest, NarrowsTheTablesOwnTests)
 {
-    game->WhenGameStarted(2, 40, 0, HandOfTen(), ModifierId, 20, 31);
-    game->PlayerPassed(1, json::array(), HandOfTen(), -1);
-    game->PlayerPassed(0, json::array(), HandOfTen(), -1);
-    game->CurrentPos = 0;
-    game->IsDiscardEnabled = true;
+    game->WhenGameStarted({ .Round = 2, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
+        .PointGapModifierId = ModifierId, .TurnSeconds = 20, .StackSize = 31 });
+    game->PlayerPassed({ .Passer = 1, .Passable = {}, .Hand = Ids(HandOfTen()) });
+    game->PlayerPassed({ .Passer = 0, .Passable = {}, .Hand = Ids(HandOfTen()) });
+    game->SetCurrentPos(0);
+    game->SetDiscardEnabled(true);
     tutorial->SetCurrentTutorialStep(GetParam().step);
     ASSERT_TRUE(game->CanTakeFromDeck()) << "outside the tutorial the table decides";
     ASSERT_TRUE(game->CanTakeFromDiscard());
@@ -202,7 +203,7 @@ public:
 TEST_F(PostGameTest, LeaveThatEndedTheMatchKeepsTheState)
 {
     StartHand(2, 0);
-    game->LeaveTable(1, 500, 0, true);
+    game->LeaveTable({ .Reason = 1, .Stake = 500, .Ended = true });
     game->SetState(GameState::PostGame);
     game->OnPostGameAnimationComplete();
     EXPECT_TRUE(Console().ContainsText("Dont change state 2"));
@@ -213,7 +214,7 @@ TEST_F(PostGameTest, LeaveForLackOfChipsReturnsToTheLobbyThenOffersChips)
 {
     StartHand(2, 0);
     game->GameCost = 700;
-    game->LeaveTable(2, 700, 1000, false);
+    game->LeaveTable({ .Reason = 2, .Stake = 700, .MinEntry = 1000 });
     EXPECT_TRUE(game->LeftTableNotEnoughChips);
     EXPECT_TRUE(game->InPlayers());
     game->SetState(GameState::PostGame);

@@ -49,45 +49,46 @@ TEST_P(GameManagerTransitionTest, TriggerMovesToState)
 INSTANTIATE_TEST_SUITE_P(Transitions, GameManagerTransitionTest, testing::Values(
     Transition { "ResetFromAnyState", GameState::MyThrow, [](GameManager& g, TableFixture&) { g.Reset(); }, GameState::Unstated },
     Transition { "HandStartFromBetweenRounds", GameState::BetweenRounds,
-        [](GameManager& g, TableFixture&) { g.WhenGameStarted(3, 40, 0, TableFixture::HandOfTen(), 3, 20, 31); }, GameState::Starting },
+        [](GameManager& g, TableFixture&) { g.WhenGameStarted({ .Round = 3, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(TableFixture::HandOfTen()),
+            .PointGapModifierId = 3, .TurnSeconds = 20, .StackSize = 31 }); }, GameState::Starting },
     Transition { "CheckGameReadyWhileStarting", GameState::Starting, [](GameManager& g, TableFixture&) { g.CheckGameReady(); }, GameState::StackingDeck },
     Transition { "CheckGameReadyOutsideStartingDoesNothing", GameState::BetweenRounds, [](GameManager& g, TableFixture&) { g.CheckGameReady(); }, GameState::BetweenRounds },
     Transition { "DeckReady", GameState::StackingDeck, [](GameManager& g, TableFixture&) { g.OnDeckReady(); }, GameState::DealingCards },
     Transition { "DealingCompleted", GameState::DealingCards, [](GameManager& g, TableFixture&) { g.OnDealingCompleted(); }, GameState::DealingFinished },
     Transition { "TurnAfterDealingIsMine", GameState::DealingCards,
-        [](GameManager& g, TableFixture& f) { g.CurrentPos = 0; g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture& f) { g.SetCurrentPos(0); g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyTurn },
     Transition { "TurnAfterDealingIsTheOpponents", GameState::DealingCards,
-        [](GameManager& g, TableFixture& f) { g.CurrentPos = 1; g.OnDealingCompleted(); f.Run(0.26); }, GameState::EnemyTurn },
+        [](GameManager& g, TableFixture& f) { g.SetCurrentPos(1); g.OnDealingCompleted(); f.Run(0.26); }, GameState::EnemyTurn },
     Transition { "OpponentPassWhileStarting", GameState::Starting,
-        [](GameManager& g, TableFixture&) { g.PlayerPassed(1, json::array({ 0 }), TableFixture::HandOfTen(), -1); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 1, .Passable = { 0 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::MyTurn },
     Transition { "OpponentPassWhileDealing", GameState::DealingCards,
-        [](GameManager& g, TableFixture&) { g.PlayerPassed(1, json::array({ 0 }), TableFixture::HandOfTen(), -1); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 1, .Passable = { 0 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::MyTurn },
     Transition { "OpponentPassInTheirTurn", GameState::EnemyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerPassed(1, json::array({ 0 }), TableFixture::HandOfTen(), -1); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 1, .Passable = { 0 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::MyTurn },
     Transition { "MyPassInMyTurn", GameState::MyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerPassed(0, json::array({ 1 }), TableFixture::HandOfTen(), -1); }, GameState::EnemyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 0, .Passable = { 1 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::EnemyTurn },
     Transition { "PassWhileDealingFinishedIsRefused", GameState::DealingFinished,
-        [](GameManager& g, TableFixture&) { g.PlayerPassed(1, json::array({ 0 }), TableFixture::HandOfTen(), -1); }, GameState::DealingFinished },
+        [](GameManager& g, TableFixture&) { g.PlayerPassed({ .Passer = 1, .Passable = { 0 }, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::DealingFinished },
     Transition { "MyDiscardTakeStarts", GameState::MyTurn, [](GameManager& g, TableFixture&) { g.OnTakenFromDiscard(nullptr, 40); }, GameState::Taking },
     Transition { "MyTakeConfirmed", GameState::Taking,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeStack(25, 30, 0, ElevenCards); }, GameState::MyThrow },
+        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = Ids(ElevenCards) }); }, GameState::MyThrow },
     Transition { "MyTakeConfirmedWithoutTakingIsRefused", GameState::MyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeStack(25, 30, 0, ElevenCards); }, GameState::MyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = Ids(ElevenCards) }); }, GameState::MyTurn },
     Transition { "OpponentTookFromTheStock", GameState::EnemyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeStack(-1, 30, 1, TableFixture::HandOfTen()); }, GameState::EnemyThrow },
+        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .StockCount = 30, .Pos = 1, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::EnemyThrow },
     Transition { "OpponentTookTheDiscard", GameState::EnemyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeDiscard(40, 1, TableFixture::HandOfTen()); }, GameState::EnemyThrow },
+        [](GameManager& g, TableFixture&) { g.PlayerTakeDiscard({ .Card = 40, .Pos = 1, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::EnemyThrow },
     Transition { "MyDiscardSentByTheHand", GameState::MyThrow, [](GameManager& g, TableFixture&) { g.ChangeState(GameState::Throwing); }, GameState::Throwing },
     Transition { "MyDiscardConfirmed", GameState::Throwing,
-        [](GameManager& g, TableFixture&) { g.PlayerThrown(51, -1, 0, 1, 30, json::array(), false, TableFixture::HandOfTen()); }, GameState::EnemyTurn },
+        [](GameManager& g, TableFixture&) { g.PlayerThrown({ .Card = 51, .Pos = 0, .NextPos = 1, .StockCount = 30, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::EnemyTurn },
     Transition { "OpponentDiscardReported", GameState::EnemyThrow,
-        [](GameManager& g, TableFixture&) { g.PlayerThrown(7, -1, 1, 0, 30, json::array(), false, std::nullopt); }, GameState::EnemyThrowing },
+        [](GameManager& g, TableFixture&) { g.PlayerThrown({ .Card = 7, .Pos = 1, .NextPos = 0, .StockCount = 30 }); }, GameState::EnemyThrowing },
     Transition { "OpponentDiscardShown", GameState::EnemyThrowing, [](GameManager& g, TableFixture&) { g.ThrowCompleted(true); }, GameState::MyTurn },
     Transition { "OpponentDiscardLandingAfterTheStockRanOut", GameState::NoCardsLeft,
         [](GameManager& g, TableFixture&) { g.ThrowCompleted(true); }, GameState::NoCardsLeft },
     Transition { "MyDiscardMotionEndedChangesNothing", GameState::EnemyTurn, [](GameManager& g, TableFixture&) { g.ThrowCompleted(false); }, GameState::EnemyTurn },
     Transition { "DiscardThatEmptiedTheStock", GameState::EnemyThrow,
-        [](GameManager& g, TableFixture&) { g.PlayerThrown(7, -1, 1, 0, 0, json::array(), true, std::nullopt); }, GameState::NoCardsLeft },
+        [](GameManager& g, TableFixture&) { g.PlayerThrown({ .Card = 7, .Pos = 1, .NextPos = 0, .StockCount = 0, .Ended = true }); }, GameState::NoCardsLeft },
     Transition { "HandResult", GameState::MyThrow, [](GameManager& g, TableFixture&) { g.Finish(Ending(GameEndType::Player, false)); }, GameState::WinnerScreen },
     Transition { "MatchEndedByALeave", GameState::EnemyTurn, [](GameManager& g, TableFixture&) { g.Finish(Ending(GameEndType::Leave, true)); }, GameState::PostGameOnLeave },
     Transition { "PlayerLeftInGame", GameState::EnemyTurn,
@@ -123,12 +124,12 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
     game->SetState(GameState::Throwing);
     json syncedHand;
     _subscriptions += GameManager::OnTableSynced.Subscribe([&](const json& hand, const json&, int32_t) { syncedHand = hand; });
-    game->SyncTable(ActiveTable(row.currentPos), row.hand, 0);
+    game->SyncTable({ .Table = ActiveTable(row.currentPos), .Hand = Ids(row.hand), .Pos = 0 });
     EXPECT_EQ(game->State(), row.expected);
     EXPECT_EQ(syncedHand, row.hand);
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 44, 9 }));
     EXPECT_EQ(game->GetTopDiscard(), 9);
-    EXPECT_EQ(game->NextInStack, 25);
+    EXPECT_EQ(game->NextInStack(), 25);
     EXPECT_EQ(game->CardsInDeck(), 20);
     EXPECT_EQ(game->TableId, 77);
     EXPECT_EQ(game->Me()->Points, 12);
@@ -137,12 +138,12 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
 
 TEST_F(TableFixture, ASyncWithoutTheNextCardLeavesItUnknown)
 {
-    game->NextInStack = 25;
+    game->SetNextInStack(25);
     json table = { { "id", 77 }, { "target_points", 100 }, { "cost", 500 }, { "point_gap_modifier_id", 3 },
         { "ps", TableFixture::Seats(12, 30) }, { "is_active", true }, { "is_discard_locked", false }, { "stack_size", 20 },
         { "discard", json::array({ 44, 9 }) }, { "cur_pos", 0 }, { "passable", json::array() } };
-    game->SyncTable(TableData::FromJson(table), TableFixture::HandOfTen(), 0);
-    EXPECT_EQ(game->NextInStack, GameManager::UnknownCard);
+    game->SyncTable({ .Table = TableData::FromJson(table), .Hand = Ids(TableFixture::HandOfTen()), .Pos = 0 });
+    EXPECT_EQ(game->NextInStack(), GameManager::UnknownCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, GameManagerSyncTest, testing::Values(
@@ -185,13 +186,13 @@ TEST_F(GameManagerTest, BothPassesClearTheOpenCard)
 {
     StartHand(2, 0);
     ASSERT_TRUE(game->HasOpenCard());
-    game->PlayerPassed(0, json::array({ 1 }), HandOfTen(), -1);
+    game->PlayerPassed({ .Passer = 0, .Passable = { 1 }, .Hand = Ids(HandOfTen()) });
     EXPECT_TRUE(game->HasOpenCard());
-    EXPECT_FALSE(game->IsDiscardEnabled);
-    game->PlayerPassed(1, json::array(), HandOfTen(), -1);
+    EXPECT_FALSE(game->IsDiscardEnabled());
+    game->PlayerPassed({ .Passer = 1, .Passable = {}, .Hand = Ids(HandOfTen()) });
     EXPECT_EQ(game->State(), GameState::MyTurn);
     EXPECT_FALSE(game->HasOpenCard());
-    EXPECT_FALSE(game->IsDiscardEnabled) << "the first passer must take from the stock";
+    EXPECT_FALSE(game->IsDiscardEnabled()) << "the first passer must take from the stock";
     EXPECT_TRUE(game->CanTakeFromDeck());
     EXPECT_FALSE(game->CanTakeFromDiscard());
 }
@@ -199,7 +200,7 @@ TEST_F(GameManagerTest, BothPassesClearTheOpenCard)
 TEST_F(GameManagerTest, InvalidTakeIsLoggedAndClearsTheOpenCard)
 {
     StartHand(2, 0);
-    game->PlayerTakeStack(25, 30, 0, json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 25 }));
+    game->PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = { 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 25 } });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Invalid action TakeDeck at state: MyTurn"));
     EXPECT_FALSE(game->HasOpenCard());
     EXPECT_EQ(game->Cards().size(), 11u) << "the handler's other effects stay applied";
@@ -211,7 +212,7 @@ TEST_F(GameManagerTest, PassDuringDealingFinishedTakesEffectAfterTheSort)
     game->CheckGameReady();
     game->OnDeckReady();
     game->OnDealingCompleted();
-    game->PlayerPassed(0, json::array({ 1 }), HandOfTen(), -1);
+    game->PlayerPassed({ .Passer = 0, .Passable = { 1 }, .Hand = Ids(HandOfTen()) });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Invalid action Pass at state: DealingFinished"));
     EXPECT_EQ(game->State(), GameState::DealingFinished);
     Run(0.3);
@@ -233,17 +234,19 @@ TEST_F(GameManagerTest, Queries)
     EXPECT_EQ(game->ComputedPointGapMultiplier(), 3);
     game->CurrentPointGapModifier.reset();
     EXPECT_EQ(game->ComputedPointGapMultiplier(), 1);
-    EXPECT_EQ(game->FindDeadwoodSum(json::array({ 0, 12, 22 })), 1 + 10 + 10);
+    EXPECT_EQ(game->FindDeadwoodSum({ 0, 12, 22 }), 1 + 10 + 10);
 }
 
 TEST_F(GameManagerTest, LeavePenaltyFollowsTheLeaveMultiplier)
 {
     game->GameCost = 500;
     EXPECT_EQ(game->LeavePenalty(), 500) << "without a modifier";
-    game->InitPointGapModifiers(json::parse(R"([{"id": 1, "max": 2}, {"id": 2, "max": 2, "leave": 3}])"));
-    game->WhenGameStarted(2, 40, 0, HandOfTen(), 1, 20, 31);
+    game->InitPointGapModifiers(PointGapModifier::FromJsonArray(json::parse(R"([{"id": 1, "max": 2}, {"id": 2, "max": 2, "leave": 3}])")));
+    game->WhenGameStarted({ .Round = 2, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
+        .PointGapModifierId = 1, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_EQ(game->LeavePenalty(), 500);
-    game->WhenGameStarted(2, 40, 0, HandOfTen(), 2, 20, 31);
+    game->WhenGameStarted({ .Round = 2, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
+        .PointGapModifierId = 2, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_EQ(game->LeavePenalty(), 1000);
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(2), 2);
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(9), 1);
@@ -289,7 +292,7 @@ TEST_F(GameManagerTest, TwoPlayersOnOneSeatIsLoggedAndKeepsTheFirst)
 TEST_F(GameManagerTest, HandCountMismatchIsLoggedAndKept)
 {
     StartHand(2, 0);
-    game->SetHandJArray(json::array({ 1, 2 }));
+    game->SetServerHand({ 1, 2 });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Invalid hand count!, Cards.Count = 10, _handJArray.Length = 2"));
     EXPECT_EQ(game->CardsInHand(), 2);
 }
@@ -299,7 +302,7 @@ TEST_F(GameManagerTest, OpponentsDiscardTakeRemovesOnlyTheReportedTopCard)
     StartHand(2, 1);
     int removed = 0;
     _subscriptions += GameManager::OnCardRemovedFromDiscard.Subscribe([&] { ++removed; });
-    game->PlayerTakeDiscard(33, 1, HandOfTen());
+    game->PlayerTakeDiscard({ .Card = 33, .Pos = 1, .Hand = Ids(HandOfTen()) });
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 40 })) << "33 is not the top card";
     EXPECT_EQ(removed, 1);
 }
@@ -312,7 +315,7 @@ TEST_F(GameManagerTest, MyTakeAddsTheCardToTheHandModel)
     game->OnTakenFromDiscard(nullptr, 40);
     EXPECT_TRUE(game->WaitingTakeResponse);
     EXPECT_EQ(SentCount("g_4"), 1u);
-    game->PlayerTakeDiscard(40, 0, json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 40 }));
+    game->PlayerTakeDiscard({ .Card = 40, .Pos = 0, .Hand = { 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 40 } });
     EXPECT_FALSE(game->WaitingTakeResponse);
     EXPECT_EQ(taken, 40);
     EXPECT_TRUE(game->Discard().empty());
@@ -328,7 +331,7 @@ TEST_F(GameManagerTest, StockExhaustedEndsTheHandWithAVoidResult)
     _subscriptions += GameManager::OnGameFinished.Subscribe([&](const std::shared_ptr<EndingResponse>& r) { finished = r; });
     game->ChangeState(GameState::EnemyThrow);
     states.clear();
-    game->PlayerThrown(7, -1, 1, 0, 0, json::array(), true, std::nullopt);
+    game->PlayerThrown({ .Card = 7, .Pos = 1, .NextPos = 0, .StockCount = 0, .Ended = true });
     EXPECT_EQ(states, (std::vector<GameState> { GameState::EnemyThrowing, GameState::NoCardsLeft }));
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->EndType, GameEndType::NoCardsLeft);
@@ -372,7 +375,8 @@ TEST_F(GameManagerTest, NewHandCancelsTheRevealAndTheNextResultDisposesTheSource
     game->Finish(Ending(GameEndType::Player, false));
     const auto token = game->EndingAnimationCancellationToken();
     auto first = game->LastEndingResponse;
-    game->WhenGameStarted(3, 40, 0, HandOfTen(), 3, 20, 31);
+    game->WhenGameStarted({ .Round = 3, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
+        .PointGapModifierId = 3, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_TRUE(game->WasEndingAnimationCancellationRequested());
     EXPECT_TRUE(Console().ContainsText("Cancelled token successfully."));
@@ -394,7 +398,7 @@ TEST_F(GameManagerTest, FinishedTableSyncRestoresTheKeptResult)
     const int32_t tablesBefore = UserManager::Instance()->TablesPlayed();
     TableData table = ActiveTable(0);
     table.IsActive = false;
-    game->SyncTable(table, std::nullopt, 0);
+    game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::PostGameAfterSync);
     EXPECT_EQ(synced, kept);
     ASSERT_TRUE(game->Winner);
@@ -411,7 +415,7 @@ TEST_F(GameManagerTest, FinishedHandSyncMovesBetweenRounds)
     game->GameRestoredAtAuthorize(false, Ending(GameEndType::Player, false));
     TableData table = ActiveTable(0);
     table.IsActive = false;
-    game->SyncTable(table, std::nullopt, 0);
+    game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::BetweenRounds);
     EXPECT_EQ(game->CurrentRound, 3);
 }
@@ -421,7 +425,7 @@ TEST_F(GameManagerTest, FinishedTableSyncWithoutAResultKeepsTheState)
     game->SetState(GameState::PostGame);
     TableData table = ActiveTable(0);
     table.IsActive = false;
-    game->SyncTable(table, std::nullopt, 0);
+    game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::PostGame);
     EXPECT_EQ(game->TableId, 77);
     EXPECT_EQ(game->Players.size(), 2u);
@@ -452,12 +456,12 @@ TEST_F(GameManagerTest, ExtraTimeForASeat)
         EXPECT_TRUE(player.Self());
         granted = ms;
     });
-    game->ExtraTime({ { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
+    game->ExtraTime({ .PlayerId = MeId, .Milliseconds = 10000, .Pos = 0 });
     EXPECT_EQ(granted, 10000);
     EXPECT_TRUE(timer->InExtraTime());
     granted = 0;
     game->Players.erase(1);
-    game->ExtraTime({ { "pl_id", BotId }, { "extra_time", 5000 }, { "pos", 1 } });
+    game->ExtraTime({ .PlayerId = BotId, .Milliseconds = 5000, .Pos = 1 });
     EXPECT_EQ(granted, 0) << "an empty seat is ignored";
 }
 
@@ -474,7 +478,8 @@ TEST_F(GameManagerTest, FirstRoundResetsScoresAndRecordsTheOpponent)
 TEST_F(GameManagerTest, MissingModifierIsLoggedAndThePreviousKept)
 {
     StartHand(2, 0);
-    game->WhenGameStarted(3, 40, 0, HandOfTen(), 99, 20, 31);
+    game->WhenGameStarted({ .Round = 3, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
+        .PointGapModifierId = 99, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Point gap modifier id exception, pointGapModifierID = 99"));
     ASSERT_TRUE(game->CurrentPointGapModifier);
     EXPECT_EQ(game->CurrentPointGapModifier->Id, ModifierId);

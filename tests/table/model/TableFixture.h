@@ -6,6 +6,7 @@
 #include "net/NetworkManager.h"
 #include "net/AccountSession.h"
 #include "net/UserActionDispatcher.h"
+#include "support/CardIdsJson.h"
 #include "support/EngineFixture.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -40,8 +41,9 @@ public:
         dispatcher = systems->AddComponent<ActionDispatcher>();
         game = GameManager::Instance();
         game->SetTurnController(timer);
-        game->InitPointGapModifiers(json::parse(R"([{"id": 3, "max": 4, "leave": 3, "ranges": [0, 20, 40], "multipliers": [1, 2, 3]},
-                                                     {"id": 1, "max": 2, "ranges": [0], "multipliers": [1]}])"));
+        game->InitPointGapModifiers(PointGapModifier::FromJsonArray(json::parse(R"([
+            {"id": 3, "max": 4, "leave": 3, "ranges": [0, 20, 40], "multipliers": [1, 2, 3]},
+            {"id": 1, "max": 2, "ranges": [0], "multipliers": [1]}])")));
         _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) { states.push_back(state); });
     }
 

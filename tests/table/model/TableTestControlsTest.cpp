@@ -43,7 +43,7 @@ TEST_F(TableTestControlsTest, FollowsTheTableState)
     EXPECT_TRUE(takeOpen->Interactable());
     EXPECT_FALSE(enemyThrow->Interactable());
     EXPECT_TRUE(reset->Interactable());
-    game->PlayerTakeStack(-1, 30, 1, HandOfTen());
+    game->PlayerTakeStack({ .StockCount = 30, .Pos = 1, .Hand = Ids(HandOfTen()) });
     EXPECT_TRUE(enemyThrow->Interactable());
     EXPECT_FALSE(pass->Interactable());
 }

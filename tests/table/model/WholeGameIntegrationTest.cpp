@@ -354,7 +354,7 @@ TEST_P(ReconnectTest, DroppedConnectionMidHandResyncsAndPlaysOn)
     EXPECT_EQ(clientHand, serverHand);
     EXPECT_EQ(game->Discard(), table.DiscardPile());
     EXPECT_EQ(game->CardsInDeck(), static_cast<int>(table.Stock().size()));
-    EXPECT_EQ(game->NextInStack, table.Stock().back());
+    EXPECT_EQ(game->NextInStack(), table.Stock().back());
     ASSERT_TRUE(PlayUntil([&] { return game->State() == GameState::PostGame; }));
     EXPECT_EQ(game->Me()->Points, table.Points(0));
     EXPECT_EQ(game->Opponent()->Points, table.Points(1));
@@ -505,7 +505,7 @@ protected:
         EXPECT_EQ(game->CardsInHand(), static_cast<int>(serverHand.size()));
         EXPECT_EQ(game->Discard(), table.DiscardPile()) << "discard pile";
         EXPECT_EQ(game->CardsInDeck(), static_cast<int>(table.Stock().size())) << "stock";
-        EXPECT_EQ(game->CurrentPos, table.CurrentPos()) << "turn";
+        EXPECT_EQ(game->CurrentPos(), table.CurrentPos()) << "turn";
         ++comparisons;
     }
 

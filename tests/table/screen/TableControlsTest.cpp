@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/CardIdsJson.h"
 #include "support/UiInput.h"
 #include "table/model/SortingHelper.h"
 #include "table/model/TutorialManager.h"
@@ -34,7 +35,7 @@ protected:
         ten.erase(ten.size() - 1);
         StartHand(2, 0, ten);
         game->ChangeState(GameState::Taking);
-        game->PlayerTakeStack(hand.back().get<int>(), 20, 0, hand);
+        game->PlayerTakeStack({ .Card = hand.back().get<int>(), .StockCount = 20, .Pos = 0, .Hand = Ids(hand) });
         Step();
     }
     json LastClaim()

@@ -49,7 +49,7 @@ TEST_F(TableEffectsTest, TheTurnGlowPopsOncePerSeatAndGoesDarkBetweenHands)
     EXPECT_FLOAT_EQ(engine::Transform::Of(glow->Owner())->LocalScale().x, 2) << "same seat: no second pop";
     game->ChangeState(GameState::BetweenRounds);
     EXPECT_EQ(Alpha(glow), 0) << "dark at once";
-    game->CurrentPos = 1;
+    game->SetCurrentPos(1);
     game->ChangeState(GameState::EnemyTurn);
     EXPECT_EQ(glow->Seat(), 1);
     EXPECT_FLOAT_EQ(engine::Transform::Of(glow->Owner())->Position().y, 3);

@@ -127,7 +127,8 @@ public:
         dispatcher = systems->AddComponent<ActionDispatcher>();
         game = GameManager::Instance();
         game->SetTurnController(timer);
-        game->InitPointGapModifiers(json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])"));
+        game->InitPointGapModifiers(PointGapModifier::FromJsonArray(
+            json::parse(R"([{"id": 1, "max": 3, "leave": 2, "ranges": [0, 50, 100], "multipliers": [1, 2, 3]}])")));
         rig = NavigatorRig::Create();
         for (ViewKey key : { ViewKey::Lobby, ViewKey::InvitePlayers, ViewKey::Shop, ViewKey::Settings, ViewKey::Faq })
             AddStandIn(key, rig.pages);
