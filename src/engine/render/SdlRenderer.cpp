@@ -677,7 +677,10 @@ SdlRenderer::TextLayout SdlRenderer::LayOutText(const UiDrawCommand& command)
         return {};
     Vector2 align = AnchorFractions(command.alignment);
     int wrapAlign = align.x == 0 ? TTF_WRAPPED_ALIGN_LEFT : align.x == 1 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
-    int wrapWidth = command.wrap ? int(std::max(1.0f, command.rect.width)) : 0;
+    // The font comes in whole pixel sizes: the wrap width grows or shrinks with the rounding,
+    // so a scaled canvas breaks its lines where the unscaled one does.
+    const float rounding = command.fontSize > 0 ? float(size) / command.fontSize : 1.0f;
+    int wrapWidth = command.wrap ? int(std::max(1.0f, command.rect.width * rounding)) : 0;
     TextLayout layout { _texts->Get(font, size, command.text, wrapWidth, wrapAlign) };
     float top = FlipY(command.rect.YMax());
     layout.target = { command.rect.x + (command.rect.width - float(layout.text.width)) * align.x,

@@ -222,15 +222,16 @@ WaitingForPlayers* BuildWaitingOverlay(GameObject* root)
     auto* holder = Stretched("WaitingForPlayers", root);
     holder->Owner()->AddComponent<engine::CanvasGroup>();
     Fill(Stretched("Shade", holder->Owner()), P::Shade, true);
-    auto* panel = W::Panel("Panel", holder->Owner(), Centre, { 0, 0 }, { 980, 560 }, P::Plate);
+    // Between the two seats: the opponent's plate above it and the player's below stay clear.
+    auto* panel = W::Panel("Panel", holder->Owner(), Centre, { 0, 20 }, { 980, 460 }, P::Plate);
     auto* waiting = holder->Owner()->AddComponent<WaitingForPlayers>();
-    waiting->textWaitingForOpponent = Label("Text", panel->Owner(), Top, { 0, -80 }, { 900, 80 }, "", 46, P::Brass);
-    auto* versus = W::Panel("Versus", panel->Owner(), Centre, { 0, 10 }, { 320, 320 }, P::Leave);
-    Label("VS", versus->Owner(), Centre, { 0, 0 }, { 320, 320 }, "VS", 150);
+    waiting->textWaitingForOpponent = Label("Text", panel->Owner(), Top, { 0, -60 }, { 900, 80 }, "", 46, P::Brass);
+    auto* versus = W::Panel("Versus", panel->Owner(), Centre, { 0, 10 }, { 220, 220 }, P::Leave);
+    Label("VS", versus->Owner(), Centre, { 0, 0 }, { 220, 220 }, "VS", 110);
     waiting->vsImage = versus;
     waiting->textReadyCount = Label("Count", panel->Owner(), Centre, { 0, 20 }, { 300, 140 }, "", 96, P::Ivory);
-    waiting->buttonReady = ActionButton("Ready", panel->Owner(), Bottom, { 190, 90 }, { 300, 96 }, "READY", P::Ready);
-    waiting->buttonLeave = ActionButton("Leave", panel->Owner(), Bottom, { -190, 90 }, { 300, 96 }, "LEAVE", P::Leave);
+    waiting->buttonReady = ActionButton("Ready", panel->Owner(), Bottom, { 190, 70 }, { 300, 96 }, "READY", P::Ready);
+    waiting->buttonLeave = ActionButton("Leave", panel->Owner(), Bottom, { -190, 70 }, { 300, 96 }, "LEAVE", P::Leave);
     return waiting;
 }
 
