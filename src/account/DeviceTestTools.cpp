@@ -60,7 +60,7 @@ void VibrationTester::WhenEnabled()
 {
     for (const auto& [button, action] : bindings)
         if (button)
-            _listeners += button->OnClick.Subscribe([action] {
+            _listeners += button->OnClick.Subscribe([action = action] {
                 if (IsAdmin())
                     action();
             });
