@@ -270,28 +270,7 @@ void LeagueItemCellView::SetData(const LeagueResultData& result)
 void LeagueDivisionRankingScrollerController::Fill()
 {
     auto* leagues = LeagueManager::Instance();
-    _data = leagues ? leagues->DivisionLeaderboard : std::vector<LeagueRankingData> {};
-    if (scroller) {
-        scroller->SetDelegate(this);
-        scroller->ReloadData(0);
-    }
-}
-
-engine::ListCellView* LeagueDivisionRankingScrollerController::GetCellView(engine::ListScroller& list, int dataIndex, int)
-{
-    const float width = _cellWidth;
-    const float height = _cellSize;
-    auto* cell = dynamic_cast<LeagueItemCellView*>(list.GetCellView(
-        CellIdentifier, [width, height](engine::GameObject* container) { return LeagueItemCellView::Create(container, width, height); }));
-    if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()))
-        cell->SetData(_data[size_t(dataIndex)]);
-    return cell;
-}
-
-void LeagueDivisionRankingScrollerController::OnDestroy()
-{
-    if (scroller)
-        scroller->SetDelegate(nullptr);
+    ShowRows(leagues ? leagues->DivisionLeaderboard : std::vector<LeagueRankingData> {});
 }
 
 // ---------------------------------------------------------------- buddies' ranking
@@ -300,34 +279,14 @@ void LeagueFriendsRankingScrollerController::Fill()
 {
     auto* leagues = LeagueManager::Instance();
     auto* friends = FriendManager::Instance();
-    _data.clear();
+    std::vector<LeagueRankingData> rows;
     if (leagues)
         for (const auto& row : leagues->DivisionLeaderboard)
             if (row.IsMe() || (friends && row.PlId != 0 && friends->IsFriend(row.PlId)))
-                _data.push_back(row);
-    const bool buddies = std::any_of(_data.begin(), _data.end(), [](const LeagueRankingData& row) { return !row.IsMe(); });
+                rows.push_back(row);
+    const bool buddies = std::any_of(rows.begin(), rows.end(), [](const LeagueRankingData& row) { return !row.IsMe(); });
     Helpers::SetActive(textNoFriends, !buddies);
-    if (scroller) {
-        scroller->SetDelegate(this);
-        scroller->ReloadData(0);
-    }
-}
-
-engine::ListCellView* LeagueFriendsRankingScrollerController::GetCellView(engine::ListScroller& list, int dataIndex, int)
-{
-    const float width = _cellWidth;
-    const float height = _cellSize;
-    auto* cell = dynamic_cast<LeagueItemCellView*>(list.GetCellView(
-        CellIdentifier, [width, height](engine::GameObject* container) { return LeagueItemCellView::Create(container, width, height); }));
-    if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()))
-        cell->SetData(_data[size_t(dataIndex)]);
-    return cell;
-}
-
-void LeagueFriendsRankingScrollerController::OnDestroy()
-{
-    if (scroller)
-        scroller->SetDelegate(nullptr);
+    ShowRows(std::move(rows));
 }
 
 // ---------------------------------------------------------------- all divisions
@@ -363,28 +322,7 @@ void LeagueDivisionItemCellView::SetData(const LeagueDivisionData& division)
 void LeagueDivisionScrollerController::Fill()
 {
     auto* leagues = LeagueManager::Instance();
-    _data = leagues ? leagues->LeagueDivisions : std::vector<LeagueDivisionData> {};
-    if (scroller) {
-        scroller->SetDelegate(this);
-        scroller->ReloadData(0);
-    }
-}
-
-engine::ListCellView* LeagueDivisionScrollerController::GetCellView(engine::ListScroller& list, int dataIndex, int)
-{
-    const float width = _cellWidth;
-    const float height = _cellSize;
-    auto* cell = dynamic_cast<LeagueDivisionItemCellView*>(list.GetCellView(
-        CellIdentifier, [width, height](engine::GameObject* container) { return LeagueDivisionItemCellView::Create(container, width, height); }));
-    if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_data.size()))
-        cell->SetData(_data[size_t(dataIndex)]);
-    return cell;
-}
-
-void LeagueDivisionScrollerController::OnDestroy()
-{
-    if (scroller)
-        scroller->SetDelegate(nullptr);
+    ShowRows(leagues ? leagues->LeagueDivisions : std::vector<LeagueDivisionData> {});
 }
 
 // ---------------------------------------------------------------- captions and bars

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -133,21 +134,59 @@ public:
     void SetData(const LeagueResultData& result);
 };
 
+// What every league list shares: its rows, their size, and cells made and filled on demand.
+template <class Cell, class Row>
+class LeagueListRows : public engine::IListScrollerDelegate {
+public:
+    engine::ListScroller* scroller { nullptr };
+    float _cellSize;
+    float _cellWidth { 600 };
+
+    const std::vector<Row>& Shown() const { return _rows; }
+
+    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_rows.size()); }
+    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
+    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int) override
+    {
+        const float width = _cellWidth;
+        const float height = _cellSize;
+        auto* cell = dynamic_cast<Cell*>(
+            list.GetCellView(_identifier, [width, height](engine::GameObject* container) { return Cell::Create(container, width, height); }));
+        if (cell && dataIndex >= 0 && dataIndex < static_cast<int>(_rows.size()))
+            cell->SetData(_rows[size_t(dataIndex)]);
+        return cell;
+    }
+
+protected:
+    LeagueListRows(const char* identifier, float cellSize) : _cellSize(cellSize), _identifier(identifier) { }
+
+    void ShowRows(std::vector<Row> rows)
+    {
+        _rows = std::move(rows);
+        if (scroller) {
+            scroller->SetDelegate(this);
+            scroller->ReloadData(0);
+        }
+    }
+    void ReleaseScroller()
+    {
+        if (scroller)
+            scroller->SetDelegate(nullptr);
+    }
+
+private:
+    const char* _identifier;
+    std::vector<Row> _rows;
+};
+
 // The division leaderboard of the league manager as a recycling list.
-class LeagueDivisionRankingScrollerController final : public IStartable, public engine::IListScrollerDelegate {
+class LeagueDivisionRankingScrollerController final : public IStartable, public LeagueListRows<LeagueItemCellView, LeagueRankingData> {
 public:
     static constexpr const char* CellIdentifier = "LeagueRanking";
 
-    engine::ListScroller* scroller { nullptr };
-    float _cellSize { 64 };
-    float _cellWidth { 600 };
+    LeagueDivisionRankingScrollerController() : LeagueListRows(CellIdentifier, 64) { }
 
     void Fill();
-    const std::vector<LeagueRankingData>& Shown() const { return _data; }
-
-    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_data.size()); }
-    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
-    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int cellIndex) override;
 
 protected:
     void WhenAwake() override {}
@@ -155,36 +194,25 @@ protected:
     void WhenAddedToScene() override { Fill(); }
     void WhenEnabled() override {}
     void WhenDisabled() override {}
-    void OnDestroy() override;
-
-private:
-    std::vector<LeagueRankingData> _data;
+    void OnDestroy() override { ReleaseScroller(); }
 };
 
 // The player and the player's buddies among the division leaderboard, each at the rank
 // the division gives them; a caption says so when no buddy plays in the division.
-class LeagueFriendsRankingScrollerController final : public engine::Component, public engine::IListScrollerDelegate {
+class LeagueFriendsRankingScrollerController final : public engine::Component,
+                                                     public LeagueListRows<LeagueItemCellView, LeagueRankingData> {
 public:
     static constexpr const char* CellIdentifier = "LeagueFriendRanking";
 
-    engine::ListScroller* scroller { nullptr };
     engine::GameObject* textNoFriends { nullptr };
-    float _cellSize { 64 };
-    float _cellWidth { 600 };
+
+    LeagueFriendsRankingScrollerController() : LeagueListRows(CellIdentifier, 64) { }
 
     void Fill();
-    const std::vector<LeagueRankingData>& Shown() const { return _data; }
-
-    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_data.size()); }
-    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
-    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int cellIndex) override;
 
 protected:
     void OnEnable() override { Fill(); }
-    void OnDestroy() override;
-
-private:
-    std::vector<LeagueRankingData> _data;
+    void OnDestroy() override { ReleaseScroller(); }
 };
 
 // One division of the ladder: its badge, its name and the keys it pays.
@@ -200,20 +228,13 @@ public:
 };
 
 // Every division of the ladder, in the server's order, as a recycling list.
-class LeagueDivisionScrollerController final : public IStartable, public engine::IListScrollerDelegate {
+class LeagueDivisionScrollerController final : public IStartable, public LeagueListRows<LeagueDivisionItemCellView, LeagueDivisionData> {
 public:
     static constexpr const char* CellIdentifier = "LeagueDivision";
 
-    engine::ListScroller* scroller { nullptr };
-    float _cellSize { 96 };
-    float _cellWidth { 600 };
+    LeagueDivisionScrollerController() : LeagueListRows(CellIdentifier, 96) { }
 
     void Fill();
-    const std::vector<LeagueDivisionData>& Shown() const { return _data; }
-
-    int GetNumberOfCells(engine::ListScroller&) override { return static_cast<int>(_data.size()); }
-    float GetCellViewSize(engine::ListScroller&, int) override { return _cellSize; }
-    engine::ListCellView* GetCellView(engine::ListScroller& list, int dataIndex, int cellIndex) override;
 
 protected:
     void WhenAwake() override {}
@@ -221,10 +242,7 @@ protected:
     void WhenAddedToScene() override { Fill(); }
     void WhenEnabled() override {}
     void WhenDisabled() override {}
-    void OnDestroy() override;
-
-private:
-    std::vector<LeagueDivisionData> _data;
+    void OnDestroy() override { ReleaseScroller(); }
 };
 
 // "Top {0} players promote to {1}", or at the top division who demotes.
