@@ -11,7 +11,7 @@ namespace {
 
 void AppendCodeUnit(std::string& out, uint32_t unit)
 {
-    char buffer[8];
+    char buffer[12]; // a backslash, "u" and up to eight hex digits, whatever the unit
     std::snprintf(buffer, sizeof buffer, "\\u%04X", unit);
     out += buffer;
 }
