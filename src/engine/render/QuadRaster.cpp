@@ -1,5 +1,7 @@
 #include "engine/render/QuadRaster.h"
 
+#include "engine/render/PixelBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -26,42 +28,9 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w)
     return rb | ag;
 }
 
-// Every channel times f of 256.
-inline uint32_t Scale(uint32_t c, uint32_t f)
-{
-    return ((((c & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu) | ((((c >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u);
-}
-
-// A premultiplied pixel over the surface's pixel.
-inline void Over(uint32_t src, uint32_t& dst)
-{
-    uint32_t alpha = src >> 24;
-    if (alpha == 255)
-        dst = src;
-    else if (alpha != 0)
-        dst = src + Scale(dst, 256 - (alpha + (alpha >> 7)));
-}
-
-// A tint as factors of 256 for the premultiplied channels: alpha, red, green, blue.
-struct Tint {
-    explicit Tint(const std::array<uint8_t, 4>& rgba)
-        : plain(rgba == std::array<uint8_t, 4> { 255, 255, 255, 255 })
-        , alpha(rgba[3] + (rgba[3] >> 7))
-        , red(rgba[0] * alpha / 255)
-        , green(rgba[1] * alpha / 255)
-        , blue(rgba[2] * alpha / 255)
-    {
-    }
-    uint32_t Apply(uint32_t c) const
-    {
-        if (plain)
-            return c;
-        return ((c >> 24) * alpha) >> 8 << 24 | (((c >> 16) & 255) * red) >> 8 << 16 | (((c >> 8) & 255) * green) >> 8 << 8
-            | ((c & 255) * blue) >> 8;
-    }
-    bool plain;
-    uint32_t alpha, red, green, blue;
-};
+using blend::Over;
+using blend::Scale;
+using blend::Tint;
 
 uint32_t ClampedAt(const RasterImage::Level& level, int x, int y)
 {
@@ -218,8 +187,8 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
     // The source column of surface column x.
     auto column = [&](int x) { return flipX ? left + picture.width - 1 - x : x - left; };
     auto blend = [&](uint32_t* row, const uint32_t* source, int from, int to) {
-        for (int x = from; x < to; ++x)
-            Over(tint.Apply(source[column(x)]), row[x]);
+        if (from < to)
+            blend::OverRow(row + from, source + (flipX ? column(to - 1) : column(from)), to - from, tint, flipX);
     };
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
@@ -346,9 +315,7 @@ void DrawSolid(const RasterTarget& target, uint32_t colour, const RasterQuad& qu
         Span span;
         if (!RowSpan(target, map, y, 0, 0, span))
             continue;
-        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
-        for (int x = span.begin; x <= span.end; ++x)
-            Over(colour, row[x]);
+        blend::OverSolid(target.pixels + size_t(y) * size_t(target.pitch) + span.begin, colour, span.end - span.begin + 1);
     }
 }
 
@@ -593,6 +560,16 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
     }
     float texelsPerPixel = std::max(quad.uv.width * float(image.Width()) / acrossLength, quad.uv.height * float(image.Height()) / upLength);
     DrawFiltered(target, image.LevelFor(texelsPerPixel), quad, det, tint);
+}
+
+void FillRasterRect(const RasterTarget& target, int x0, int y0, int x1, int y1, const std::array<uint8_t, 4>& rgba)
+{
+    x0 = std::max(x0, target.clipX0), x1 = std::min(x1, target.clipX1);
+    y0 = std::max(y0, target.clipY0), y1 = std::min(y1, target.clipY1);
+    if (rgba[3] == 0)
+        return;
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        blend::FillRow(target.pixels + ptrdiff_t(y - target.originY) * target.pitch + (x0 - target.originX), x1 - x0, rgba);
 }
 
 }

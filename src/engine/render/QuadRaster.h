@@ -143,4 +143,8 @@ struct RasterQuad {
 
 void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame);
 
+// The surface pixels from (x0, y0) up to (x1, y1), cut to the clip, under a straight
+// colour (r, g, b, a) blended as SDL's software renderer blends a filled rectangle.
+void FillRasterRect(const RasterTarget& target, int x0, int y0, int x1, int y1, const std::array<uint8_t, 4>& rgba);
+
 }

@@ -412,6 +412,14 @@ bool SdlRenderer::SetClip(const Rect& clip)
     return true;
 }
 
+RasterTarget SdlRenderer::RasterTargetNow()
+{
+    // What SDL has queued lies underneath.
+    SDL_RenderFlush(_renderer);
+    return { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w, _clip.y + _clip.h, _view.x,
+        _view.y, _view.x + _view.w, _view.y + _view.h };
+}
+
 SdlRenderer::Quad SdlRenderer::QuadOf(const UiDrawCommand& command) const
 {
     Quad quad;
@@ -507,11 +515,7 @@ void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad&
         SDL_FPoint origin = quad.At(part.XMin(), part.YMin()), across = quad.At(part.XMax(), part.YMin()), up = quad.At(part.XMin(), part.YMax());
         RasterQuad piece { { origin.x, origin.y }, { across.x - origin.x, across.y - origin.y }, { up.x - origin.x, up.y - origin.y }, uv,
             { color.r, color.g, color.b, color.a }, whole };
-        // What SDL has queued lies underneath.
-        SDL_RenderFlush(_renderer);
-        DrawRasterQuad(RasterTarget { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w,
-                           _clip.y + _clip.h, _view.x, _view.y, _view.x + _view.w, _view.y + _view.h },
-            *raster, piece, _textures->Frame());
+        DrawRasterQuad(RasterTargetNow(), *raster, piece, _textures->Frame());
         return;
     }
     SDL_Texture* texture = picture ? picture->texture : nullptr;
@@ -521,8 +525,10 @@ void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad&
         SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
         SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
         if (!texture) {
-            SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(_renderer, &target);
+            // Cut to whole pixels as SDL cuts a filled rectangle.
+            int x = int(target.x), y = int(target.y);
+            FillRasterRect(RasterTargetNow(), x, y, x + std::max(int(target.w), 1), y + std::max(int(target.h), 1),
+                { color.r, color.g, color.b, color.a });
             return;
         }
         int width = 0, height = 0;

@@ -22,6 +22,7 @@ namespace engine {
 class TextCache;
 class TextureCache;
 struct CachedPicture;
+struct RasterTarget;
 
 // Rasterises a frame's draw list (the world, then the canvases) with SDL's software
 // renderer into an offscreen surface of the list's size, which can be written as PNG or
@@ -88,6 +89,8 @@ private:
     bool SetClip(const Rect& clip);
     TTF_Font* Font(int pixelSize);
     Quad QuadOf(const UiDrawCommand& command) const;
+    // The surface for the renderer's own rasteriser, inside the current clip.
+    RasterTarget RasterTargetNow();
     // Canvas y grows upwards, the surface's downwards.
     float FlipY(float y) const { return float(_height) - y; }
 

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -44,6 +46,48 @@ TEST(SdlRenderer, FillsBlendsAndFlipsToScreenRows)
     Color lowerLeft = PixelAt(surface, 25, 75);
     EXPECT_NEAR(lowerLeft.r, 0.5, 0.02);
     EXPECT_NEAR(lowerLeft.b, 0.5, 0.02);
+}
+
+// Flat rectangles are filled by the renderer itself: pixel for pixel as SDL's own fill,
+// at fractional and off-surface places and every kind of alpha.
+TEST(SdlRenderer, FlatRectanglesBlendExactlyAsSdlFillsThem)
+{
+    constexpr int Size = 100;
+    const std::pair<Rect, Color> rects[] = {
+        { { 10.4f, 20.7f, 60.5f, 30.2f }, { 0.9f, 0.2f, 0.1f, 1 } },
+        { { -5.5f, 40.2f, 50.9f, 70.6f }, { 0.1f, 0.5f, 0.9f, 0.5f } },
+        { { 30.6f, -3.3f, 80.2f, 45.8f }, { 1, 1, 1, 1 / 255.0f } },
+        { { 55.1f, 10.9f, 0.4f, 80.3f }, { 0.3f, 0.8f, 0.2f, 0.7f } },
+        { { 20.2f, 15.5f, 70.3f, 0.6f }, { 0.6f, 0.1f, 0.7f, 254 / 255.0f } },
+        { { 5.8f, 60.1f, 90.4f, 25.7f }, { 0.05f, 0.95f, 0.45f, 0.3f } },
+    };
+    UiDrawList list { Size, Size, {}, { 0.2f, 0.3f, 0.4f, 1 } };
+    for (const auto& [rect, color] : rects)
+        list.commands.push_back(Flat(rect, color));
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Draw(list));
+
+    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(reference);
+    ASSERT_NE(sdl, nullptr);
+    SDL_FillRect(reference, nullptr, SDL_MapRGBA(reference->format, 51, 77, 102, 255));
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    auto byte = [](float c) { return Uint8(std::lround(c * 255)); };
+    for (const auto& [rect, color] : rects) {
+        SDL_FRect target { rect.x, float(Size) - rect.YMax(), rect.width, rect.height };
+        SDL_SetRenderDrawColor(sdl, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+        SDL_RenderFillRectF(sdl, &target);
+    }
+    SDL_RenderPresent(sdl);
+    int differing = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            auto at = [&](SDL_Surface* surface) { return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]; };
+            differing += at(renderer.Surface()) != at(reference);
+        }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(reference);
 }
 
 TEST(SdlRenderer, HorizontalFillDrawsOnlyItsShare)
