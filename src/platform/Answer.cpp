@@ -1,36 +1,29 @@
 #include "platform/Answer.h"
 
-#include "engine/MainThread.h"
-#include "engine/Time.h"
-
-#include <memory>
+#include "engine/Delay.h"
+#include "engine/Task.h"
 
 namespace platform {
 
 namespace {
 
-void PostWhenDue(double dueRealTime, std::shared_ptr<std::function<void()>> callback)
+// Waits on the engine's scheduler, which holds the answer until it is due and drops it
+// when the engine is reset, so an answer never reaches a later run.
+engine::Task<> AnswerWhenDue(double delaySeconds, std::function<void()> callback)
 {
-    engine::MainThread::Post([dueRealTime, callback] {
-        if (engine::Time::RealTime() + 1e-9 < dueRealTime) {
-            PostWhenDue(dueRealTime, callback);
-            return;
-        }
-        (*callback)();
-    });
+    if (delaySeconds > 0)
+        co_await engine::DelayRealtime(delaySeconds);
+    else
+        co_await engine::NextFrame();
+    callback();
 }
 
 }
 
 void Answer(double delaySeconds, std::function<void()> callback)
 {
-    double due = engine::Time::RealTime() + (delaySeconds > 0 ? delaySeconds : 0);
-    PostWhenDue(due, std::make_shared<std::function<void()>>(std::move(callback)));
+    engine::FireAndForget(AnswerWhenDue(delaySeconds, std::move(callback)), "Platform answer");
 }
-
-}
-
-namespace platform {
 
 void Answer(double delaySeconds, std::weak_ptr<void> guard, std::function<void()> callback)
 {

@@ -1,6 +1,7 @@
+#include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/MainThread.h"
 #include "engine/Time.h"
+#include "platform/Answer.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
@@ -12,16 +13,9 @@ namespace {
 
 class LocalServicesTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine::Time::Reset();
-        engine::MainThread::Drain();
-    }
-    void Frame(double seconds = 0.1)
-    {
-        engine::Time::Advance(seconds);
-        engine::MainThread::Drain();
-    }
+    void SetUp() override { engine::Application::ResetForTests(); }
+    void TearDown() override { engine::Application::ResetForTests(); }
+    void Frame(double seconds = 0.1) { engine::Application::Step(seconds); }
 };
 
 TEST_F(LocalServicesTest, SocialAnswersComeOnALaterFrameAfterTheScriptedDelay)
@@ -165,6 +159,21 @@ TEST(DeviceInfo, IdentifierIsKeptInThePreferenceStoreAndMalformedOnesReplaced)
 }
 
 namespace {
+
+// Answers wait on the engine's scheduler: one still due when the engine is reset (a run
+// of the client ends) is dropped, never delivered into the next run.
+TEST_F(LocalServicesTest, AnAnswerStillDueWhenTheEngineResetsIsDropped)
+{
+    int answered = 0;
+    platform::Answer(1.0, [&] { ++answered; });
+    platform::Answer(0, [&] { ++answered; });
+    Frame(0.5);
+    EXPECT_EQ(answered, 1) << "the answer without delay comes on the next frame";
+    engine::Application::ResetForTests();
+    Frame(1.0);
+    Frame(1.0);
+    EXPECT_EQ(answered, 1);
+}
 
 struct UrlCase {
     const char* url;
