@@ -2,7 +2,6 @@
 
 #include "account/UserManager.h"
 #include "engine/Debug.h"
-#include "engine/MainThread.h"
 #include "engine/Delay.h"
 #include "engine/Time.h"
 #include "net/NetworkManager.h"
@@ -15,6 +14,17 @@
 namespace qb {
 
 using engine::Debug;
+
+namespace {
+
+// Runs the call on the next frame, behind the outside services' answers already due then.
+engine::Task<> CallNextFrame(std::function<void()> call)
+{
+    co_await engine::NextFrame();
+    call();
+}
+
+}
 
 template <typename F> auto LoginManager::Guarded(F callback)
 {
@@ -187,11 +197,11 @@ void LoginManager::InitCallback()
 
 void LoginManager::CallRetrieveAndroidStatus()
 {
-    engine::MainThread::Post(Guarded([this] {
+    engine::FireAndForget(CallNextFrame(Guarded([this] {
         Debug::Log("RetrieveAndroid call");
         platform::SocialNetwork::Current().RetrieveLoginStatus(
             Guarded([this](const platform::SocialLoginStatus& status) { AndroidLoginStatusCallback(status); }));
-    }));
+    })), "RetrieveAndroid");
 }
 
 void LoginManager::AndroidLoginStatusCallback(const platform::SocialLoginStatus& status)
