@@ -34,7 +34,7 @@ void Deadwood::SetGlows(engine::GameObject* knock, engine::GameObject* gin)
 void Deadwood::Awake()
 {
     _subscriptions += GameManager::OnGameFinished.Subscribe([this](const GameManager::EndingRef&) { Hide(); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) {
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) {
         auto* game = GameManager::Instance();
         if (game && game->IsGameRunning)
             Show();

@@ -37,7 +37,7 @@ void DeadwoodBottom::WhenEnabled()
 {
     _subscriptions += GameManager::OnGameFinished.Subscribe([this](const GameManager::EndingRef&) { Hide(true); });
     _subscriptions += GameManager::OnGameReset.Subscribe([this] { Hide(false); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) {
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) {
         auto* game = GameManager::Instance();
         if (game && game->IsGameRunning)
             Show();

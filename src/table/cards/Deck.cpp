@@ -66,8 +66,7 @@ void Deck::OnEnable()
     _subscriptions += GameManager::OnPlayerActed.Subscribe(
         [this](GameAction action, bool isEnemy, std::optional<int32_t>) { OnPlayerActed(action, isEnemy); });
     _subscriptions += GameManager::OnCardRemovedFromDeck.Subscribe([this] { RemoveFromTop(); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe(
-        [this](const nlohmann::json&, const nlohmann::json&, int32_t stackSize) { Sync(stackSize); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards& synced) { Sync(synced.StockCount); });
     _subscriptions += GameManager::OnGameFinished.Subscribe([this](const GameManager::EndingRef&) { Clear(); });
     _subscriptions += FinishingThrowAnimation::OnTextAnimationCompleted.Subscribe([this] { Clear(); });
     _subscriptions += GameManager::OnGameReset.Subscribe([this] { Clear(); });

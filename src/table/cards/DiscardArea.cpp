@@ -41,17 +41,6 @@ bool TakeAllowed()
     return game && game->State() == GameState::MyTurn && game->CanTakeFromDiscard();
 }
 
-std::vector<int> CardIds(const nlohmann::json& array)
-{
-    std::vector<int> ids;
-    if (!array.is_array())
-        return ids;
-    for (const auto& element : array)
-        if (element.is_number_integer())
-            ids.push_back(element.get<int>());
-    return ids;
-}
-
 float Uniform(float low, float high)
 {
     static std::mt19937 random { std::random_device {}() };
@@ -92,8 +81,7 @@ void DiscardArea::SubscribeToTheTable()
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
     _subscriptions += GameManager::OnPlayerActed.Subscribe(
         [this](GameAction action, bool isEnemy, std::optional<int32_t> cardId) { OnPlayerActed(action, isEnemy, cardId); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe(
-        [this](const nlohmann::json&, const nlohmann::json& discard, int32_t) { Sync(discard); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards& synced) { Sync(synced.Discard); });
     _subscriptions += Hand::OnDealingCompleted.Subscribe([this] {
         engine::Routines::Stop(_openingRoutine);
         _openingRoutine = engine::Routines::Start(
@@ -457,9 +445,8 @@ void DiscardArea::DistributeCards(Card* endingCard)
 
 // ---------------------------------------------------------------- table sync
 
-void DiscardArea::Sync(const nlohmann::json& discard)
+void DiscardArea::Sync(const std::vector<int32_t>& ids)
 {
-    const std::vector<int> ids = CardIds(discard);
     if (!IsInvalid(ids)) {
         engine::Debug::Log("Discard is valid, please continue!");
         return;

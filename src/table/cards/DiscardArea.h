@@ -11,8 +11,6 @@
 #include "table/model/GameAction.h"
 #include "table/model/GameState.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,7 +86,7 @@ private:
     engine::Task<> OpenFirstCard(engine::CancellationToken token);
     Card* AddOpenedCard(const CardData& data);
     engine::Task<> MoveOpenedCard(Card* card);
-    void Sync(const nlohmann::json& discard);
+    void Sync(const std::vector<int32_t>& discard);
     bool IsInvalid(const std::vector<int>& ids) const;
     bool Holds(const Card* card) const;
     void UpdateTakeStatus();

@@ -85,8 +85,7 @@ void Hand::OnEnable()
         engine::Routines::Stop(_endingRoutine);
         _endingRoutine = engine::Routines::Start(OnGameFinished(response), "Hand.OnGameFinished");
     });
-    _subscriptions += GameManager::OnTableSynced.Subscribe(
-        [this](const nlohmann::json& hand, const nlohmann::json&, int32_t) { OnTableSynced(hand); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards& synced) { OnTableSynced(synced.Hand); });
     _subscriptions += SortingHelper::SortFinished.Subscribe(
         [this](const std::vector<SortedGroup>& groups, const std::vector<CardData>& deadwood) { OnSortFinished(groups, deadwood); });
     _subscriptions += SortingHelper::FindGroupsFinished.Subscribe(

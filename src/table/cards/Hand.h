@@ -14,8 +14,6 @@
 #include "table/model/GameState.h"
 #include "table/model/SortedGroup.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,8 +129,8 @@ private:
     void DealCards();
     engine::Task<> DealRoutine(engine::CancellationToken token);
     engine::Task<> DealNewCard(CardData data, int total);
-    void OnTableSynced(const nlohmann::json& hand);
-    void Sync(const nlohmann::json& hand);
+    void OnTableSynced(const std::vector<int32_t>& hand);
+    void Sync(const std::vector<int32_t>& hand);
     bool IsInvalid(const std::vector<int>& ids) const;
     void AddNewCard(engine::Vector3 startPosition, const CardData& data, bool faceDown);
     engine::Task<> OnGameFinished(EndingRef response);

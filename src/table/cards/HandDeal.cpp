@@ -29,17 +29,6 @@ void PlaySound(SoundKey key)
         sound->PlaySound(key, 1);
 }
 
-std::vector<int> CardIds(const nlohmann::json& array)
-{
-    std::vector<int> ids;
-    if (!array.is_array())
-        return ids;
-    for (const auto& element : array)
-        if (element.is_number_integer())
-            ids.push_back(element.get<int>());
-    return ids;
-}
-
 }
 
 // ---------------------------------------------------------------- deal
@@ -113,16 +102,15 @@ engine::Task<> Hand::DealNewCard(CardData data, int total)
 
 // ---------------------------------------------------------------- table sync
 
-void Hand::OnTableSynced(const nlohmann::json& hand)
+void Hand::OnTableSynced(const std::vector<int32_t>& hand)
 {
     _takingCard.Reset();
     Sync(hand);
     Sort();
 }
 
-void Hand::Sync(const nlohmann::json& hand)
+void Hand::Sync(const std::vector<int32_t>& ids)
 {
-    const std::vector<int> ids = CardIds(hand);
     if (!IsInvalid(ids)) {
         engine::Debug::Log("Hand is valid, please continue!");
         return;

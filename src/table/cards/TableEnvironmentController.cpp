@@ -9,7 +9,7 @@ namespace qb {
 void TableEnvironmentController::WhenEnabled()
 {
     _subscriptions += TableSaloonSeam->WhenSaloonJoined([this] { Refresh(); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { Refresh(); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) { Refresh(); });
 }
 
 void TableEnvironmentController::Refresh()

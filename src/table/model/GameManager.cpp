@@ -25,7 +25,7 @@ void GameManager::Awake()
     _subscriptions += ActionDispatcher::WhenPlayerPassed.Subscribe(
         [this](int32_t pos, const SeatList& passable) { WhenPlayerPassed(pos, passable); });
     _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe(
-        [this](const std::vector<Player>& players, bool updateScores) { WhenPlayersUpdated(players, updateScores); });
+        [this](const std::vector<Player>& players, bool updateScores) { UpdatePlayers(players, updateScores); });
     _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
     _subscriptions += TutorialManager::OnTutorialStepStarted.Subscribe([this](int32_t step) { OnTutorialStepStarted(step); });
     _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { OnTutorialFinished(); });
@@ -710,7 +710,7 @@ void GameManager::SyncTable(const TableSync& sync)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
         ChangeState(next);
         CheckTable("a sync");
-        OnTableSynced.Raise(json(_table.ServerHand), table.Discard ? json(*table.Discard) : json::array(), table.StackSize);
+        OnTableSynced.Raise({ .Hand = _table.ServerHand, .Discard = table.Discard.value_or(std::vector<int32_t> {}), .StockCount = table.StackSize });
         return;
     }
 

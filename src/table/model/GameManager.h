@@ -34,6 +34,14 @@ class Deck;
 class DiscardArea;
 class Hand;
 
+// The cards a resync left at the table: the player's hand and the discard pile as the
+// server sent them, and the stock's count.
+struct SyncedCards {
+    CardIdList Hand {};
+    std::vector<int32_t> Discard {};
+    int32_t StockCount { 0 };
+};
+
 // The client's model of the one two-seat table the player sits at: the seats, the
 // player's hand as the server last confirmed it, the discard pile, the stock count,
 // whose turn it is, and the table's state machine. The server decides everything;
@@ -63,7 +71,7 @@ public:
     static inline engine::Event<> DeckUpdated;
     static inline engine::Event<const EndingRef&> OnGameFinished;
     static inline engine::Event<const Player&, int64_t> OnPlayerExtraTime;
-    static inline engine::Event<const nlohmann::json&, const nlohmann::json&, int32_t> OnTableSynced;
+    static inline engine::Event<const SyncedCards&> OnTableSynced;
     static inline engine::Event<const EndingRef&> OnGameFinishedAfterSync;
     static inline engine::Event<int32_t, int32_t, const EndingRef&> OnGameFinishedDueLeave;
     static inline engine::Event<int32_t> OnPlayerLeft;
@@ -144,7 +152,6 @@ public:
 
     // ---- Seats
     void UpdatePlayers(const std::vector<Player>& players, bool updateScores);
-    void WhenPlayersUpdated(const std::vector<Player>& players, bool updateScores) { UpdatePlayers(players, updateScores); }
     void ValidatePositions();
     void RemoveMeFromPlayers();
     PlayerRef FindPlayer(int32_t playerId) const;
@@ -184,7 +191,6 @@ public:
     void FindGroups(const std::vector<CardData>& cards, bool updateDeadwood);
     void LogHand() const;
     void OnTimerCompleted();
-    void WhenPlayerIdle(int32_t, int32_t, int32_t, int32_t, bool) { }
 
     // ---- Hand end and resynchronisation
     void NoCardsLeft();

@@ -71,7 +71,7 @@ void AvatarChipPointAnimator::WhenStarted()
 void AvatarChipPointAnimator::WhenEnabled()
 {
     _subscriptions += GameManager::OnRoundStarted.Subscribe([this](int64_t cost, bool firstRound) { OnRoundStarted(cost, firstRound); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { OnTableSynced(); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) { OnTableSynced(); });
     _subscriptions += WhenPostGameAnimationComplete.Subscribe([this] { Reset(); });
 }
 

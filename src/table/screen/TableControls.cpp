@@ -211,7 +211,7 @@ std::optional<EndingRequestData> TableControls::FormKnockGinData(SortingResult r
 void SortButton::WhenAwake()
 {
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) { OnStateChanged(state); });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { OnTableSynced(); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) { OnTableSynced(); });
     _subscriptions += TableView::OnTableViewAdded.Subscribe([this] { _inTableView = true; });
     _subscriptions += TableView::OnTableViewRemoved.Subscribe([this] { _inTableView = false; });
 }

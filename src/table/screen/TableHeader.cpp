@@ -25,7 +25,7 @@ void TableHeader::WhenEnabled()
             if (pointGapPopup)
                 pointGapPopup->Show();
         });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { FillSettings(); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) { FillSettings(); });
     _subscriptions += TutorialManager::OnTutorialModeChanged.Subscribe([this] {
         auto* tutorial = TutorialManager::Instance();
         Owner()->SetActive(!(tutorial && tutorial->InTutorialMode()));

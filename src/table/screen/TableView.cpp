@@ -113,7 +113,7 @@ void TableView::Subscribe()
         if (auto* views = ViewManager::Instance())
             views->Toast("The game reached its end while you were on a break.");
     });
-    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const nlohmann::json&, const nlohmann::json&, int32_t) { OnTableSynced(); });
+    _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) { OnTableSynced(); });
     _subscriptions += HandEnding::OnAnimationEnded.Subscribe([this] { OnEndingAnimationEnded(); });
     _subscriptions += PostGamePanel::OnActionSelected.Subscribe([this](PostGameAction action) { OnPostGameAction(action); });
     _subscriptions += TableMenu::OnLeaveSelected.Subscribe([this] { OnLeaveSelected(); });

@@ -74,7 +74,7 @@ TEST_F(TablePresentationTest, TheSaloonsDecorationAloneShowsAndTheJokerMarkFollo
     TableData table;
     table.HasJokers = true;
     game->CurrentTableData = table;
-    GameManager::OnTableSynced.Raise(nlohmann::json::array(), nlohmann::json::array(), 20);
+    GameManager::OnTableSynced.Raise({ .StockCount = 20 });
     EXPECT_TRUE(world.environment->jokerIcon->ActiveSelf());
 }
 

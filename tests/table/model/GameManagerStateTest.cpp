@@ -122,8 +122,8 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
 {
     const auto& row = GetParam();
     game->SetState(GameState::Throwing);
-    json syncedHand;
-    _subscriptions += GameManager::OnTableSynced.Subscribe([&](const json& hand, const json&, int32_t) { syncedHand = hand; });
+    CardIdList syncedHand;
+    _subscriptions += GameManager::OnTableSynced.Subscribe([&](const SyncedCards& synced) { syncedHand = synced.Hand; });
     game->SyncTable({ .Table = ActiveTable(row.currentPos), .Hand = Ids(row.hand), .Pos = 0 });
     EXPECT_EQ(game->State(), row.expected);
     EXPECT_EQ(syncedHand, row.hand);
