@@ -292,7 +292,9 @@ DailyBonusView* BuildDailyBonusView(engine::GameObject* canvas)
     view->background = WidgetFactory::FadeGroup(backdrop->Owner());
     view->textTitle = W::Label("Title", root, Centre, { 0, 300 }, { 1000, 90 }, "DAILY BONUS", 72, P::Gold)->Owner()
                           ->GetComponent<engine::RectTransform>();
-    W::Label("Subtitle", root, Centre, { 0, 235 }, { 1200, 50 }, "Come back every day for bigger rewards!", 32, P::Cream);
+    // Under the title, so it grows in and shrinks away with it.
+    W::Label("Subtitle", view->textTitle->Owner(), Centre, { 0, -65 }, { 1200, 50 }, "Come back every day for bigger rewards!",
+        32, P::Cream);
     view->dailyBonusItemContainer = W::Rect("Days", root, Centre, { 0, 20 }, { 1560, 300 })->Owner();
     auto* buttons = W::Rect("Buttons", root, Centre, { 0, -260 }, { 1200, 120 });
     view->buttonContainer = WidgetFactory::FadeGroup(buttons->Owner());

@@ -55,7 +55,7 @@ engine::Button* ShortcutButton(const std::string& name, GameObject* parent, Vect
         ->Owner()
         ->GetComponent<engine::Image>()
         ->SetRaycastTarget(false);
-    auto* label = W::Label("Caption", rim->Owner(), Centre, { 0, 0 }, { ButtonSize - 12, ButtonSize - 12 }, caption, 22,
+    auto* label = W::Label("Caption", rim->Owner(), Centre, { 0, 0 }, { ButtonSize - 8, ButtonSize - 8 }, caption, 20,
         TextAnchor::MiddleCenter, Ivory);
     label->SetWrap(true);
     return button;

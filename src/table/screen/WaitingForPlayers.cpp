@@ -108,6 +108,18 @@ void WaitingForPlayers::SetCurrentState(WaitingForPlayerState state)
     OnStateChanged();
 }
 
+// Leave sits opposite Ready when both show, and in the middle on its own.
+void WaitingForPlayers::ShowReadyButton(bool shown)
+{
+    Helpers::SetActive(buttonReady.Get(), shown);
+    if (!buttonReady || !buttonLeave)
+        return;
+    auto* ready = buttonReady->Owner()->GetComponent<engine::RectTransform>();
+    auto* leave = buttonLeave->Owner()->GetComponent<engine::RectTransform>();
+    if (ready && leave)
+        leave->SetAnchoredPosition({ shown ? -ready->AnchoredPosition().x : 0, leave->AnchoredPosition().y });
+}
+
 void WaitingForPlayers::OnStateChanged()
 {
     engine::Debug::Log(fmt::format("Current State is {}", StateName(_currentState)));
@@ -120,7 +132,7 @@ void WaitingForPlayers::OnStateChanged()
         StopWaitingText();
         _waitingText = engine::Routines::Start([this](engine::CancellationToken token) { return WaitingText(token); },
             "WaitingForPlayers.WaitingText");
-        Helpers::SetActive(buttonReady.Get(), false);
+        ShowReadyButton(false);
         KillBotDelay();
         StartBotInvite();
         Helpers::SetActive(vsImage.Get(), true);
@@ -133,7 +145,7 @@ void WaitingForPlayers::OnStateChanged()
         _isWaitingForOpponent = false;
         StopWaitingText();
         const bool ready = game && game->IsPlayerReady();
-        Helpers::SetActive(buttonReady.Get(), true);
+        ShowReadyButton(true);
         SetInteractable(buttonReady.Get(), !ready);
         SetInteractable(buttonLeave.Get(), true);
         if (ready)

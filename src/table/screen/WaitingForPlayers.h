@@ -80,6 +80,7 @@ private:
     engine::Task<> AnimateHide();
     void OnClickReady();
     void SetInteractable(engine::Button* button, bool interactable);
+    void ShowReadyButton(bool shown);
 
     engine::Handle<engine::CanvasGroup> _canvasGroup;
     int _counter { 0 };

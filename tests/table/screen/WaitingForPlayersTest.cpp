@@ -1,6 +1,7 @@
 // The waiting overlay: the bot invitation after the bot delay and 5 to 9 s more, and the
 // 5 s ready countdown that ends in one automatic "lo_15".
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/UiInput.h"
 #include "table/screen/TableScreenFixture.h"
@@ -163,6 +164,23 @@ TEST_F(WaitingForPlayersTest, TheLeaveButtonLeavesTheTable)
     Run(0.5);
     ASSERT_TRUE(Tap("Leave"));
     EXPECT_EQ(SentCount("tb_2"), 1u);
+}
+
+TEST_F(WaitingForPlayersTest, LeaveIsCentredAloneAndOppositeReadyOnceTheOpponentSits)
+{
+    const auto leaveX = [this] {
+        return Overlay()->buttonLeave->Owner()->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+    };
+    const auto readyX = [this] {
+        return Overlay()->buttonReady->Owner()->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+    };
+    SitDownAlone(5);
+    EXPECT_FALSE(Overlay()->buttonReady->Owner()->ActiveSelf());
+    EXPECT_FLOAT_EQ(leaveX(), 0);
+    BotSits();
+    EXPECT_TRUE(Overlay()->buttonReady->Owner()->ActiveSelf());
+    EXPECT_NE(readyX(), 0);
+    EXPECT_FLOAT_EQ(leaveX(), -readyX());
 }
 
 TEST_F(WaitingForPlayersTest, TheGameStartingFadesTheOverlayAway)
