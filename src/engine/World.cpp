@@ -336,12 +336,14 @@ void World::DestroyAll()
 
 void World::FlushDeferred(size_t from)
 {
+    const bool wasFlushing = std::exchange(_flushing, true);
     for (size_t i = from; i < _deferred.size(); ++i) {
         GameObject* object = _deferred[i];
         if (!object->_destroyed)
             SyncTree(object);
     }
     _deferred.resize(std::min(from, _deferred.size()));
+    _flushing = wasFlushing;
 }
 
 BuildScope::BuildScope()

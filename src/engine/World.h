@@ -57,6 +57,8 @@ public:
     bool SetDeferring(bool deferring) { return std::exchange(_deferring, deferring); }
     size_t DeferredCount() const { return _deferred.size(); }
     void FlushDeferred(size_t from);
+    // True while the objects a build deferred are being awoken and enabled.
+    bool Flushing() const { return _flushing; }
 
     size_t LiveCount() const { return _live.size() - _liveHoles; }
 
@@ -82,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<GameObject*> _objectsWithHoles;
     bool _deferring { false };
+    bool _flushing { false };
     std::vector<GameObject*> _deferred;
 };
 

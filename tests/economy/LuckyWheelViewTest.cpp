@@ -6,6 +6,7 @@
 #include "economy/wheel/WheelSpinPlan.h"
 #include "engine/BuildScope.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/UiInput.h"
@@ -77,6 +78,8 @@ protected:
     void AddScreens() override
     {
         AddScreen(ViewKey::CurrencyAddedView, rig.popups);
+        // Built under the scene's scope, as the client builds it: registered hidden, never shown.
+        engine::BuildScope scope;
         view = BuildLuckyWheelView(rig.popups);
         rig.navigator->AddView(view);
     }
@@ -109,6 +112,22 @@ protected:
     LuckyWheelView* view { nullptr };
     LuckyWheelManager* wheel { nullptr };
 };
+
+TEST_F(LuckyWheelViewTest, TheWheelsArePaintedWhenTheScreenFirstOpensAndShareTheirLightsAndPointer)
+{
+    EXPECT_EQ(view->_freeWheel->wheel->GetComponent<engine::Image>()->GetSprite(), nullptr) << "a closed screen holds no pictures";
+    EXPECT_EQ(view->_megaWheel->light1->GetSprite(), nullptr);
+    Open();
+    const LuckyWheel* free = view->_freeWheel;
+    const LuckyWheel* mega = view->_megaWheel;
+    ASSERT_NE(free->light1->GetSprite(), nullptr);
+    EXPECT_EQ(free->light1->GetSprite(), mega->light1->GetSprite());
+    EXPECT_EQ(free->light2->GetSprite(), mega->light2->GetSprite());
+    EXPECT_NE(free->light1->GetSprite(), free->light2->GetSprite());
+    EXPECT_EQ(free->picker->GetComponent<engine::Image>()->GetSprite(), mega->picker->GetComponent<engine::Image>()->GetSprite());
+    EXPECT_NE(free->wheel->GetComponent<engine::Image>()->GetSprite(), mega->wheel->GetComponent<engine::Image>()->GetSprite())
+        << "each wheel keeps its own face";
+}
 
 TEST_F(LuckyWheelViewTest, AFreeSpinStopsOnTheWonSlotShowsThePrizeAndTurnsToTheMegaWheel)
 {

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/SpriteWhenShown.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -293,12 +294,13 @@ namespace {
 constexpr float FaceSize = 600;
 constexpr Vector2 WidgetSize { 720, 860 };
 
+// The wheels' pictures are drawn when the screen first opens: a lobby that never opens it holds none of them.
 engine::Image* Picture(const std::string& name, engine::GameObject* parent, Vector2 position, Vector2 size,
-    std::shared_ptr<const engine::Sprite> sprite)
+    engine::SpriteWhenShown::Maker draw)
 {
     auto* rect = W::Rect(name, parent, Centre, position, size);
     auto* image = W::Fill(rect, { 1, 1, 1, 1 });
-    image->SetSprite(std::move(sprite));
+    engine::SpriteWhenShown::Attach(image->Owner(), std::move(draw));
     image->SetRaycastTarget(false);
     return image;
 }
@@ -347,9 +349,9 @@ LuckyWheel* BuildWheelWidget(const std::string& name, engine::GameObject* parent
     auto* widget = root->Owner()->AddComponent<LuckyWheel>();
     widget->isMega = mega;
 
-    widget->light1 = Picture("Lights 1", root->Owner(), { 0, 40 }, { FaceSize + 60, FaceSize + 60 }, WheelArt::Lights(false));
-    widget->light2 = Picture("Lights 2", root->Owner(), { 0, 40 }, { FaceSize + 60, FaceSize + 60 }, WheelArt::Lights(true));
-    auto* face = Picture("Wheel", root->Owner(), { 0, 40 }, { FaceSize, FaceSize }, WheelArt::Face(mega));
+    widget->light1 = Picture("Lights 1", root->Owner(), { 0, 40 }, { FaceSize + 60, FaceSize + 60 }, [] { return WheelArt::Lights(false); });
+    widget->light2 = Picture("Lights 2", root->Owner(), { 0, 40 }, { FaceSize + 60, FaceSize + 60 }, [] { return WheelArt::Lights(true); });
+    auto* face = Picture("Wheel", root->Owner(), { 0, 40 }, { FaceSize, FaceSize }, [mega] { return WheelArt::Face(mega); });
     widget->wheel = face->GetComponent<engine::RectTransform>();
     constexpr float Pi = std::numbers::pi_v<float>;
     for (int i = 0; i < WheelArt::SlotCount; ++i) {
@@ -369,7 +371,7 @@ LuckyWheel* BuildWheelWidget(const std::string& name, engine::GameObject* parent
     auto* shade = W::Rect("Shade", root->Owner(), Centre, { 0, 40 }, { FaceSize - 60, FaceSize - 60 });
     W::Fill(shade, { 1, 0.95f, 0.7f, 0.35f })->SetRaycastTarget(false);
     widget->shade = shade->Owner()->AddComponent<engine::CanvasGroup>();
-    auto* pointer = Picture("Pointer", root->Owner(), { 0, 40 + FaceSize / 2 + 10 }, { 72, 96 }, WheelArt::Pointer());
+    auto* pointer = Picture("Pointer", root->Owner(), { 0, 40 + FaceSize / 2 + 10 }, { 72, 96 }, [] { return WheelArt::Pointer(); });
     widget->picker = pointer->GetComponent<engine::RectTransform>();
     widget->picker->SetPivot({ 0.5f, 0.75f });
 

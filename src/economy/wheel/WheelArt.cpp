@@ -56,6 +56,49 @@ void PaintSlots(EconomyPainter& painter, float centre, float radius, bool mega)
     });
 }
 
+std::shared_ptr<const engine::Sprite> DrawPointer()
+{
+    // A brass drop pointing down, painted as shrinking circles along its axis.
+    EconomyPainter painter(96, 128);
+    for (int step = 0; step <= 40; ++step) {
+        const float t = static_cast<float>(step) / 40;
+        painter.FillCircle(48, 40 + t * 76, 38 * (1 - t) + 3, DarkBrass);
+    }
+    for (int step = 0; step <= 40; ++step) {
+        const float t = static_cast<float>(step) / 40;
+        painter.FillCircle(48, 40 + t * 70, 32 * (1 - t) + 2, Brass);
+    }
+    painter.FillCircle(48, 40, 12, { 0.75f, 0.16f, 0.16f, 1 });
+    return painter.ToSprite("wheel_pointer", "Sprites/Wheel/pointer");
+}
+
+std::shared_ptr<const engine::Sprite> DrawLights(bool secondSet)
+{
+    constexpr int Size = WheelArt::FaceSize + 60;
+    constexpr int Bulbs = 16;
+    const float centre = Size / 2.0f;
+    EconomyPainter painter(Size, Size);
+    for (int i = 0; i < Bulbs; ++i) {
+        const float angle = (static_cast<float>(i) + (secondSet ? 0.5f : 0.0f)) * 2 * Pi / Bulbs;
+        const float x = centre + std::sin(angle) * (centre - 16);
+        const float y = centre - std::cos(angle) * (centre - 16);
+        painter.FillCircle(x, y, 14, { 1, 0.85f, 0.4f, 0.35f });
+        painter.FillCircle(x, y, 6, { 1, 1, 0.92f, 1 });
+    }
+    return painter.ToSprite(secondSet ? "wheel_lights_2" : "wheel_lights_1", secondSet ? "Sprites/Wheel/lights_2" : "Sprites/Wheel/lights_1");
+}
+
+// Both wheels show the same pointer and lights: one drawing serves every wheel that shows it.
+template <class Draw>
+std::shared_ptr<const engine::Sprite> Shared(std::weak_ptr<const engine::Sprite>& kept, Draw draw)
+{
+    if (auto sprite = kept.lock())
+        return sprite;
+    auto sprite = draw();
+    kept = sprite;
+    return sprite;
+}
+
 }
 
 std::shared_ptr<const engine::Sprite> WheelArt::Face(bool mega)
@@ -84,34 +127,14 @@ std::shared_ptr<const engine::Sprite> WheelArt::Face(bool mega)
 
 std::shared_ptr<const engine::Sprite> WheelArt::Pointer()
 {
-    // A brass drop pointing down, painted as shrinking circles along its axis.
-    EconomyPainter painter(96, 128);
-    for (int step = 0; step <= 40; ++step) {
-        const float t = static_cast<float>(step) / 40;
-        painter.FillCircle(48, 40 + t * 76, 38 * (1 - t) + 3, DarkBrass);
-    }
-    for (int step = 0; step <= 40; ++step) {
-        const float t = static_cast<float>(step) / 40;
-        painter.FillCircle(48, 40 + t * 70, 32 * (1 - t) + 2, Brass);
-    }
-    painter.FillCircle(48, 40, 12, { 0.75f, 0.16f, 0.16f, 1 });
-    return painter.ToSprite("wheel_pointer", "Sprites/Wheel/pointer");
+    static std::weak_ptr<const engine::Sprite> kept;
+    return Shared(kept, DrawPointer);
 }
 
 std::shared_ptr<const engine::Sprite> WheelArt::Lights(bool secondSet)
 {
-    constexpr int Size = FaceSize + 60;
-    constexpr int Bulbs = 16;
-    const float centre = Size / 2.0f;
-    EconomyPainter painter(Size, Size);
-    for (int i = 0; i < Bulbs; ++i) {
-        const float angle = (static_cast<float>(i) + (secondSet ? 0.5f : 0.0f)) * 2 * Pi / Bulbs;
-        const float x = centre + std::sin(angle) * (centre - 16);
-        const float y = centre - std::cos(angle) * (centre - 16);
-        painter.FillCircle(x, y, 14, { 1, 0.85f, 0.4f, 0.35f });
-        painter.FillCircle(x, y, 6, { 1, 1, 0.92f, 1 });
-    }
-    return painter.ToSprite(secondSet ? "wheel_lights_2" : "wheel_lights_1", secondSet ? "Sprites/Wheel/lights_2" : "Sprites/Wheel/lights_1");
+    static std::weak_ptr<const engine::Sprite> kept[2];
+    return Shared(kept[secondSet ? 1 : 0], [secondSet] { return DrawLights(secondSet); });
 }
 
 }

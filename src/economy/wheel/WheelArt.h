@@ -7,7 +7,8 @@
 namespace qb {
 
 // The wheel's pictures, drawn by code: the face with its eight coloured slots, slot i
-// centred 45 * i degrees counter-clockwise from the top, and the pointer above it.
+// centred 45 * i degrees counter-clockwise from the top, and the pointer above it. The
+// pointer and the lights, alike on every wheel, are drawn once for all the wheels shown.
 class WheelArt final {
 public:
     static constexpr int FaceSize = 640;

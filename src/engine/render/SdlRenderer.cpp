@@ -110,8 +110,8 @@ SdlRenderer::~SdlRenderer()
 {
     _texts.reset();
     _textures.reset();
-    for (auto& [size, font] : _fonts)
-        TTF_CloseFont(font);
+    if (_font)
+        TTF_CloseFont(_font);
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
     if (_surface && _ownsSurface)
@@ -664,15 +664,22 @@ void SdlRenderer::DrawRadial(CachedPicture* picture, SDL_Color color, const UiDr
 TTF_Font* SdlRenderer::Font(int pixelSize)
 {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    if (auto found = _fonts.find(pixelSize); found != _fonts.end())
-        return found->second;
-    TTF_Font* font = TTF_OpenFont(_fontFile.string().c_str(), pixelSize);
-    if (!font) {
-        Debug::LogError(std::string("Font could not be opened: ") + TTF_GetError());
-        return nullptr;
+    if (!_font) {
+        _font = TTF_OpenFont(_fontFile.string().c_str(), pixelSize);
+        if (!_font) {
+            Debug::LogError(std::string("Font could not be opened: ") + TTF_GetError());
+            return nullptr;
+        }
+        _fontSize = pixelSize;
     }
-    _fonts[pixelSize] = font;
-    return font;
+    if (pixelSize != _fontSize) {
+        if (TTF_SetFontSize(_font, pixelSize) != 0) {
+            Debug::LogError("Font size " + std::to_string(pixelSize) + " could not be set: " + TTF_GetError());
+            return nullptr;
+        }
+        _fontSize = pixelSize;
+    }
+    return _font;
 }
 
 SdlRenderer::TextLayout SdlRenderer::LayOutText(const UiDrawCommand& command)

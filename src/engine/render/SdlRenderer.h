@@ -108,7 +108,9 @@ private:
     SDL_Renderer* _renderer { nullptr };
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextCache> _texts;
-    std::map<int, TTF_Font*> _fonts;
+    // One face for every size: each face opened holds its own copy of the font's tables.
+    TTF_Font* _font { nullptr };
+    int _fontSize { 0 };
     UiDrawList _last;
     std::vector<SDL_Rect> _changed;
     // Of the list being drawn, the commands wholly opaque over a rectangle, by position.

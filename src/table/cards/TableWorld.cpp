@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/SpriteWhenShown.h"
 #include "engine/Transform.h"
 #include "engine/VirtualCamera.h"
 #include "engine/art/Art.h"
@@ -60,7 +61,8 @@ void BuildCameras(TableWorld& world, Transform* root)
 void BuildFelt(TableWorld& world, Transform* root)
 {
     auto* felt = Place("Felt", root, {})->Owner()->AddComponent<engine::SpriteRenderer>();
-    felt->SetSprite(engine::Resources::LoadSprite(engine::Art::FeltPath));
+    // The felt is the largest picture the client draws: a lobby that never opens a table never holds it.
+    engine::SpriteWhenShown::Attach(felt->Owner(), [] { return engine::Resources::LoadSprite(engine::Art::FeltPath); });
     felt->SetSize({ 48, 27 });
     felt->SetSortingOrder(FeltOrder);
     world.felt = felt->Owner();
