@@ -47,7 +47,7 @@ uint32_t Bilinear(const RasterImage::Level& level, int32_t fx, int32_t fy)
 
 RasterImage::Level Halved(const RasterImage::Level& from)
 {
-    RasterImage::Level to { std::max(1, from.width / 2), std::max(1, from.height / 2), {}, {} };
+    RasterImage::Level to { std::max(1, from.width / 2), std::max(1, from.height / 2), {}, {}, {} };
     to.pixels.resize(size_t(to.width) * size_t(to.height));
     for (int y = 0; y < to.height; ++y)
         for (int x = 0; x < to.width; ++x)
@@ -113,7 +113,7 @@ std::optional<uint32_t> UniformColour(const RasterImage::Level& level, const Rec
 // is wholly transparent (the empty middle of a halo), so nothing is drawn for it.
 RasterImage::Level Resample(const RasterImage::Level& from, const Rect& uv, int width, int height)
 {
-    RasterImage::Level to { width, height, {}, {} };
+    RasterImage::Level to { width, height, {}, {}, {} };
     if (Transparent(from, uv))
         return to;
     to.pixels.resize(size_t(width) * size_t(height));
@@ -178,7 +178,8 @@ std::pair<int, int> RowsOf(const RasterTarget& target, const RasterQuad& quad)
 }
 
 // An unturned whole picture, already at its drawn size, maybe mirrored: copied row by
-// row, the opaque middle of an untinted row in one go.
+// row, the opaque middle of an untinted row in one go, its clear ends skipped, and of
+// each row only the runs the target shows.
 void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, int left, int top, const Tint& tint, bool flipX = false,
     bool flipY = false)
 {
@@ -190,23 +191,39 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
         if (from < to)
             blend::OverRow(row + from, source + (flipX ? column(to - 1) : column(from)), to - from, tint, flipX);
     };
+    // A run of picture columns as surface columns.
+    auto onSurface = [&](std::pair<int, int> run) {
+        return flipX ? std::pair { left + picture.width - run.second, left + picture.width - run.first }
+                     : std::pair { left + run.first, left + run.second };
+    };
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
         int sourceRow = flipY ? picture.height - 1 - (y - top) : y - top;
         const uint32_t* source = &picture.pixels[size_t(sourceRow) * size_t(picture.width)];
-        auto [opaqueFrom, opaqueTo] = picture.opaqueRuns[size_t(sourceRow)];
-        int runFrom = flipX ? picture.width - opaqueTo : opaqueFrom, runTo = flipX ? picture.width - opaqueFrom : opaqueTo;
-        int from = std::clamp(left + runFrom, x0, x1), to = std::clamp(left + runTo, from, x1);
-        if (!tint.plain || from == to) {
-            blend(row, source, x0, x1);
+        auto [opaqueFrom, opaqueTo] = onSurface(picture.opaqueRuns[size_t(sourceRow)]);
+        auto [inkFrom, inkTo] = onSurface(picture.inkRuns[size_t(sourceRow)]);
+        auto piece = [&](int pieceFrom, int pieceTo) {
+            pieceFrom = std::max(pieceFrom, inkFrom), pieceTo = std::min(pieceTo, inkTo);
+            if (pieceFrom >= pieceTo)
+                return;
+            int from = std::clamp(opaqueFrom, pieceFrom, pieceTo), to = std::clamp(opaqueTo, from, pieceTo);
+            if (!tint.plain || from == to) {
+                blend(row, source, pieceFrom, pieceTo);
+                return;
+            }
+            blend(row, source, pieceFrom, from);
+            if (flipX)
+                std::reverse_copy(source + column(to - 1), source + column(from) + 1, row + from);
+            else
+                std::copy(source + (from - left), source + (to - left), row + from);
+            blend(row, source, to, pieceTo);
+        };
+        if (!target.shown) {
+            piece(x0, x1);
             continue;
         }
-        blend(row, source, x0, from);
-        if (flipX)
-            std::reverse_copy(source + column(to - 1), source + column(from) + 1, row + from);
-        else
-            std::copy(source + (from - left), source + (to - left), row + from);
-        blend(row, source, to, x1);
+        for (auto [from, to] : target.shown->Row(y))
+            piece(std::max(from, x0), std::min(to, x1));
     }
 }
 
@@ -265,16 +282,22 @@ void DrawTurned(const RasterTarget& target, const RasterImage::Level& picture, c
     }
 }
 
+// What tells one way of drawing a turned picture from another.
+RasterImage::TurnedKey TurnedKeyOf(const RasterTarget& target, const RasterQuad& quad)
+{
+    float originX = std::floor(quad.origin.x), originY = std::floor(quad.origin.y);
+    return { { quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height, quad.across.x, quad.across.y, quad.up.x, quad.up.y, quad.origin.x - originX,
+                 quad.origin.y - originY },
+        uint32_t(quad.tint[0]) << 24 | uint32_t(quad.tint[1]) << 16 | uint32_t(quad.tint[2]) << 8 | quad.tint[3], quad.whole, target.viewX0,
+        target.viewX1, int(originX), int(originY) };
+}
+
 // A turned picture drawn from the copy kept of it when it was drawn the same way in an
 // earlier frame; the first time, or while it moves, it is drawn directly.
 void DrawTurnedKept(const RasterTarget& target, const RasterImage& image, const RasterImage::Level& sized, const RasterQuad& quad, float det,
     const Tint& tint, uint64_t frame)
 {
-    float originX = std::floor(quad.origin.x), originY = std::floor(quad.origin.y);
-    RasterImage::TurnedKey key { { quad.uv.x, quad.uv.y, quad.uv.width, quad.uv.height, quad.across.x, quad.across.y, quad.up.x, quad.up.y,
-                                     quad.origin.x - originX, quad.origin.y - originY },
-        uint32_t(quad.tint[0]) << 24 | uint32_t(quad.tint[1]) << 16 | uint32_t(quad.tint[2]) << 8 | quad.tint[3], quad.whole, target.viewX0,
-        target.viewX1, int(originX), int(originY) };
+    RasterImage::TurnedKey key = TurnedKeyOf(target, quad);
     if (const RasterImage::TurnedCopy* copy = image.TurnedTo(key, frame)) {
         if (!copy->level.pixels.empty())
             DrawUpright(target, copy->level, copy->left, copy->top, Tint({ 255, 255, 255, 255 }));
@@ -292,7 +315,7 @@ void DrawTurnedKept(const RasterTarget& target, const RasterImage& image, const 
     auto [yLow, yHigh] = std::minmax_element(std::begin(ys), std::end(ys));
     int left = std::max(target.viewX0, int(std::floor(*xLow - 1))), right = std::min(target.viewX1, int(std::ceil(*xHigh + 1)));
     int top = int(std::floor(*yLow - 1)), bottom = int(std::ceil(*yHigh + 1));
-    RasterImage::TurnedCopy copy { { std::max(0, right - left), std::max(0, bottom - top), {}, {} }, left, top };
+    RasterImage::TurnedCopy copy { { std::max(0, right - left), std::max(0, bottom - top), {}, {}, {} }, left, top };
     if (copy.level.width > 0 && copy.level.height > 0) {
         copy.level.pixels.assign(size_t(copy.level.width) * size_t(copy.level.height), 0);
         RasterTarget onto { copy.level.pixels.data(), copy.level.width, left, top, right, bottom, target.viewX0, top, target.viewX1, bottom, left, top };
@@ -344,7 +367,15 @@ void DrawFiltered(const RasterTarget& target, const RasterImage::Level& level, c
 void RasterImage::Level::FindOpaqueRuns()
 {
     opaqueRuns.assign(size_t(height), { 0, 0 });
+    inkRuns.assign(size_t(height), { 0, 0 });
     for (int y = 0; y < height; ++y) {
+        const uint32_t* row = &pixels[size_t(y) * size_t(width)];
+        int first = 0, last = width;
+        while (first < width && !(row[first] >> 24))
+            ++first;
+        while (last > first && !(row[last - 1] >> 24))
+            --last;
+        inkRuns[size_t(y)] = { first, last };
         // The longest run of the row, found in one pass.
         int start = 0;
         auto& best = opaqueRuns[size_t(y)];
@@ -376,7 +407,7 @@ const RasterImage::Level& RasterImage::LevelAt(size_t index) const
 {
     _levelsAsked = true;
     if (_levels.empty()) {
-        Level full { _width, _height, {}, {} };
+        Level full { _width, _height, {}, {}, {} };
         full.pixels.resize(size_t(_width) * size_t(_height));
         for (size_t i = 0; i < full.pixels.size(); ++i)
             full.pixels[i] = Premultiplied(_source->data() + i * 4);
@@ -518,13 +549,29 @@ const RasterImage::TurnedCopy* RasterImage::KeepTurned(const TurnedKey& key, Tur
     return &*entry.copy;
 }
 
-void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame)
+namespace {
+
+// How a picture is drawn onto a target: decided once, for drawing it and for knowing
+// beforehand what it will cover.
+struct Plan {
+    enum class Way { Nothing, Solid, Upright, Turned, Filtered };
+    Way way { Way::Nothing };
+    float det { 0 };
+    const RasterImage::Level* sized { nullptr };   // upright and turned: the copy at the drawn size
+    int left { 0 };   // upright: where it lands, and how it is mirrored
+    int top { 0 };
+    bool flipX { false };
+    bool flipY { false };
+    uint32_t colour { 0 };   // solid: the one colour of the part shown
+};
+
+Plan PlanOf(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame)
 {
-    float det = quad.across.x * quad.up.y - quad.across.y * quad.up.x;
+    Plan plan;
+    plan.det = quad.across.x * quad.up.y - quad.across.y * quad.up.x;
     float acrossLength = std::hypot(quad.across.x, quad.across.y), upLength = std::hypot(quad.up.x, quad.up.y);
-    if (std::abs(det) < 1e-6f || acrossLength < 1e-3f || upLength < 1e-3f || quad.uv.width <= 0 || quad.uv.height <= 0)
-        return;
-    Tint tint(quad.tint);
+    if (std::abs(plan.det) < 1e-6f || acrossLength < 1e-3f || upLength < 1e-3f || quad.uv.width <= 0 || quad.uv.height <= 0)
+        return plan;
     // A copy at the drawn size pays only where most of it shows; a picture reaching far
     // past the clip (a halo around the whole table) is filtered where it shows instead.
     RasterTarget view = target;
@@ -536,8 +583,9 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
     bool worthACopy = acrossLength * upLength <= 2 * shown + 4096;
     if (!quad.whole)
         if (auto colour = UniformColour(image.Full(), quad.uv)) {
-            DrawSolid(target, tint.Apply(*colour), quad, det);
-            return;
+            plan.way = Plan::Way::Solid;
+            plan.colour = *colour;
+            return plan;
         }
     // Unturned, or only mirrored (a card lying face down).
     if (quad.across.y == 0 && quad.up.x == 0) {
@@ -547,19 +595,68 @@ void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const 
         int top = int(std::lround(std::min(quad.origin.y, quad.origin.y + quad.up.y)));
         int bottom = int(std::lround(std::max(quad.origin.y, quad.origin.y + quad.up.y)));
         if (right <= left || bottom <= top)
-            return;
+            return plan;
         if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, right - left, bottom - top, frame) : nullptr) {
-            if (!sized->pixels.empty())
-                DrawUpright(target, *sized, left, top, tint, quad.across.x < 0, quad.up.y > 0);
-            return;
+            plan.way = sized->pixels.empty() ? Plan::Way::Nothing : Plan::Way::Upright;
+            plan.sized = sized;
+            plan.left = left, plan.top = top, plan.flipX = quad.across.x < 0, plan.flipY = quad.up.y > 0;
+            return plan;
         }
     } else if (const RasterImage::Level* sized = worthACopy ? image.ResampledTo(quad.uv, int(std::lround(acrossLength)), int(std::lround(upLength)), frame) : nullptr) {
-        if (!sized->pixels.empty())
-            DrawTurnedKept(target, image, *sized, quad, det, tint, frame);
+        plan.way = sized->pixels.empty() ? Plan::Way::Nothing : Plan::Way::Turned;
+        plan.sized = sized;
+        return plan;
+    }
+    plan.way = Plan::Way::Filtered;
+    return plan;
+}
+
+}
+
+void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame)
+{
+    Plan plan = PlanOf(target, image, quad, frame);
+    Tint tint(quad.tint);
+    switch (plan.way) {
+    case Plan::Way::Nothing:
+        return;
+    case Plan::Way::Solid:
+        DrawSolid(target, tint.Apply(plan.colour), quad, plan.det);
+        return;
+    case Plan::Way::Upright:
+        DrawUpright(target, *plan.sized, plan.left, plan.top, tint, plan.flipX, plan.flipY);
+        return;
+    case Plan::Way::Turned:
+        DrawTurnedKept(target, image, *plan.sized, quad, plan.det, tint, frame);
+        return;
+    case Plan::Way::Filtered: {
+        float acrossLength = std::hypot(quad.across.x, quad.across.y), upLength = std::hypot(quad.up.x, quad.up.y);
+        float texelsPerPixel = std::max(quad.uv.width * float(image.Width()) / acrossLength, quad.uv.height * float(image.Height()) / upLength);
+        DrawFiltered(target, image.LevelFor(texelsPerPixel), quad, plan.det, tint);
         return;
     }
-    float texelsPerPixel = std::max(quad.uv.width * float(image.Width()) / acrossLength, quad.uv.height * float(image.Height()) / upLength);
-    DrawFiltered(target, image.LevelFor(texelsPerPixel), quad, det, tint);
+    }
+}
+
+bool OpaqueRowsOf(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame, OpaqueRows& rows)
+{
+    if (!quad.whole || quad.tint[3] != 255)
+        return false;
+    Plan plan = PlanOf(target, image, quad, frame);
+    const RasterImage::Level* picture = plan.sized;
+    int left = plan.left, top = plan.top;
+    bool flipX = plan.flipX, flipY = plan.flipY;
+    if (plan.way == Plan::Way::Turned) {
+        // Only a kept copy is known before it is drawn.
+        const RasterImage::TurnedCopy* copy = image.TurnedTo(TurnedKeyOf(target, quad), frame);
+        if (!copy || copy->level.pixels.empty())
+            return false;
+        picture = &copy->level, left = copy->left, top = copy->top, flipX = flipY = false;
+    } else if (plan.way != Plan::Way::Upright) {
+        return false;
+    }
+    rows = { top, left, picture->width, picture->height, picture, flipX, flipY, target.viewX0, target.viewY0, target.viewX1, target.viewY1 };
+    return true;
 }
 
 void FillRasterRect(const RasterTarget& target, int x0, int y0, int x1, int y1, const std::array<uint8_t, 4>& rgba)

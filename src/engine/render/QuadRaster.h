@@ -3,12 +3,14 @@
 #include "engine/Math.h"
 #include "engine/ui/Rect.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -30,7 +32,10 @@ public:
         std::vector<uint32_t> pixels;
         // Per row, the half-open run of columns that are all fully opaque (empty where none).
         std::vector<std::pair<int, int>> opaqueRuns;
+        // Per row, the half-open run from its first to its last pixel that is not fully clear.
+        std::vector<std::pair<int, int>> inkRuns;
         uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+        // Finds both kinds of runs.
         void FindOpaqueRuns();
         size_t Bytes() const { return pixels.size() * sizeof(uint32_t); }
     };
@@ -112,6 +117,48 @@ private:
     mutable size_t _turnedCopies { 0 };
 };
 
+// Runs of surface columns, row by row: what later opaque pictures leave showing of one.
+// Rows come in bands that share their runs.
+struct RowRuns {
+    int top { 0 };
+    int rows { 0 };
+    int firstBandRow { 0 };   // where the band holding `top` starts
+    int bandRows { 1 };
+    const uint32_t* offsets { nullptr };   // per band, where its runs start; one more ends the last
+    const std::pair<int, int>* runs { nullptr };   // half-open
+    // None outside the rows held.
+    std::span<const std::pair<int, int>> Row(int y) const
+    {
+        if (y < top || y >= top + rows)
+            return {};
+        size_t band = size_t((y - firstBandRow) / bandRows);
+        return { runs + offsets[band], runs + offsets[band + 1] };
+    }
+};
+
+// Where a picture about to be drawn is sure to leave only its own fully opaque pixels,
+// whatever lies under them: one run of surface columns a row, inside the drawing's clip.
+struct OpaqueRows {
+    int top { 0 };
+    int left { 0 };   // the surface column of the picture's first column
+    int width { 0 };
+    int height { 0 };
+    const RasterImage::Level* picture { nullptr };   // whose rows' opaque runs count; null: all of it
+    bool flipX { false };
+    bool flipY { false };
+    int clipX0 { 0 }, clipY0 { 0 }, clipX1 { 0 }, clipY1 { 0 };
+    std::pair<int, int> Row(int y) const
+    {
+        if (y < std::max(top, clipY0) || y >= std::min(top + height, clipY1))
+            return { 0, 0 };
+        int row = flipY ? height - 1 - (y - top) : y - top;
+        auto [from, to] = picture ? picture->opaqueRuns[size_t(row)] : std::pair { 0, width };
+        if (flipX)
+            std::tie(from, to) = std::pair { width - to, width - from };
+        return { std::max(left + from, clipX0), std::min(left + to, clipX1) };
+    }
+};
+
 // Where the rasteriser draws: a 0xAARRGGBB surface and the rectangle drawing stays inside.
 // `view` is the drawing's own clip before a partial redraw narrowed it to `clip`: how a
 // picture is drawn is chosen from the view alone, so a redrawn part matches a whole frame.
@@ -123,6 +170,9 @@ struct RasterTarget {
     // Where pixels[0] lies: a target can be a piece of a larger surface.
     int originX { 0 };
     int originY { 0 };
+    // Where set, pictures copied upright draw only these runs of their rows: the rest is
+    // covered by what is drawn later.
+    const RowRuns* shown { nullptr };
 };
 
 // One picture drawn onto a parallelogram of the surface (y downwards): `origin` is where
@@ -142,6 +192,11 @@ struct RasterQuad {
 };
 
 void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame);
+
+// Fills `rows` with where drawing a whole, untransparent `quad` onto `target` (its view)
+// in this frame will leave only the picture's opaque pixels; false when that is not
+// known before drawing (a turned picture not yet kept as a copy, one filtered directly).
+bool OpaqueRowsOf(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame, OpaqueRows& rows);
 
 // The surface pixels from (x0, y0) up to (x1, y1), cut to the clip, under a straight
 // colour (r, g, b, a) blended as SDL's software renderer blends a filled rectangle.

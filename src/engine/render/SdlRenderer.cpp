@@ -6,6 +6,7 @@
 #include "engine/WorldScene.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/QuadRaster.h"
+#include "engine/render/ShownRows.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
@@ -165,7 +166,7 @@ bool SdlRenderer::Draw(const UiDrawList& list)
     SDL_Rect whole { 0, 0, _width, _height };
     bool partly = _drawn && list.background == _last.background;
     std::vector<SDL_Rect> areas = partly ? ChangedAreas(list) : std::vector<SDL_Rect> { whole };
-    FindCovers(list);
+    FindBoundsAndCovers(list);
     for (const SDL_Rect& area : areas)
         DrawArea(list, area);
     // Texts outside every redrawn area are still on the surface: the cache keeps them.
@@ -198,26 +199,31 @@ bool SdlRenderer::DrawScene()
 
 void SdlRenderer::DrawArea(const UiDrawList& list, const SDL_Rect& area)
 {
-    SDL_RenderSetClipRect(_renderer, &area);
-    SDL_Color background = ToSdl(list.background);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-    // The background shows only where no opaque picture (the felt) covers it.
-    for (const SDL_Rect& part : ShownParts(0, area))
-        SDL_RenderFillRect(_renderer, &part);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // From the top down: what each command leaves showing of those under it.
+    _shownRows.Start(area, list.commands.size());
+    for (size_t i = list.commands.size(); i-- > 0;)
+        if (_bounds[i].w > 0 && _bounds[i].h > 0)
+            _shownRows.Add(i, _bounds[i], _covers[i] ? &*_covers[i] : nullptr);
+    FillBackground(list.background, _shownRows.Uncovered());
     for (size_t i = 0; i < list.commands.size(); ++i) {
-        const UiDrawCommand& command = list.commands[i];
-        if (command.color.a <= 0 && command.glow <= 0)
+        if (!_shownRows.ShowsAnywhere(i) || !SDL_IntersectRect(&_bounds[i], &area, &_area))
             continue;
-        SDL_Rect bounds = Bounds(command), inside;
-        if (!SDL_IntersectRect(&bounds, &area, &inside))
-            continue;
-        for (const SDL_Rect& part : ShownParts(i + 1, inside)) {
-            _area = part;
-            DrawCommand(command);
-        }
+        RowRuns shown = _shownRows.Of(i);
+        _shown = &shown;
+        DrawCommand(list.commands[i]);
+        _shown = nullptr;
     }
+}
+
+// The background shows only where no opaque picture (the felt) covers it.
+void SdlRenderer::FillBackground(const Color& color, const RowRuns& uncovered)
+{
+    SDL_Color background = ToSdl(color);
+    const Uint32 pixel = SDL_MapRGBA(_surface->format, background.r, background.g, background.b, 255);
+    auto* pixels = static_cast<Uint32*>(_surface->pixels);
+    for (int y = uncovered.top; y < uncovered.top + uncovered.rows; ++y)
+        for (auto [from, to] : uncovered.Row(y))
+            std::fill(pixels + ptrdiff_t(y) * (_surface->pitch / 4) + from, pixels + ptrdiff_t(y) * (_surface->pitch / 4) + to, pixel);
 }
 
 void SdlRenderer::DrawCommand(const UiDrawCommand& command)
@@ -230,89 +236,45 @@ void SdlRenderer::DrawCommand(const UiDrawCommand& command)
         DrawImage(command);
 }
 
-// A rectangle minus the covers of the commands from `firstAbove` on, in at most a few
-// pieces; past that the rectangle is drawn whole.
-std::vector<SDL_Rect> SdlRenderer::ShownParts(size_t firstAbove, const SDL_Rect& area) const
+void SdlRenderer::FindBoundsAndCovers(const UiDrawList& list)
 {
-    constexpr size_t MostParts = 16;
-    std::vector<SDL_Rect> parts { area };
-    auto later = std::lower_bound(_covers.begin(), _covers.end(), firstAbove, [](const auto& cover, size_t i) { return cover.first < i; });
-    for (; later != _covers.end() && !parts.empty(); ++later) {
-        const SDL_Rect& cover = later->second;
-        std::vector<SDL_Rect> left;
-        for (const SDL_Rect& part : parts) {
-            SDL_Rect hidden;
-            if (!SDL_IntersectRect(&part, &cover, &hidden)) {
-                left.push_back(part);
-                continue;
-            }
-            int right = part.x + part.w, bottom = part.y + part.h;
-            if (hidden.y > part.y)
-                left.push_back({ part.x, part.y, part.w, hidden.y - part.y });
-            if (hidden.y + hidden.h < bottom)
-                left.push_back({ part.x, hidden.y + hidden.h, part.w, bottom - hidden.y - hidden.h });
-            if (hidden.x > part.x)
-                left.push_back({ part.x, hidden.y, hidden.x - part.x, hidden.h });
-            if (hidden.x + hidden.w < right)
-                left.push_back({ hidden.x + hidden.w, hidden.y, right - hidden.x - hidden.w, hidden.h });
-        }
-        if (left.size() > MostParts)
-            return { area };
-        parts = std::move(left);
-    }
-    return parts;
-}
-
-void SdlRenderer::FindCovers(const UiDrawList& list)
-{
-    _covers.clear();
-    if (!_skipHidden)
-        return;
+    _bounds.assign(list.commands.size(), SDL_Rect { 0, 0, 0, 0 });
+    _covers.assign(list.commands.size(), std::nullopt);
     for (size_t i = 0; i < list.commands.size(); ++i) {
-        SDL_Rect cover = Cover(list.commands[i]);
-        if (cover.w > 0 && cover.h > 0)
-            _covers.emplace_back(i, cover);
+        const UiDrawCommand& command = list.commands[i];
+        if (command.color.a <= 0 && command.glow <= 0)
+            continue;
+        _bounds[i] = Bounds(command);
+        if (_skipHidden)
+            _covers[i] = CoverOf(command);
     }
 }
 
-// Where an unturned, untransparent picture (or flat rectangle) is sure to leave only its
-// own opaque pixels: its opaque core, kept clear of the edges where filtering blends in
-// the pixels around it, inside its clip.
-SDL_Rect SdlRenderer::Cover(const UiDrawCommand& command)
+// Where a whole, untransparent picture (or flat rectangle) is sure to leave only its own
+// opaque pixels, as it will be drawn in this frame, inside its clip.
+std::optional<OpaqueRows> SdlRenderer::CoverOf(const UiDrawCommand& command)
 {
-    constexpr SDL_Rect None { 0, 0, 0, 0 };
     if (command.kind != UiDrawCommand::Kind::Image || ToSdl(command.color).a != 255 || command.fillAmount < 1 || command.hole.width > 0
         || command.hole.height > 0 || command.round || command.sliced || command.uv != Rect { 0, 0, 1, 1 })
-        return None;
+        return std::nullopt;
     Quad quad = QuadOf(command);
-    // Upright or mirrored (a card lying face down), not turned.
-    if (quad.p[0].x != quad.p[1].x || quad.p[0].y != quad.p[3].y)
-        return None;
-    float across = quad.p[3].x - quad.p[0].x, up = quad.p[1].y - quad.p[0].y;
-    float width = std::abs(across), height = std::abs(up);
-    Rect core { 0, 0, 1, 1 };
-    float inset = 1;
-    if (CachedPicture* picture = _textures->For(command)) {
-        const RasterImage* raster = picture->raster.get();
-        if (!raster)
-            return None;
-        core = raster->OpaqueCore();
-        const auto& full = raster->Full();
-        inset = 2 + 2 * std::max(width / float(full.width), height / float(full.height));
+    SDL_Rect view;
+    if (quad.Width() <= 0.01f || quad.Height() <= 0.01f || !ViewOf(command.clip, view))
+        return std::nullopt;
+    CachedPicture* picture = _textures->For(command);
+    if (!picture) {
+        if (!quad.Upright())
+            return std::nullopt;
+        SDL_Rect flat = FlatRect(quad, { 0, 0, 1, 1 });
+        return OpaqueRows { flat.y, flat.x, flat.w, flat.h, nullptr, false, false, view.x, view.y, view.x + view.w, view.y + view.h };
     }
-    if (core.width <= 0 || core.height <= 0)
-        return None;
-    float xa = quad.p[0].x + core.XMin() * across, xb = quad.p[0].x + core.XMax() * across;
-    float ya = quad.p[0].y + core.YMin() * up, yb = quad.p[0].y + core.YMax() * up;
-    float x0 = std::min(xa, xb) + inset, x1 = std::max(xa, xb) - inset;
-    float y0 = std::min(ya, yb) + inset, y1 = std::max(ya, yb) - inset;
-    const Rect& clip = command.clip;
-    x0 = std::max(x0, std::ceil(clip.XMin())), x1 = std::min(x1, std::floor(clip.XMax()));
-    y0 = std::max(y0, std::ceil(FlipY(clip.YMax()))), y1 = std::min(y1, std::floor(FlipY(clip.YMin())));
-    SDL_Rect cover { int(std::ceil(x0)), int(std::ceil(y0)), 0, 0 };
-    cover.w = int(std::floor(x1)) - cover.x;
-    cover.h = int(std::floor(y1)) - cover.y;
-    return cover.w > 0 && cover.h > 0 ? cover : None;
+    if (!picture->raster)
+        return std::nullopt;
+    RasterTarget target { nullptr, 0, view.x, view.y, view.x + view.w, view.y + view.h, view.x, view.y, view.x + view.w, view.y + view.h };
+    OpaqueRows rows;
+    if (!OpaqueRowsOf(target, *picture->raster, PieceOf(quad, { 0, 0, 1, 1 }, command.uv, ToSdl(command.color), true), _textures->Frame(), rows))
+        return std::nullopt;
+    return rows;
 }
 
 // Where two lists differ: the commands they share at the start and the end are skipped;
@@ -401,12 +363,17 @@ SDL_Rect SdlRenderer::Bounds(const UiDrawCommand& command)
     return SDL_IntersectRect(&bounds, &whole, &inside) ? inside : SDL_Rect { 0, 0, 0, 0 };
 }
 
-bool SdlRenderer::SetClip(const Rect& clip)
+bool SdlRenderer::ViewOf(const Rect& clip, SDL_Rect& view) const
 {
     SDL_Rect area { int(std::floor(clip.x)), int(std::floor(FlipY(clip.YMax()))), int(std::ceil(clip.width)),
         int(std::ceil(clip.height)) };
     SDL_Rect whole { 0, 0, _width, _height };
-    if (!SDL_IntersectRect(&area, &whole, &_view) || !SDL_IntersectRect(&_view, &_area, &_clip))
+    return SDL_IntersectRect(&area, &whole, &view);
+}
+
+bool SdlRenderer::SetClip(const Rect& clip)
+{
+    if (!ViewOf(clip, _view) || !SDL_IntersectRect(&_view, &_area, &_clip))
         return false;
     SDL_RenderSetClipRect(_renderer, &_clip);
     return true;
@@ -417,7 +384,22 @@ RasterTarget SdlRenderer::RasterTargetNow()
     // What SDL has queued lies underneath.
     SDL_RenderFlush(_renderer);
     return { static_cast<uint32_t*>(_surface->pixels), _surface->pitch / 4, _clip.x, _clip.y, _clip.x + _clip.w, _clip.y + _clip.h, _view.x,
-        _view.y, _view.x + _view.w, _view.y + _view.h };
+        _view.y, _view.x + _view.w, _view.y + _view.h, 0, 0, _shown };
+}
+
+RasterQuad SdlRenderer::PieceOf(const Quad& quad, const Rect& part, const Rect& uv, SDL_Color color, bool whole)
+{
+    SDL_FPoint origin = quad.At(part.XMin(), part.YMin()), across = quad.At(part.XMax(), part.YMin()), up = quad.At(part.XMin(), part.YMax());
+    return { { origin.x, origin.y }, { across.x - origin.x, across.y - origin.y }, { up.x - origin.x, up.y - origin.y }, uv,
+        { color.r, color.g, color.b, color.a }, whole };
+}
+
+// Cut to whole pixels as SDL cuts a filled rectangle.
+SDL_Rect SdlRenderer::FlatRect(const Quad& quad, const Rect& part)
+{
+    SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
+    SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
+    return { int(target.x), int(target.y), std::max(int(target.w), 1), std::max(int(target.h), 1) };
 }
 
 SdlRenderer::Quad SdlRenderer::QuadOf(const UiDrawCommand& command) const
@@ -512,10 +494,7 @@ void SdlRenderer::DrawSliced(CachedPicture* picture, SDL_Color color, const UiDr
 void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad& quad, const Rect& part, const Rect& uv, bool whole)
 {
     if (const RasterImage* raster = picture ? picture->raster.get() : nullptr) {
-        SDL_FPoint origin = quad.At(part.XMin(), part.YMin()), across = quad.At(part.XMax(), part.YMin()), up = quad.At(part.XMin(), part.YMax());
-        RasterQuad piece { { origin.x, origin.y }, { across.x - origin.x, across.y - origin.y }, { up.x - origin.x, up.y - origin.y }, uv,
-            { color.r, color.g, color.b, color.a }, whole };
-        DrawRasterQuad(RasterTargetNow(), *raster, piece, _textures->Frame());
+        DrawRasterQuad(RasterTargetNow(), *raster, PieceOf(quad, part, uv, color, whole), _textures->Frame());
         return;
     }
     SDL_Texture* texture = picture ? picture->texture : nullptr;
@@ -525,10 +504,8 @@ void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad&
         SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
         SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
         if (!texture) {
-            // Cut to whole pixels as SDL cuts a filled rectangle.
-            int x = int(target.x), y = int(target.y);
-            FillRasterRect(RasterTargetNow(), x, y, x + std::max(int(target.w), 1), y + std::max(int(target.h), 1),
-                { color.r, color.g, color.b, color.a });
+            SDL_Rect flat = FlatRect(quad, part);
+            FillRasterRect(RasterTargetNow(), flat.x, flat.y, flat.x + flat.w, flat.y + flat.h, { color.r, color.g, color.b, color.a });
             return;
         }
         int width = 0, height = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/render/ShownRows.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <filesystem>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,6 @@ namespace engine {
 class TextCache;
 class TextureCache;
 struct CachedPicture;
-struct RasterTarget;
 
 // Rasterises a frame's draw list (the world, then the canvases) with SDL's software
 // renderer into an offscreen surface of the list's size, which can be written as PNG or
@@ -69,12 +70,11 @@ private:
     void Resize(int width, int height);
     std::vector<SDL_Rect> ChangedAreas(const UiDrawList& list);
     SDL_Rect Bounds(const UiDrawCommand& command);
-    SDL_Rect Cover(const UiDrawCommand& command);
-    void FindCovers(const UiDrawList& list);
+    std::optional<OpaqueRows> CoverOf(const UiDrawCommand& command);
+    void FindBoundsAndCovers(const UiDrawList& list);
     void DrawArea(const UiDrawList& list, const SDL_Rect& area);
+    void FillBackground(const Color& color, const RowRuns& uncovered);
     void DrawCommand(const UiDrawCommand& command);
-    // The parts of `area` that the covers of the commands from `firstAbove` on leave showing.
-    std::vector<SDL_Rect> ShownParts(size_t firstAbove, const SDL_Rect& area) const;
     TextLayout LayOutText(const UiDrawCommand& command);
     void DrawImage(const UiDrawCommand& command);
     void DrawPicture(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command, const Quad& quad);
@@ -87,10 +87,14 @@ private:
     void DrawText(const UiDrawCommand& command);
     // False when nothing of the command's clip lies in the area being drawn.
     bool SetClip(const Rect& clip);
+    // A clip on the surface; false when none of it is.
+    bool ViewOf(const Rect& clip, SDL_Rect& view) const;
     TTF_Font* Font(int pixelSize);
     Quad QuadOf(const UiDrawCommand& command) const;
     // The surface for the renderer's own rasteriser, inside the current clip.
     RasterTarget RasterTargetNow();
+    static RasterQuad PieceOf(const Quad& quad, const Rect& part, const Rect& uv, SDL_Color color, bool whole);
+    static SDL_Rect FlatRect(const Quad& quad, const Rect& part);
     // Canvas y grows upwards, the surface's downwards.
     float FlipY(float y) const { return float(_height) - y; }
 
@@ -113,8 +117,12 @@ private:
     int _fontSize { 0 };
     UiDrawList _last;
     std::vector<SDL_Rect> _changed;
-    // Of the list being drawn, the commands wholly opaque over a rectangle, by position.
-    std::vector<std::pair<size_t, SDL_Rect>> _covers;
+    // Of the list being drawn, by position: where each command draws, and where what it
+    // draws is surely opaque.
+    std::vector<SDL_Rect> _bounds;
+    std::vector<std::optional<OpaqueRows>> _covers;
+    ShownRows _shownRows;
+    const RowRuns* _shown { nullptr };   // what of the command being drawn shows
     SDL_Rect _area { 0, 0, 0, 0 };   // the part of the surface being drawn
     SDL_Rect _view { 0, 0, 0, 0 };   // the current command's own clip, inside the surface
     SDL_Rect _clip { 0, 0, 0, 0 };   // the current clip: the view inside the area

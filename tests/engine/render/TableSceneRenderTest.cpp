@@ -234,6 +234,25 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
     }
 }
 
+// What later opaque pictures hide is left undrawn row by row (turned cards over turned
+// cards, a stock of cards a few pixels apart, the felt under all of them), once the
+// cards are kept as turned copies too: every whole frame equals one drawn with nothing
+// left out.
+TEST_F(TableSceneRenderTest, LeavingHiddenPartsUndrawnChangesNoPixel)
+{
+    SdlRenderer skipping, everything;
+    everything.SkipHiddenParts(false);
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+        UiDrawList list = WorldScene::BuildFrame();
+        skipping.Invalidate();
+        everything.Invalidate();
+        ASSERT_TRUE(skipping.Draw(list));
+        ASSERT_TRUE(everything.Draw(list));
+        EXPECT_EQ(DifferingPixels(skipping.Surface(), everything.Surface()), 0) << "frame " << frame;
+    }
+}
+
 }
 
 // The window draws through DrawScene: a frame in which nothing drawn changed builds no
