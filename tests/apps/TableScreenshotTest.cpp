@@ -75,12 +75,17 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
     Run(1.2);
     Shoot("table-extra-time");
 
-    // The 4 of diamonds: after a sort the 6 and king of clubs are left, Knock at 6.
+    // The 4 of diamonds, dropped amid the spades: melded with the 5 and 6 of diamonds it
+    // leaves the 6 and king of clubs, Knock at 6, before any sort.
     DrawFromStock(HandOfTen(), 29);
+    auto* controls = view->tableControls.Get();
+    EXPECT_TRUE(Offered(controls->buttonKnock)) << "Knock follows the hand as the card arrives";
+    EXPECT_FALSE(Offered(controls->buttonGin));
+    EXPECT_EQ(view->_labelKnockValue->GetText(), "6");
+    Shoot("table-knock-after-take");
     // Sort puts the new card with the 5 and 6 of diamonds.
     ASSERT_TRUE(Tap("Sort"));
     Run(1);
-    auto* controls = view->tableControls.Get();
     ASSERT_TRUE(Offered(controls->buttonKnock));
     EXPECT_FALSE(Offered(controls->buttonGin));
     EXPECT_EQ(view->_labelKnockValue->GetText(), "6");

@@ -124,6 +124,15 @@ int SortingHelper::MeldCards::MinNumberInRun() const
 
 SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updateDeadwood)
 {
+    SortingResult result = Arrange(cards);
+    if (updateDeadwood)
+        RaiseDeadwoodUpdated();
+    SortFinished.Raise(_bestResults, _deadwoodCards);
+    return result;
+}
+
+SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
+{
     Reset();
     _jokers.clear();
     _allCards = cards;
@@ -146,9 +155,6 @@ SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updat
         ChooseWithEveryMeld();
     else
         ChooseGroups();
-    if (updateDeadwood)
-        RaiseDeadwoodUpdated();
-    SortFinished.Raise(_bestResults, _deadwoodCards);
     return { _bestResults, _deadwoodCards, _deadwood };
 }
 

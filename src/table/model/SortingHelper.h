@@ -31,6 +31,8 @@ public:
     static inline engine::Event<const std::vector<SortedGroup>&, const std::vector<CardData>&> FindGroupsFinished;
 
     SortingResult Sort(const std::vector<CardData>& cards, bool updateDeadwood);
+    // The free search alone, raising no event: what a claim from these cards would hold.
+    SortingResult Arrange(const std::vector<CardData>& cards);
     void FindGroups(const std::vector<CardData>& cards, bool updateDeadwood);
 
     const std::vector<SortedGroup>& BestResults() const { return _bestResults; }

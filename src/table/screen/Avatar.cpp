@@ -108,6 +108,7 @@ void Avatar::ShowSeated(const Player& player)
         textPlayerName->SetText((markBot ? "*" : "") + player.Name);
     if (textChips)
         textChips->SetText(Helpers::ToCurrency(player.Chips));
+    ShowChips(true);
     if (avatarChipPointAnimator)
         avatarChipPointAnimator->Chips = player.Chips;
     if (_facebookImageLoader)
@@ -125,6 +126,7 @@ void Avatar::ShowSeated(const Player& player)
 
 void Avatar::ShowEmpty()
 {
+    ShowChips(false);
     if (streakIcon)
         streakIcon->SetCount(0);
     if (buttonGift)
@@ -134,6 +136,13 @@ void Avatar::ShowEmpty()
         Helpers::SetActive(buttonInvite, true);
     if (readyBadge)
         readyBadge->Owner()->SetActive(false);
+}
+
+// An empty seat has no balance to show: the chip icon goes with the amount.
+void Avatar::ShowChips(bool visible)
+{
+    if (avatarChipPointAnimator && avatarChipPointAnimator->chipContainer)
+        avatarChipPointAnimator->chipContainer->SetActive(visible);
 }
 
 void Avatar::Reset()

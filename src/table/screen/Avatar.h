@@ -120,6 +120,7 @@ protected:
 private:
     void ShowSeated(const Player& player);
     void ShowEmpty();
+    void ShowChips(bool visible);
     void FadeDisablers(float alpha, bool animated);
     void OnPlayerActed(GameAction action, bool isEnemy);
     void OnClickGift();

@@ -9,6 +9,7 @@
 #include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
 #include "table/model/TutorialStep.h"
+#include "table/screen/ClaimDeadwood.h"
 #include "table/screen/TableView.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void TableControls::OnDeadwoodUpdated(int deadwood, int highest)
         ToggleButton(buttonGin.Get(), false);
         return;
     }
-    const int knockValue = deadwood - highest;
+    const int knockValue = ClaimDeadwood({ deadwood, highest }).KnockValue();
     const bool tutorial = RunningTutorial() != nullptr;
     ToggleButton(buttonKnock.Get(), knockValue >= 1 && knockValue <= KnockLimit && !tutorial);
     ToggleButton(buttonGin.Get(), knockValue == 0 && !tutorial);

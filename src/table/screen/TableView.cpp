@@ -16,6 +16,7 @@
 #include "table/model/GameManager.h"
 #include "table/model/SortingHelper.h"
 #include "table/model/TutorialManager.h"
+#include "table/screen/ClaimDeadwood.h"
 #include "table/screen/TableControls.h"
 #include "table/screen/TableHeader.h"
 #include "table/screen/TableInformer.h"
@@ -412,7 +413,7 @@ void TableView::OnEndingAnimationEnded()
 
 void TableView::OnDeadwoodUpdated(int deadwood, int highest)
 {
-    const int32_t knockValue = deadwood - highest;
+    const int32_t knockValue = ClaimDeadwood({ deadwood, highest }).KnockValue();
     if (knockValue == _shownKnockValue)
         return;
     _shownKnockValue = knockValue;

@@ -7,6 +7,7 @@
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
 #include "table/screen/Avatar.h"
+#include "table/screen/AvatarChipPointAnimator.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
 #include "table/screen/SeatBuilder.h"
@@ -80,6 +81,7 @@ TEST_F(SeatTest, AnEmptySeatRunsItsStripsAndOffersAnInviteASeatedOneShowsItsPlay
     EXPECT_TRUE(top->stripContainer->ActiveInHierarchy());
     EXPECT_TRUE(top->buttonInvite->Owner()->ActiveInHierarchy());
     EXPECT_FALSE(top->buttonGift->Owner()->ActiveInHierarchy());
+    EXPECT_FALSE(top->avatarChipPointAnimator->chipContainer->ActiveInHierarchy()) << "no chip icon without an amount";
     const int cycles = top->SequenceIndex();
     Seconds(2.1);
     EXPECT_GE(top->SequenceIndex(), cycles + 2);
@@ -89,6 +91,7 @@ TEST_F(SeatTest, AnEmptySeatRunsItsStripsAndOffersAnInviteASeatedOneShowsItsPlay
     top->SetPlayer(bot);
     EXPECT_EQ(top->textPlayerName->GetText(), "Bot");
     EXPECT_EQ(top->textChips->GetText(), "1,234,567");
+    EXPECT_TRUE(top->avatarChipPointAnimator->chipContainer->ActiveInHierarchy());
     EXPECT_FALSE(top->IsWaiting());
     EXPECT_FALSE(top->stripContainer->ActiveSelf());
     EXPECT_FALSE(top->buttonInvite->Owner()->ActiveSelf());

@@ -114,12 +114,12 @@ TEST_F(TableControlsTest, LeavingTheThrowHidesKnockAndGin)
     EXPECT_FALSE(GinShown());
 }
 
-// Hearts A-2-3, spades 4-5-6, diamonds 5-6, clubs 6 and K, then the 7 of spades taken:
-// runs A-3 of hearts and 4-7 of spades leave the 5 and 6 of diamonds and the 6 and king
-// of clubs; the king, last in deadwood order, is thrown.
+// Hearts A-2-3, spades 4-5-6, diamonds 5-6, clubs 6 and K, then the 4 of diamonds taken:
+// runs A-3 of hearts, 4-6 of spades and 4-6 of diamonds leave the 6 and king of clubs;
+// the king, last in deadwood order, is thrown.
 TEST_F(TableControlsTest, KnockSendsTheSortedClaimOnceAfterAQuarterSecond)
 {
-    ThrowWith(json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 19 }));
+    ThrowWith(json::array({ 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 29 }));
     SortingHelper::DeadwoodUpdated.Raise(12, 10);
     ASSERT_TRUE(KnockShown());
     ClearSent();

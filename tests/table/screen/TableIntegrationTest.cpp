@@ -279,6 +279,10 @@ protected:
 TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThroughThePrompt)
 {
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    // A bonus has raised the balance since the account was made.
+    const int32_t me = UserManager::Instance()->ProfileId;
+    server.WithState([&](devserver::ServerState& state) { state.accounts.Find(me)->chips = 6250; });
+    UserManager::Instance()->SetChips(6250);
     LobbyServices::GetTableListOfSaloon(1);
     int tableId = 0;
     ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable()) != 0; }));
@@ -287,6 +291,8 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveSelf());
     EXPECT_EQ(view->waitingForPlayers->CurrentState(), WaitingForPlayers::WaitingForPlayerState::WaitingForOpponent);
     EXPECT_EQ(game->Players.size(), 1u);
+    ASSERT_NE(game->Me(), nullptr);
+    EXPECT_EQ(game->Me()->Chips, 6250) << "the seat shows the balance the lobby header shows";
 
     // Alone: the page asks for the bot between 6 and 10 s, then counts 5 s and readies the player.
     const double joined = engine::Time::RealTime();

@@ -61,7 +61,7 @@ void StartGame(HandlerContext& context, const json& request)
     options.botDelay = request.value("bot_delay", options.botDelay);
     options.idleTurnsToRemove = request.value("idle_turns_to_remove", options.idleTurnsToRemove);
     options.botLeavesAfterHands = request.value("bot_leaves_after", options.botLeavesAfterHands);
-    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false }, options);
+    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false, account->chips }, options);
     context.state.tables[account->id] = table;
     context.Reply(table->JoinReply());
     for (auto& message : table->StartHand())

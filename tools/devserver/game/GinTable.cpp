@@ -73,7 +73,7 @@ GinTable::GinTable(int tableId, SeatInfo human, GinOptions options)
     , _random(options.seed)
 {
     _seats[HumanSeat].info = std::move(human);
-    _seats[BotSeat].info = { 9000 + tableId, "Dealer Bot", true };
+    _seats[BotSeat].info = Dealer();
     _botSeated = options.botSeated;
     if (!_botSeated)
         for (auto& seat : _seats)
@@ -171,7 +171,7 @@ json GinTable::PlayerJson(int seat) const
 {
     const auto& info = _seats[seat].info;
     return { { "id", info.playerId }, { "pos", seat }, { "name", info.name }, { "points", _seats[seat].points },
-        { "wins", _seats[seat].handsWon }, { "is_ready", _seats[seat].ready }, { "rb", info.bot }, { "chips", 5000 } };
+        { "wins", _seats[seat].handsWon }, { "is_ready", _seats[seat].ready }, { "rb", info.bot }, { "chips", info.chips } };
 }
 
 json GinTable::PlayersJson() const
@@ -225,11 +225,22 @@ int GinTable::SeatOf(int playerId) const
     return (_botSeated || _guestSeated) && _seats[BotSeat].info.playerId == playerId ? BotSeat : -1;
 }
 
+void GinTable::UpdateChips(int playerId, int64_t chips)
+{
+    if (const int seat = SeatOf(playerId); seat >= 0 && !_seats[seat].info.bot)
+        _seats[seat].info.chips = chips;
+}
+
+SeatInfo GinTable::Dealer() const
+{
+    return { 9000 + _tableId, "Dealer Bot", true, 12 * _options.cost };
+}
+
 json GinTable::GuestLeaves()
 {
     const SeatInfo guest = _seats[BotSeat].info;
     _guestSeated = false;
-    _seats[BotSeat].info = { 9000 + _tableId, "Dealer Bot", true };
+    _seats[BotSeat].info = Dealer();
     return { { "_c", "tb_10" }, { "pos", BotSeat }, { "pl_id", guest.playerId }, { "name", guest.name }, { "players", PlayersJson() } };
 }
 

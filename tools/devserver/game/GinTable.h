@@ -39,6 +39,8 @@ struct SeatInfo {
     int playerId { 0 };
     std::string name;
     bool bot { false };
+    // The account's balance, which the seats show.
+    int64_t chips { 0 };
 };
 
 // One two-seat Gin Rummy table of the development server: the signed-in client at
@@ -80,6 +82,8 @@ public:
     bool GuestSeated() const { return _guestSeated; }
     // The seat of that player, -1 when they do not sit here.
     int SeatOf(int playerId) const;
+    // The seated player's balance changed on their account.
+    void UpdateChips(int playerId, int64_t chips);
     // The guest gets up ("tb_10" for the one who stays); the seat is the bot's again.
     nlohmann::json GuestLeaves();
     // "tb_12": the player now in that seat, for the one already sitting.
@@ -141,6 +145,7 @@ private:
     static constexpr int ExtraTimeMilliseconds = 10000;
 
     nlohmann::json Refuse(const std::string& code, const std::string& reason) const;
+    SeatInfo Dealer() const;
     nlohmann::json PlayersJson() const;
     nlohmann::json PlayerJson(int seat) const;
     nlohmann::json TableJson() const;

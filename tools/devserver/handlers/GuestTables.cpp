@@ -43,7 +43,7 @@ bool JoinInvitersTable(HandlerContext& context, const Account& guest, int tableI
         context.Reply({ { "_c", "lo_3" }, { "result", JoinGameNotEnoughChips }, { "cost", table->Cost() } });
         return true;
     }
-    if (!table->SeatGuest(SeatInfo { guest.id, guest.username, false })) {
+    if (!table->SeatGuest(SeatInfo { guest.id, guest.username, false, guest.chips })) {
         context.Reply({ { "_c", "lo_3" }, { "result", JoinGameActive }, { "is_active", table->HandActive() } });
         return true;
     }

@@ -47,7 +47,7 @@ void SeatAgainstBot(HandlerContext& context, const Account& account, int64_t cos
     options.cost = cost;
     options.targetPoints = targetPoints;
     options.botSeated = false;
-    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account.id, account.username, false }, options);
+    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account.id, account.username, false, account.chips }, options);
     context.state.tables[account.id] = table;
     json reply = table->JoinReply();
     reply["saloon_id"] = saloonId;
@@ -161,7 +161,7 @@ void MatchWithBot(HandlerContext& context, const json& request)
     options.cost = gameTemplate->cost;
     options.targetPoints = gameTemplate->targetPoints;
     options.templateId = templateId;
-    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false }, options);
+    auto table = std::make_shared<GinTable>(context.state.nextTableId++, SeatInfo { account->id, account->username, false, account->chips }, options);
     context.state.tables[account->id] = table;
     json found = table->JoinReply().at("table");
     found["has_jokers"] = gameTemplate->hasJokers;
@@ -190,6 +190,7 @@ void PlayerReady(HandlerContext& context, const json&)
     }
     context.session.matchMakingTemplateId = 0;
     auto& table = *found->second;
+    table.UpdateChips(account->id, account->chips);
     for (auto& message : table.Ready(BotReadyDelay, std::max(table.SeatOf(account->id), 0)))
         TellTable(context, table, std::move(message));
 }

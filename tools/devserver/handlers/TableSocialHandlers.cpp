@@ -119,6 +119,7 @@ void SendGift(HandlerContext& context, const json& request)
         return;
     }
     account->chips -= gift->price;
+    table->UpdateChips(account->id, account->chips);
     TellTable(context, *table, { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", gift->id }, { "recv_pl_id", receiver },
         { "send_pl_id", account->id } });
 }
