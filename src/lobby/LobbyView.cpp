@@ -17,6 +17,7 @@
 #include "lobby/LobbyNeighbours.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyTemplateSelector.h"
+#include "lobby/SaloonTabs.h"
 #include "net/LeagueServices.h"
 #include "net/LobbyServices.h"
 #include "net/NetworkManager.h"
@@ -233,6 +234,11 @@ void LobbyView::SaloonJoined()
             LobbyServices::GetTableList(lobby->CurrentSaloon.get());
         return;
     }
+    // The tab bar moves to the saloon that suits the balance each time the lobby shows:
+    // that join is no pick of the player's, and the lobby stays in view.
+    auto* lobby = LobbyManager::Instance();
+    if (saloonTabs && lobby && lobby->CurrentSaloon && saloonTabs->TakeOwnJoin(lobby->CurrentSaloon->Id))
+        return;
     if (lobbyTableScrollerPopup)
         lobbyTableScrollerPopup->Owner()->SetActive(true);
 }

@@ -300,6 +300,7 @@ void LobbySaloonTabController::WhenEnabled()
     for (auto& tab : tabButtons)
         if (tab)
             _subscriptions += tab->OnSelectSaloon.Subscribe([this](int32_t id) {
+                _ownJoin = 0;
                 UpdateTabAndContainer(id);
                 LobbyServices::JoinSaloon(id);
             });
@@ -339,7 +340,15 @@ void LobbySaloonTabController::JoinOptimumSaloon()
     if (!saloon)
         return;
     UpdateTabAndContainer(saloon->Id);
+    _ownJoin = saloon->Id;
     LobbyServices::JoinSaloon(saloon->Id);
+}
+
+bool LobbySaloonTabController::TakeOwnJoin(int32_t saloonId)
+{
+    const bool own = _ownJoin != 0 && _ownJoin == saloonId;
+    _ownJoin = 0;
+    return own;
 }
 
 void LobbySaloonTabController::UpdateTabAndContainer(int32_t saloonId)

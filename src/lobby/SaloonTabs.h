@@ -159,6 +159,9 @@ public:
     int32_t SelectedTargetPoints() const { return _selectedTargetPoints; }
 
     void JoinOptimumSaloon();
+    // Whether the join of that saloon is the one the bar made by itself when it appeared,
+    // rather than a saloon the player picked; asked once per join reply.
+    bool TakeOwnJoin(int32_t saloonId);
     void UpdateTabAndContainer(int32_t saloonId);
     void FillGameTemplates();
 
@@ -175,6 +178,7 @@ private:
     GameTemplateItem* FillGameTemplate(const GameTemplateRef& gameTemplate, size_t index, size_t count);
 
     int32_t _selectedTargetPoints { 0 };
+    int32_t _ownJoin { 0 };
     bool _isFillingTemplates { false };
     engine::Tween _lastCardAppear;
     engine::SubscriptionSet _subscriptions;

@@ -136,8 +136,11 @@ protected:
     void SignInToTheLobby()
     {
         ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
-        // The saloon that suits the balance is joined and its tables are listed.
-        ASSERT_TRUE(StepUntil([&] { return TablePopupOpen() && !LobbyManager::Instance()->Tables().empty(); }));
+        // The saloon that suits the balance is joined; the lobby stays in view, its table
+        // list closed until the player picks a saloon.
+        ASSERT_TRUE(StepUntil([&] { return LobbyManager::Instance()->CurrentSaloon != nullptr; }));
+        clock.Advance(1);
+        EXPECT_FALSE(TablePopupOpen());
         EXPECT_EQ(LobbyManager::Instance()->Saloons().size(), 4u);
         EXPECT_EQ(LobbyManager::Instance()->CurrentSaloon->Id, 2);
     }
@@ -145,9 +148,6 @@ protected:
     // Picks a saloon by its tab, closes the table list it opens and picks a target score.
     void PickSaloonAndTarget(const char* tab, int32_t saloonId, int32_t target)
     {
-        clock.Advance(0.6);
-        ASSERT_TRUE(Tap("Close"));
-        ASSERT_TRUE(StepUntil([&] { return !TablePopupOpen(); }));
         ASSERT_TRUE(Tap(tab));
         ASSERT_TRUE(StepUntil([&] { return LobbyManager::Instance()->CurrentSaloon->Id == saloonId && TablePopupOpen(); }));
         clock.Advance(0.6);
@@ -203,6 +203,20 @@ TEST_F(LobbyIntegrationTest, AFreshGuestQueuesMeetsTheBotAndTheTableOpensAfterTh
     EXPECT_EQ(game->TargetScore, 50);
     EXPECT_EQ(game->Players.size(), 2u);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Lobby));
+}
+
+TEST_F(LobbyIntegrationTest, TheTableListOpensWhenThePlayerPicksASaloonNotEachTimeTheLobbyShows)
+{
+    SignInToTheLobby();
+    // Back from another page: the tab bar joins the saloon for the balance again, quietly.
+    navigator->Show(ViewKey::Table);
+    clock.Advance(1);
+    navigator->Show(ViewKey::Lobby);
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("lo_2") == 2; }));
+    clock.Advance(1);
+    EXPECT_FALSE(TablePopupOpen());
+    ASSERT_TRUE(Tap("Tab1"));
+    EXPECT_TRUE(StepUntil([&] { return TablePopupOpen(); })) << "the player's own pick lists the tables";
 }
 
 TEST_F(LobbyIntegrationTest, LeavingMatchMakingClosesTheOverlayAndAsksForNoBot)
