@@ -8,11 +8,24 @@ namespace qb {
 
 void CanvasScalerAdapter::Awake() { _canvasScaler = GetComponent<engine::CanvasScaler>(); }
 
-void CanvasScalerAdapter::Start()
+namespace {
+
+float ScreenRatio() { return static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height()); }
+
+}
+
+// A window can change shape after the start: the scaling follows it.
+void CanvasScalerAdapter::Update()
+{
+    if (ScreenRatio() != _followedRatio)
+        FollowAspect();
+}
+
+void CanvasScalerAdapter::FollowAspect()
 {
     if (!_canvasScaler)
         return;
-    float ratio = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    const float ratio = _followedRatio = ScreenRatio();
     if (ratio <= MaxLandscapeRatio) {
         _canvasScaler->SetMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
     } else {

@@ -172,18 +172,18 @@ protected:
         return true;
     }
 
-    void SignInAndCloseTheTableList()
+    // Signed in, the lobby shows the saloon that suits the balance, with its table list closed.
+    void SignInToTheLobby()
     {
         ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
-        ASSERT_TRUE(StepUntil([&] { return lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy(); }));
+        ASSERT_TRUE(StepUntil([&] { return LobbyManager::Instance()->CurrentSaloon != nullptr; }));
         clock.Advance(0.6);
-        ASSERT_TRUE(Tap("Close"));
-        ASSERT_TRUE(StepUntil([&] { return !lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy(); }));
+        ASSERT_FALSE(lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy());
     }
 
     void SignInAndOpenTheShop()
     {
-        SignInAndCloseTheTableList();
+        SignInToTheLobby();
         ASSERT_TRUE(Tap("BuyChips"));
         ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Shop); }));
         clock.Advance(1); // the tiles pop in
@@ -339,7 +339,7 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
 {
     std::chrono::minutes ahead { 0 };
     CountdownText::Now = [&] { return CountdownText::Clock::now() + ahead; };
-    SignInAndCloseTheTableList();
+    SignInToTheLobby();
     auto* chests = ChestManager::Instance();
     ASSERT_EQ(chests->UserChests().size(), 2u);
     // The bronze chest: start its unlock from the panel, then open it once its time is up.
@@ -378,7 +378,7 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
 
 TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServerFillsIt)
 {
-    SignInAndCloseTheTableList();
+    SignInToTheLobby();
     auto* chests = ChestManager::Instance();
     ASSERT_EQ(chests->UserChests().size(), 2u);
     const int me = UserManager::Instance()->ProfileId;
@@ -414,7 +414,7 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
 
 TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServersChips)
 {
-    SignInAndCloseTheTableList();
+    SignInToTheLobby();
     const int64_t before = ServerChips();
     ASSERT_TRUE(Tap("Piggy Bank"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::PiggyBank); }));
@@ -434,7 +434,7 @@ TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServers
 
 TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
 {
-    SignInAndCloseTheTableList();
+    SignInToTheLobby();
     // A player who has played the ten tables the free wheel asks for.
     server.WithState([&](devserver::ServerState& state) { state.accounts.Find(UserManager::Instance()->ProfileId)->played = 10; });
     UserManager::Instance()->SetTablesPlayed(10);
@@ -464,7 +464,7 @@ protected:
 
 TEST_F(DailyBonusIntegrationTest, TheDailyBonusIsClaimedFromTheLobbyForTheServersChips)
 {
-    SignInAndCloseTheTableList();
+    SignInToTheLobby();
     ASSERT_TRUE(Tap("Daily Bonus"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }));
     clock.Advance(3); // the days come in

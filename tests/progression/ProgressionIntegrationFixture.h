@@ -176,8 +176,7 @@ protected:
         clock.Advance(1);
     }
 
-    // The lobby opens the table list of the saloon it joins once the server answers; the
-    // player closes it, and it stays closed for a second.
+    // The table list is closed if one is open, and stays closed for a second.
     void CloseTheTableList()
     {
         auto* popup = lobbyView->lobbyTableScrollerPopup.Get();

@@ -9,14 +9,35 @@
 
 namespace qb {
 
+namespace {
+
+float ScreenAspect() { return float(engine::Screen::Width()) / float(engine::Screen::Height()); }
+
+}
+
 void CameraManager::Awake()
 {
-    float aspect = float(engine::Screen::Width()) / float(engine::Screen::Height());
-    if (landscapeTargetRatio <= aspect)
-        return;
-    for (auto* setUp : { vCamDefault, vCamZoomed, vCamThrowing })
-        if (setUp)
-            setUp->SetOrthographicSize(setUp->OrthographicSize() + NarrowScreenWidening);
+    const std::array setUps { vCamDefault, vCamZoomed, vCamThrowing };
+    for (size_t i = 0; i < setUps.size(); ++i)
+        _sceneLensSizes[i] = setUps[i] ? setUps[i]->OrthographicSize() : 0;
+    FollowAspect();
+}
+
+void CameraManager::Update()
+{
+    if (ScreenAspect() != _followedAspect)
+        FollowAspect();
+}
+
+// Each lens is the scene's size, widened while the screen is narrower than the target.
+void CameraManager::FollowAspect()
+{
+    _followedAspect = ScreenAspect();
+    const float widening = landscapeTargetRatio > _followedAspect ? NarrowScreenWidening : 0;
+    const std::array setUps { vCamDefault, vCamZoomed, vCamThrowing };
+    for (size_t i = 0; i < setUps.size(); ++i)
+        if (setUps[i])
+            setUps[i]->SetOrthographicSize(_sceneLensSizes[i] + widening);
 }
 
 void CameraManager::OnEnable()

@@ -114,7 +114,9 @@ void BuildSeats(TableView* view, GameObject* root, const TablePageParts& parts)
 
 TableControls* BuildControls(TableView* view, GameObject* root)
 {
-    auto* column = Rect("Controls", root, { 1, 0 }, { -190, 330 }, { 300, 420 });
+    // Held at the screen's middle height, as the world's deadwood counter between Pass and
+    // Sort is, so that a squarer window keeps the counter between them.
+    auto* column = Rect("Controls", root, { 1, 0.5f }, { -190, -210 }, { 300, 420 });
     column->Owner()->AddComponent<engine::CanvasGroup>();
     auto* visibility = column->Owner()->AddComponent<GameStateVisibilityManagerUI>();
     visibility->hiddenInStates = { GameState::PostGame, GameState::PostGameOnLeave, GameState::PostGameAfterSync };
