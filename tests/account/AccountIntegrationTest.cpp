@@ -18,16 +18,6 @@ using qb::ViewKey;
 // settings word and the administrators' codes.
 class AccountIntegrationTest : public qb::test::SignInIntegrationTest {
 protected:
-    void SetUp() override
-    {
-        addScreens = [](qb::ViewManager& navigator, engine::GameObject* popups) {
-            navigator.AddView(qb::BuildSaveProgressView(popups));
-            navigator.AddView(qb::BuildProfileView(popups));
-            navigator.AddView(qb::BuildToastView(popups));
-        };
-        SignInIntegrationTest::SetUp();
-    }
-
     void TearDown() override
     {
         SignInIntegrationTest::TearDown();
@@ -58,6 +48,7 @@ TEST_F(AccountIntegrationTest, AGuestLinksWithAppleKeepsItsAccountAndASecondDevi
     ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
     const int guest = User()->ProfileId;
     EXPECT_TRUE(User()->ProgressUnsaved());
+    run.CloseFirstLaunchPopups();
 
     navigator->Show(ViewKey::SaveProgress);
     ASSERT_TRUE(StepUntil([&] { return qb::test::FindObject("Link Apple") && qb::test::FindObject("Link Apple")->ActiveInHierarchy(); }));
@@ -103,7 +94,7 @@ TEST_F(AccountIntegrationTest, OnlyTheConfiguredAdministratorMayUseTheAdministra
     qb::AdminServices::SendAnnouncement("Tonight", "Double chips");
     qb::AdminServices::PauseServer();
     clock.Advance(1);
-    ASSERT_TRUE(StepUntil([&] { return server.Received().back().value("_c", "") == "ad_3"; }));
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("ad_3") == 1; }));
     clock.Advance(1);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Alert)) << "a guest's announcement and pause are refused";
 

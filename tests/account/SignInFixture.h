@@ -1,49 +1,35 @@
 #pragma once
 
-#include "account/AccountAnswers.h"
 #include "account/LoginManager.h"
 #include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
-#include "engine/Application.h"
-#include "engine/BuildScope.h"
 #include "engine/Debug.h"
-#include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
-#include "net/ConnectionScreens.h"
+#include "foundation/StorageManager.h"
 #include "net/DisconnectedView.h"
 #include "net/NetworkManager.h"
-#include "protocol/NetworkSettings.h"
-#include "net/ReconnectView.h"
-#include "net/UserActionDispatcher.h"
 #include "platform/LocalAppleSignIn.h"
 #include "platform/LocalIdentityService.h"
 #include "platform/LocalSocialNetwork.h"
-#include "support/NavigatorRig.h"
+#include "protocol/NetworkSettings.h"
+#include "support/ClientRun.h"
 #include "ui/AlertView.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace qb::test {
 
 using qb::ViewKey;
 
-class StandInScreen final : public qb::View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
-
-// One run of the client against a development server over loopback: the connection and
-// the dispatcher on "Systems", the navigator with the login screen first, fresh sign-in
-// services and the account layer's hooks. The preference file outlives the run.
+// One run of the client against a development server over loopback, started as the
+// client starts itself, on the device's sign-in services. The preference file outlives
+// the run.
 class SignInIntegrationTest : public testing::Test {
 protected:
     void SetUp() override
@@ -65,72 +51,32 @@ protected:
 
     void StartClient(uint16_t port)
     {
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        platform::SocialNetwork::Install(social);
-        platform::IdentityService::Install(identity);
-        platform::AppleSignIn::Install(apple);
-        qb::AccountSessionSeam.Install(std::make_shared<qb::AccountSessionAnswer>());
-        qb::ConnectionScreensSeam.Install(std::make_shared<qb::NavigatorConnectionScreens>());
-        qb::AccountRepliesSeam.Install(std::make_shared<qb::AccountRepliesAnswer>());
-        qb::AccountChangesSeam.Install(std::make_shared<qb::AccountChangesAnswer>());
-        events += qb::LoginManager::OnFacebookInfoReady.Subscribe([this] { infoReadyAt.push_back(engine::Time::RealTime()); });
-        events += qb::NetworkManager::OnConnected.Subscribe([this] { connectedAt.push_back(engine::Time::RealTime()); });
-        events += qb::UserManager::OnUserAuthorized.Subscribe([this] { ++authorizedEvents; });
-
-        auto* systems = engine::GameObject::Create("Systems");
-        network = systems->AddComponent<qb::NetworkManager>();
-        network->SetHostEnvironment(qb::HostEnvironment::Localhost);
-        network->SetPort(port);
-        systems->AddComponent<qb::UserActionDispatcher>();
-
-        auto rig = qb::test::NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* pages = rig.pages;
-        auto* popups = rig.popups;
-        navigator->AddView(qb::LoginView::Create(pages));
-        for (ViewKey key : { ViewKey::Lobby, ViewKey::Table })
-            AddScreen(key, pages);
-        navigator->AddView(qb::BuildDisconnectedView(pages));
-        navigator->AddView(qb::BuildAlertView(popups));
-        navigator->AddView(qb::BuildReconnectView(popups));
-        if (addScreens) {
-            engine::BuildScope scope;
-            addScreens(*navigator, popups);
-        }
-        navigator->SetStartingViewKey(ViewKey::Login);
-        clock.Step();
+        run.beforeStart = [this] {
+            // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
+            engine::PlayerPrefs::SetInt(qb::StorageManager::WelcomeShownKey, 1);
+            engine::PlayerPrefs::SetInt(qb::StorageManager::TutorialCompletedKey, 1);
+            platform::SocialNetwork::Install(social);
+            platform::IdentityService::Install(identity);
+            platform::AppleSignIn::Install(apple);
+            events += qb::LoginManager::OnFacebookInfoReady.Subscribe([this] { infoReadyAt.push_back(engine::Time::RealTime()); });
+            events += qb::NetworkManager::OnConnected.Subscribe([this] { connectedAt.push_back(engine::Time::RealTime()); });
+            events += qb::UserManager::OnUserAuthorized.Subscribe([this] { ++authorizedEvents; });
+        };
+        run.Start(port, preferences);
+        network = run.Network();
+        navigator = run.Navigator();
     }
 
     void StopClient()
     {
         events.Reset();
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
+        run.Stop();
+        network = nullptr;
+        navigator = nullptr;
     }
 
-    void AddScreen(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(qb::ViewKeyName(key), canvas)->AddComponent<StandInScreen>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
-
-    // Steps frames until the condition holds; the wall-clock bound only stops a broken test.
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    // Runs the client until the condition holds (see ClientRun for how its clock moves).
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
 
     bool SignedIn()
     {
@@ -143,10 +89,9 @@ protected:
     std::shared_ptr<platform::LocalSocialNetwork> social { std::make_shared<platform::LocalSocialNetwork>() };
     std::shared_ptr<platform::LocalIdentityService> identity { std::make_shared<platform::LocalIdentityService>() };
     std::shared_ptr<platform::LocalAppleSignIn> apple { std::make_shared<platform::LocalAppleSignIn>() };
-    // Further screens a test registers under the popup canvas.
-    std::function<void(qb::ViewManager&, engine::GameObject*)> addScreens;
     std::filesystem::path preferences;
-    engine::ManualClock clock { 0.05 };
+    qb::test::ClientRun run;
+    const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;
     qb::NetworkManager* network { nullptr };

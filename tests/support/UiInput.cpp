@@ -35,6 +35,15 @@ engine::GameObject* FindObject(std::string_view name)
     return nullptr;
 }
 
+engine::GameObject* FindObject(engine::GameObject* within, std::string_view name)
+{
+    for (bool activeOnly : { true, false })
+        for (size_t i = 0; i < within->ChildCount(); ++i)
+            if (auto* found = Search(within->Child(i), name, activeOnly))
+                return found;
+    return nullptr;
+}
+
 engine::Vector2 ScreenCenterOf(const engine::GameObject* object)
 {
     auto* rect = object->GetComponent<engine::RectTransform>();
@@ -54,6 +63,15 @@ bool Tap(std::string_view objectName)
         ADD_FAILURE() << "No active object named '" << objectName << "' to tap";
         return false;
     }
+    TapAt(ScreenCenterOf(object));
+    return true;
+}
+
+bool Tap(engine::GameObject* within, std::string_view objectName)
+{
+    auto* object = FindObject(within, objectName);
+    if (!object || !object->ActiveInHierarchy())
+        return false;
     TapAt(ScreenCenterOf(object));
     return true;
 }

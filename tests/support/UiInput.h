@@ -10,6 +10,8 @@ namespace qb::test {
 
 // The first object of that name, active ones before inactive ones, searching every root.
 engine::GameObject* FindObject(std::string_view name);
+// The same among the object's own children and theirs.
+engine::GameObject* FindObject(engine::GameObject* within, std::string_view name);
 // The centre of an object's rectangle on the screen.
 engine::Vector2 ScreenCenterOf(const engine::GameObject* object);
 
@@ -18,6 +20,8 @@ void TapAt(engine::Vector2 point);
 // Taps the centre of the named object; fails the test when there is no such active object.
 // Whatever lies on top at that point takes the tap, as a finger would.
 bool Tap(std::string_view objectName);
+// Taps the centre of the active object of that name under `within`; false when there is none.
+bool Tap(engine::GameObject* within, std::string_view objectName);
 
 // Presses at `from`, moves to `to` in `frames` equal steps with one frame stepped after
 // each, and releases at `to`.
