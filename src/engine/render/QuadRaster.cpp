@@ -170,6 +170,19 @@ bool RowSpan(const RasterTarget& target, const Mapping& map, int y, float sMargi
     return span.begin <= span.end;
 }
 
+// Calls draw(from, to) for each piece of the columns [x0, x1) of row y the target shows.
+template <typename Draw> void ForShownRuns(const RasterTarget& target, int y, int x0, int x1, Draw&& draw)
+{
+    if (!target.shown) {
+        if (x0 < x1)
+            draw(x0, x1);
+        return;
+    }
+    for (auto [from, to] : target.shown->Row(y))
+        if (std::max(from, x0) < std::min(to, x1))
+            draw(std::max(from, x0), std::min(to, x1));
+}
+
 std::pair<int, int> RowsOf(const RasterTarget& target, const RasterQuad& quad)
 {
     float ys[] = { quad.origin.y, quad.origin.y + quad.across.y, quad.origin.y + quad.up.y, quad.origin.y + quad.across.y + quad.up.y };
@@ -218,12 +231,7 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
                 std::copy(source + (from - left), source + (to - left), row + from);
             blend(row, source, to, pieceTo);
         };
-        if (!target.shown) {
-            piece(x0, x1);
-            continue;
-        }
-        for (auto [from, to] : target.shown->Row(y))
-            piece(std::max(from, x0), std::min(to, x1));
+        ForShownRuns(target, y, x0, x1, piece);
     }
 }
 
@@ -338,7 +346,8 @@ void DrawSolid(const RasterTarget& target, uint32_t colour, const RasterQuad& qu
         Span span;
         if (!RowSpan(target, map, y, 0, 0, span))
             continue;
-        blend::OverSolid(target.pixels + size_t(y) * size_t(target.pitch) + span.begin, colour, span.end - span.begin + 1);
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        ForShownRuns(target, y, span.begin, span.end + 1, [&](int from, int to) { blend::OverSolid(row + from, colour, to - from); });
     }
 }
 
@@ -665,8 +674,38 @@ void FillRasterRect(const RasterTarget& target, int x0, int y0, int x1, int y1, 
     y0 = std::max(y0, target.clipY0), y1 = std::min(y1, target.clipY1);
     if (rgba[3] == 0)
         return;
-    for (int y = y0; y < y1 && x0 < x1; ++y)
-        blend::FillRow(target.pixels + ptrdiff_t(y - target.originY) * target.pitch + (x0 - target.originX), x1 - x0, rgba);
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+        uint32_t* row = target.pixels + ptrdiff_t(y - target.originY) * target.pitch - target.originX;
+        ForShownRuns(target, y, x0, x1, [&](int from, int to) { blend::FillRow(row + from, to - from, rgba); });
+    }
+}
+
+void FillRasterPolygon(const RasterTarget& target, const std::vector<Vector2>& corners, const std::array<uint8_t, 4>& rgba)
+{
+    if (corners.size() < 3 || rgba[3] == 0)
+        return;
+    uint32_t a = rgba[3];
+    uint32_t colour = a << 24 | (rgba[0] * a + 127) / 255 << 16 | (rgba[1] * a + 127) / 255 << 8 | (rgba[2] * a + 127) / 255;
+    auto [low, high] = std::minmax_element(corners.begin(), corners.end(), [](const Vector2& p, const Vector2& q) { return p.y < q.y; });
+    int y0 = std::max(target.clipY0, int(std::floor(low->y))), y1 = std::min(target.clipY1, int(std::ceil(high->y)));
+    for (int y = y0; y < y1; ++y) {
+        // Where the row's centre line crosses the outline: a convex polygon crosses it twice.
+        float centre = float(y) + 0.5f, left = INFINITY, right = -INFINITY;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2& p = corners[i];
+            const Vector2& q = corners[(i + 1) % corners.size()];
+            if ((p.y <= centre) == (q.y <= centre))
+                continue;
+            float x = p.x + (q.x - p.x) * (centre - p.y) / (q.y - p.y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        if (!(left < right))
+            continue;
+        // Pixels whose centres lie in [left, right).
+        int from = std::max(target.clipX0, int(std::ceil(left - 0.5f))), to = std::min(target.clipX1, int(std::ceil(right - 0.5f)));
+        uint32_t* row = target.pixels + ptrdiff_t(y - target.originY) * target.pitch - target.originX;
+        ForShownRuns(target, y, from, to, [&](int begin, int end) { blend::OverSolid(row + begin, colour, end - begin); });
+    }
 }
 
 }

@@ -170,8 +170,8 @@ struct RasterTarget {
     // Where pixels[0] lies: a target can be a piece of a larger surface.
     int originX { 0 };
     int originY { 0 };
-    // Where set, pictures copied upright draw only these runs of their rows: the rest is
-    // covered by what is drawn later.
+    // Where set, pictures copied upright and fills draw only these runs of their rows: the
+    // rest is covered by what is drawn later.
     const RowRuns* shown { nullptr };
 };
 
@@ -192,6 +192,10 @@ struct RasterQuad {
 };
 
 void DrawRasterQuad(const RasterTarget& target, const RasterImage& image, const RasterQuad& quad, uint64_t frame);
+
+// A convex polygon (surface points, either winding) under a straight colour (r, g, b, a):
+// the pixels whose centres it holds.
+void FillRasterPolygon(const RasterTarget& target, const std::vector<Vector2>& corners, const std::array<uint8_t, 4>& rgba);
 
 // Fills `rows` with where drawing a whole, untransparent `quad` onto `target` (its view)
 // in this frame will leave only the picture's opaque pixels; false when that is not

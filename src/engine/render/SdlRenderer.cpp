@@ -35,6 +35,8 @@ struct SdlRenderer::Quad {
     float Height() const { return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y); }
     // Unturned and unmirrored.
     bool Upright() const { return p[0].x == p[1].x && p[0].y == p[3].y && p[3].x > p[0].x && p[1].y < p[0].y; }
+    // Unturned, maybe mirrored: its edges follow the surface's rows and columns.
+    bool AxisAligned() const { return p[0].x == p[1].x && p[0].y == p[3].y; }
 };
 
 // A text as drawn: its rendering and where that lands on the surface.
@@ -263,7 +265,7 @@ std::optional<OpaqueRows> SdlRenderer::CoverOf(const UiDrawCommand& command)
         return std::nullopt;
     CachedPicture* picture = _textures->For(command);
     if (!picture) {
-        if (!quad.Upright())
+        if (!quad.AxisAligned())
             return std::nullopt;
         SDL_Rect flat = FlatRect(quad, { 0, 0, 1, 1 });
         return OpaqueRows { flat.y, flat.x, flat.w, flat.h, nullptr, false, false, view.x, view.y, view.x + view.w, view.y + view.h };
@@ -398,7 +400,7 @@ RasterQuad SdlRenderer::PieceOf(const Quad& quad, const Rect& part, const Rect& 
 SDL_Rect SdlRenderer::FlatRect(const Quad& quad, const Rect& part)
 {
     SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
-    SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
+    SDL_FRect target { std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(low.y - high.y) };
     return { int(target.x), int(target.y), std::max(int(target.w), 1), std::max(int(target.h), 1) };
 }
 
@@ -498,16 +500,17 @@ void SdlRenderer::DrawPatch(CachedPicture* picture, SDL_Color color, const Quad&
         return;
     }
     SDL_Texture* texture = picture ? picture->texture : nullptr;
+    // A flat rectangle, mirrored or not, is the same rectangle.
+    if (!texture && quad.AxisAligned()) {
+        SDL_Rect flat = FlatRect(quad, part);
+        FillRasterRect(RasterTargetNow(), flat.x, flat.y, flat.x + flat.w, flat.y + flat.h, { color.r, color.g, color.b, color.a });
+        return;
+    }
     // Upright and unmirrored: a plain copy, which the software renderer does exactly
     // (its triangles misread large textures) and fastest.
-    if (quad.Upright()) {
+    if (texture && quad.Upright()) {
         SDL_FPoint low = quad.At(part.XMin(), part.YMin()), high = quad.At(part.XMax(), part.YMax());
         SDL_FRect target { low.x, high.y, high.x - low.x, low.y - high.y };
-        if (!texture) {
-            SDL_Rect flat = FlatRect(quad, part);
-            FillRasterRect(RasterTargetNow(), flat.x, flat.y, flat.x + flat.w, flat.y + flat.h, { color.r, color.g, color.b, color.a });
-            return;
-        }
         int width = 0, height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
         SDL_FRect source { uv.XMin() * float(width), (1 - uv.YMax()) * float(height), uv.width * float(width), uv.height * float(height) };
@@ -560,11 +563,12 @@ void SdlRenderer::DrawShine(const UiDrawCommand& command, const Quad& quad)
     if (band.size() < 3)
         return;
     SDL_Color color = ToSdl({ 1, 1, 0.95f, 0.55f * command.color.a });
-    std::vector<SDL_Vertex> fan;
-    for (size_t i = 1; i + 1 < band.size(); ++i)
-        for (SDL_FPoint p : { band[0], band[i], band[i + 1] })
-            fan.push_back({ quad.At(p.x, p.y), color, { 0, 0 } });
-    SDL_RenderGeometry(_renderer, nullptr, fan.data(), int(fan.size()), nullptr, 0);
+    std::vector<Vector2> corners;
+    for (SDL_FPoint p : band) {
+        SDL_FPoint on = quad.At(p.x, p.y);
+        corners.push_back({ on.x, on.y });
+    }
+    FillRasterPolygon(RasterTargetNow(), corners, { color.r, color.g, color.b, color.a });
 }
 
 void SdlRenderer::DrawRing(CachedPicture* picture, SDL_Color color, const UiDrawCommand& command)

@@ -1,6 +1,10 @@
 #include "engine/render/QuadRaster.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <vector>
 
@@ -154,4 +158,48 @@ TEST(QuadRasterTest, ThePremultipliedPictureIsForgottenWhileOnlyItsSizedCopyIsDr
     EXPECT_GE(picture.ForgetLevelsIfUnused(3), 40u * 40u * 4u);
     EXPECT_LT(picture.KeptBytes(), kept);
     EXPECT_EQ(picture.Full().pixels, full);
+}
+
+// A polygon filled by the rasteriser (a card's shine band) matches SDL's own blended
+// triangles: within a step of rounding, and covering other pixels only along the outline.
+TEST(QuadRasterTest, AFilledPolygonMatchesSdlsTriangles)
+{
+    constexpr int Size = 64;
+    const std::vector<Vector2> shapes[] = {
+        { { 5.3f, 60.2f }, { 20.7f, 3.1f }, { 40.2f, 3.1f }, { 24.9f, 60.2f } },
+        { { 10.5f, 10.5f }, { 55.2f, 20.3f }, { 30.1f, 58.8f } },
+        { { -8, 30 }, { 30, -8 }, { 70, 30 }, { 30, 70 } },
+    };
+    const std::array<uint8_t, 4> colour { 255, 255, 242, 140 };
+    for (const auto& shape : shapes) {
+        Surface ours(Size);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                ours.pixels[size_t(y * Size + x)] = 0xFF000040u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8;
+        std::vector<uint32_t> reference = ours.pixels;
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormatFrom(reference.data(), Size, Size, 32, Size * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+        ASSERT_NE(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        std::vector<SDL_Vertex> fan;
+        for (size_t i = 1; i + 1 < shape.size(); ++i)
+            for (const Vector2& p : { shape[0], shape[i], shape[i + 1] })
+                fan.push_back({ { p.x, p.y }, { colour[0], colour[1], colour[2], colour[3] }, { 0, 0 } });
+        SDL_RenderGeometry(sdl, nullptr, fan.data(), int(fan.size()), nullptr, 0);
+        SDL_RenderPresent(sdl);
+        FillRasterPolygon(ours.Target(), shape, colour);
+
+        int covered = 0, outline = 0;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            int worst = 0;
+            for (int shift : { 0, 8, 16, 24 })
+                worst = std::max(worst, std::abs(int(ours.pixels[i] >> shift & 255) - int(reference[i] >> shift & 255)));
+            covered += ours.pixels[i] != (0xFF000040u | uint32_t(i % Size * 4) << 16 | uint32_t(i / Size * 4) << 8);
+            outline += worst > 2;
+        }
+        EXPECT_GT(covered, 300);
+        EXPECT_LE(outline, 2 * Size) << "pixels covered by one and not the other";
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(theirs);
+    }
 }
