@@ -271,9 +271,9 @@ TEST(GinTableTest, TheBotLeavingBetweenHandsEndsTheMatchAndEmptiesItsSeat)
     EXPECT_FALSE(leaving.BotSeated());
 }
 
-// A host waiting alone takes one invited guest into the bot's seat; nobody deals to two
-// guests, and once the guest is up the seat is the bot's again.
-TEST(GinTableTest, AnInvitedGuestTakesTheEmptySeatAndNobodyDealsToTwoGuests)
+// A host waiting alone takes one invited guest into the bot's seat; once the guest is up
+// the seat is the bot's again.
+TEST(GinTableTest, AnInvitedGuestTakesTheEmptySeatAndGetsUpAgain)
 {
     GinOptions options;
     options.botSeated = false;
@@ -287,11 +287,6 @@ TEST(GinTableTest, AnInvitedGuestTakesTheEmptySeatAndNobodyDealsToTwoGuests)
     EXPECT_EQ(table.JoinReply(GinTable::BotSeat)["players"].size(), 2u);
     EXPECT_EQ(table.SatDown(GinTable::BotSeat)["player"]["id"], 1002);
     EXPECT_EQ(table.SeatBot()[0]["result"], GinTable::Refused);
-    EXPECT_EQ(table.NextHand()[0]["err_code"], "two_guests");
-    const auto ready = table.Ready(0.5, GinTable::BotSeat);
-    ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0]["pl_id"], 1002);
-    EXPECT_FALSE(table.HandActive());
 
     const auto left = table.GuestLeaves();
     EXPECT_EQ(left["_c"], "tb_10");
@@ -299,6 +294,48 @@ TEST(GinTableTest, AnInvitedGuestTakesTheEmptySeatAndNobodyDealsToTwoGuests)
     EXPECT_EQ(table.SeatOf(1002), -1);
     EXPECT_EQ(table.SeatBot()[0]["result"], 0);
     EXPECT_TRUE(table.Seated(GinTable::BotSeat).bot);
+}
+
+// Two guests play each other: the hand is dealt once both are ready, each hears its own
+// cards and only the taker the card the stock gave, and nobody plays the guest's turns.
+TEST(GinTableTest, TwoGuestsAreDealtTheirOwnHandsAndPlayTheirOwnTurns)
+{
+    GinOptions options;
+    options.botSeated = false;
+    GinTable table(5, SeatInfo { 1001, "Host", false, 6000 }, options);
+    ASSERT_TRUE(table.SeatGuest(SeatInfo { 1002, "Guest", false, 7000 }));
+    EXPECT_EQ(table.JoinReply(GinTable::BotSeat)["players"][1]["chips"], 7000);
+    const auto guestReady = table.Ready(0.5, GinTable::BotSeat);
+    ASSERT_EQ(guestReady.size(), 1u);
+    EXPECT_FALSE(table.HandActive()) << "the host is not ready yet";
+    const auto start = table.Ready(0.5, GinTable::HumanSeat);
+    ASSERT_EQ(start.size(), 2u);
+    ASSERT_EQ(start[1]["_c"], "g_1");
+    ASSERT_TRUE(table.HandActive());
+    const auto seen = [&](const json& message, int seat) { return table.ViewFor(message, seat); };
+    for (int seat : { GinTable::HumanSeat, GinTable::BotSeat }) {
+        const json dealt = seen(start[1], seat);
+        EXPECT_EQ(dealt["hand"].get<std::vector<int>>(), table.Hand(seat)) << seat;
+        EXPECT_EQ(dealt["hand"].size(), 10u);
+        EXPECT_EQ(dealt.size(), start[1].size() - 1) << "nothing of the other hand";
+    }
+
+    // Both pass on the open card; the host draws and throws; the guest is to play.
+    const auto hostPass = table.Pass(GinTable::HumanSeat);
+    ASSERT_EQ(hostPass.size(), 1u) << "no bot answers for the guest";
+    EXPECT_EQ(table.CurrentPos(), GinTable::BotSeat);
+    EXPECT_EQ(seen(hostPass[0], GinTable::BotSeat)["hand"].get<std::vector<int>>(), table.Hand(GinTable::BotSeat));
+    ASSERT_EQ(table.Pass(GinTable::BotSeat).size(), 1u);
+    const auto draw = table.TakeStock(GinTable::HumanSeat);
+    ASSERT_EQ(draw[0]["result"], 0);
+    EXPECT_EQ(seen(draw[0], GinTable::HumanSeat)["card_id"], table.Hand(GinTable::HumanSeat).back());
+    EXPECT_FALSE(seen(draw[0], GinTable::BotSeat).contains("card_id")) << "the guest does not see the drawn card";
+    EXPECT_EQ(seen(draw[0], GinTable::BotSeat)["hand"].size(), 10u);
+    const auto thrown = table.Throw(GinTable::HumanSeat, table.Hand(GinTable::HumanSeat).front());
+    ASSERT_EQ(thrown.size(), 1u);
+    EXPECT_EQ(table.CurrentPos(), GinTable::BotSeat);
+    EXPECT_EQ(table.TakeStock(GinTable::BotSeat)[0]["result"], 0) << "the guest plays its own turn";
+    EXPECT_EQ(table.NextHand(GinTable::HumanSeat)[0]["err_code"], "hand_in_progress");
 }
 
 }

@@ -4,6 +4,7 @@
 // invitation banner, and at that table each sends the other a gift.
 #include "ProgressionIntegrationFixture.h"
 #include "RawGuest.h"
+#include "net/LobbyServices.h"
 
 #include "net/TableServices.h"
 #include "table/screen/GiftManager.h"
@@ -99,5 +100,53 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGifts
     EXPECT_EQ(received->value("send_pl_id", 0), me);
 }
 
+
+// Two guests at one table: once both are ready each is dealt its own ten cards, and the
+// other's moves reach each of them.
+TEST_F(SocialIntegrationTest, TwoGuestsAtOneTableAreEachDealtTheirOwnHandAndHearTheOthersMoves)
+{
+    SignInToTheLobby();
+    const int me = UserManager::Instance()->ProfileId;
+    RawGuest other(server.Port(), "second-device");
+    ASSERT_TRUE(other.SignIn(std::string(NetworkSettings::DevelopmentProofKey)));
+    other.Send({ { "_c", "lo_8" } });
+    ASSERT_TRUE(OtherHears(other, "lo_3")) << "seated alone";
+    other.Send({ { "_c", "tb_11" }, { "pl_id", me } });
+    ASSERT_TRUE(OtherHears(other, "tb_11"));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::GameRequest); }));
+    clock.Advance(0.6);
+    TapAt(ScreenCenterOf(navigator->Find<GameRequestView>(ViewKey::GameRequest)->buttonConfirm->Owner()));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
+    ASSERT_TRUE(OtherHears(other, "tb_12"));
+
+    auto* game = GameManager::Instance();
+    other.Send({ { "_c", "lo_15" } });
+    LobbyServices::PlayerReady();
+    ASSERT_TRUE(StepUntil([&] { return game->Cards().size() == 10; })) << "the client is dealt";
+    const auto dealt = OtherHears(other, "g_1");
+    ASSERT_TRUE(dealt) << "and so is the other guest";
+    auto theirs = dealt->at("hand").get<std::vector<int>>();
+    ASSERT_EQ(theirs.size(), 10u);
+    for (const auto& card : game->Cards())
+        EXPECT_EQ(std::count(theirs.begin(), theirs.end(), card.Id()), 0) << "one deck, two hands";
+    EXPECT_FALSE(dealt->contains("__guest_hand"));
+
+    // The other guest sits at seat 0 and opens: its pass reaches the client with the
+    // client's own hand, and nobody plays the client's turn for it.
+    std::vector<json> heard;
+    auto listening = NetworkManager::OnReadMessage.Subscribe([&](const json& message) { heard.push_back(message); });
+    other.Send({ { "_c", "g_3" } });
+    const auto passed = OtherHears(other, "g_3");
+    ASSERT_TRUE(passed);
+    EXPECT_EQ(passed->value("result", -1), 0);
+    ASSERT_TRUE(StepUntil([&] { return !heard.empty() && heard.back().value("_c", "") == "g_3"; }));
+    std::vector<int> mine;
+    for (const auto& card : game->Cards())
+        mine.push_back(card.Id());
+    EXPECT_EQ(heard.back().at("hand").get<std::vector<int>>(), mine);
+    EXPECT_EQ(heard.back().value("cur_pos", -1), 0);
+    clock.Advance(1);
+    EXPECT_EQ(heard.size(), 1u);
+}
 }
 }

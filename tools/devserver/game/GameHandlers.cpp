@@ -22,17 +22,23 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
             context.Reply({ { "_c", code }, { "result", GinTable::Refused }, { "err_code", "no_table" } });
             return;
         }
-        const bool wasOver = found->second->MatchOver();
-        const int seat = std::max(found->second->SeatOf(context.session.profileId), 0);
-        auto messages = move(*found->second, request, seat);
-        const bool finished = !wasOver && found->second->MatchOver();
+        auto& table = *found->second;
+        const bool wasOver = table.MatchOver();
+        const int seat = std::max(table.SeatOf(context.session.profileId), 0);
+        auto messages = move(table, request, seat);
+        const bool finished = !wasOver && table.MatchOver();
         if (finished)
-            DropChestAtMatchEnd(context, found->second->TemplateId(), messages);
-        for (auto& message : messages)
-            context.Reply(std::move(message));
+            DropChestAtMatchEnd(context, table.TemplateId(), messages);
+        for (auto& message : messages) {
+            // A refusal, a resync and a chest are the caller's alone; a move reaches both players.
+            if (message.value("result", 0) != 0 || code == "g_12" || message.value("_c", "") == "che_3")
+                context.Reply(table.ViewFor(std::move(message), seat));
+            else
+                TellTable(context, table, std::move(message));
+        }
         if (finished) {
-            GameFinished(context, found->second->Points(GinTable::HumanSeat) > found->second->Points(GinTable::BotSeat));
-            context.Reply({ { "_c", "g_10" }, { "streak", found->second->HumanStreak() } });
+            GameFinished(context, table.Points(seat) > table.Points(1 - seat));
+            context.Reply({ { "_c", "g_10" }, { "streak", table.HumanStreak() } });
         }
     };
 }
@@ -80,7 +86,7 @@ void RegisterGameHandlers(HandlerRegistry& registry)
     registry.Add("g_7", OnTable("g_7", [](GinTable& table, const json&, int seat) { return table.PlayerIdle(seat); }));
     registry.Add("g_8", OnTable("g_8", [](GinTable& table, const json& request, int seat) { return table.Finish(seat, request); }));
     registry.Add("g_12", OnTable("g_12", [](GinTable& table, const json&, int seat) { return GinTable::Messages { table.Sync(seat) }; }));
-    registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&, int) { return table.NextHand(); }));
+    registry.Add("tb_1", OnTable("tb_1", [](GinTable& table, const json&, int seat) { return table.NextHand(seat); }));
     registry.Add("tb_2", [](HandlerContext& context, const json&) { LeaveTable(context); });
 }
 

@@ -244,6 +244,30 @@ json GinTable::GuestLeaves()
     return { { "_c", "tb_10" }, { "pos", BotSeat }, { "pl_id", guest.playerId }, { "name", guest.name }, { "players", PlayersJson() } };
 }
 
+json GinTable::WithHands(json message) const
+{
+    message["hand"] = _seats[HumanSeat].hand;
+    if (_guestSeated)
+        message[GuestHandKey] = _seats[BotSeat].hand;
+    return message;
+}
+
+// Each seat hears its own hand, and only the taker the card a stock take gave.
+json GinTable::ViewFor(json message, int seat) const
+{
+    const auto guestHand = message.find(GuestHandKey);
+    if (guestHand == message.end())
+        return message;
+    if (seat == BotSeat)
+        message["hand"] = *guestHand;
+    message.erase(GuestHandKey);
+    if (message.value("_c", "") == "g_5" && message.value("pos", -1) != seat)
+        message.erase("card_id");
+    if (message.contains("chest_drop_result") && message.value("winner_pl_id", 0) != _seats[seat].info.playerId)
+        message.erase("chest_drop_result");
+    return message;
+}
+
 json GinTable::SatDown(int seat) const { return { { "_c", "tb_12" }, { "player", PlayerJson(seat) } }; }
 
 json GinTable::Sync(int seat) const
@@ -282,9 +306,9 @@ GinTable::Messages GinTable::StartHand()
     if (_round == 1)
         for (auto& seat : _seats)
             seat.points = seat.handsWon = 0;
-    Messages out { { { "_c", "g_1" }, { "open_card", _discard.back() }, { "cur_pos", first }, { "hand", _seats[HumanSeat].hand },
-        { "cur_round", _round }, { "point_gap_modifier_id", ModifierId }, { "ps", PlayersJson() },
-        { "turn_seconds", _options.turnSeconds }, { "stack_size", _stock.size() } } };
+    Messages out { WithHands({ { "_c", "g_1" }, { "open_card", _discard.back() }, { "cur_pos", first }, { "cur_round", _round },
+        { "point_gap_modifier_id", ModifierId }, { "ps", PlayersJson() }, { "turn_seconds", _options.turnSeconds },
+        { "stack_size", _stock.size() } }) };
     RunBot(out);
     return out;
 }
@@ -303,10 +327,14 @@ GinTable::Messages GinTable::Ready(double botReadyDelay, int seat)
         return { Refuse("lo_15", "game_running") };
     Messages out { { { "_c", "lo_15" }, { "result", 0 }, { "pl_id", _seats[seat].info.playerId } } };
     _seats[seat].ready = true;
-    if (!_botSeated)
+    if (_guestSeated && !(_seats[HumanSeat].ready && _seats[BotSeat].ready))
         return out;
-    _seats[BotSeat].ready = true;
-    out.push_back({ { "_c", "lo_15" }, { "result", 0 }, { "__d", botReadyDelay }, { "pl_id", _seats[BotSeat].info.playerId } });
+    if (!_botSeated && !_guestSeated)
+        return out;
+    if (_botSeated) {
+        _seats[BotSeat].ready = true;
+        out.push_back({ { "_c", "lo_15" }, { "result", 0 }, { "__d", botReadyDelay }, { "pl_id", _seats[BotSeat].info.playerId } });
+    }
     if (_matchOver) {
         _matchOver = false;
         _round = 0;
@@ -326,12 +354,16 @@ GinTable::Messages GinTable::PlayerIdle(int seat)
     return { { { "_c", "g_11" }, { "pl_id", _seats[seat].info.playerId }, { "extra_time", ExtraTimeMilliseconds }, { "pos", seat } } };
 }
 
-GinTable::Messages GinTable::NextHand()
+GinTable::Messages GinTable::NextHand(int seat)
 {
     if (_handActive || _matchOver)
         return { Refuse("tb_1", _handActive ? "hand_in_progress" : "match_over") };
-    if (_guestSeated)
-        return { Refuse("tb_1", "two_guests") };
+    if (_guestSeated) {
+        _nextHandAsked[seat] = true;
+        if (!_nextHandAsked[Other(seat)])
+            return {};
+        _nextHandAsked = {};
+    }
     if (_options.botLeavesAfterHands > 0 && _round >= _options.botLeavesAfterHands && _botSeated)
         return BotLeaves();
     return StartHand();
@@ -377,8 +409,7 @@ GinTable::Messages GinTable::Pass(int seat)
         _discardLocked = true;
     _currentPos = Other(seat);
     _extraTimeGiven = false;
-    Messages out { { { "_c", "g_3" }, { "result", 0 }, { "cur_pos", seat }, { "passable", _passable },
-        { "hand", _seats[HumanSeat].hand }, { "nc", ScrambledNext() } } };
+    Messages out { WithHands({ { "_c", "g_3" }, { "result", 0 }, { "cur_pos", seat }, { "passable", _passable }, { "nc", ScrambledNext() } }) };
     RunBot(out);
     return out;
 }
@@ -394,7 +425,7 @@ GinTable::Messages GinTable::TakeDiscard(int seat, int cardId)
     hand.push_back(cardId);
     _takenFromDiscard = cardId;
     _passable.clear();
-    return { { { "_c", "g_4" }, { "result", 0 }, { "card_id", cardId }, { "pos", seat }, { "hand", _seats[HumanSeat].hand } } };
+    return { WithHands({ { "_c", "g_4" }, { "result", 0 }, { "card_id", cardId }, { "pos", seat } }) };
 }
 
 GinTable::Messages GinTable::TakeStock(int seat)
@@ -411,12 +442,11 @@ GinTable::Messages GinTable::TakeStock(int seat)
     _passable.clear();
     _discardLocked = false;
     json reply = { { "_c", "g_5" }, { "result", 0 } };
-    if (seat == HumanSeat)
+    if (seat == HumanSeat || _guestSeated)
         reply["card_id"] = cardId;
     reply["cards_left"] = _stock.size();
     reply["pos"] = seat;
-    reply["hand"] = _seats[HumanSeat].hand;
-    return { reply };
+    return { WithHands(std::move(reply)) };
 }
 
 json GinTable::ApplyThrow(int seat, int cardId)
@@ -430,8 +460,8 @@ json GinTable::ApplyThrow(int seat, int cardId)
         _handActive = false;
         _lastEnding = "no_cards";
     }
-    return { { "_c", "g_6" }, { "result", 0 }, { "hand", _seats[HumanSeat].hand }, { "card_id", cardId }, { "nc", ScrambledNext() },
-        { "pos", seat }, { "cur_pos", _currentPos }, { "cards_left", _stock.size() }, { "passable", _passable }, { "ended", ended } };
+    return WithHands({ { "_c", "g_6" }, { "result", 0 }, { "card_id", cardId }, { "nc", ScrambledNext() }, { "pos", seat },
+        { "cur_pos", _currentPos }, { "cards_left", _stock.size() }, { "passable", _passable }, { "ended", ended } });
 }
 
 GinTable::Messages GinTable::Throw(int seat, int cardId)
@@ -473,6 +503,8 @@ GinTable::Messages GinTable::Idle()
 
 void GinTable::RunBot(Messages& out)
 {
+    if (!_botSeated)
+        return;
     const size_t before = out.size();
     while (_handActive && _currentPos == BotSeat) {
         auto& hand = _seats[BotSeat].hand;
@@ -495,8 +527,7 @@ void GinTable::RunBot(Messages& out)
             _discardLocked = true;
         _currentPos = HumanSeat;
         _extraTimeGiven = false;
-        out.push_back({ { "_c", "g_3" }, { "result", 0 }, { "cur_pos", BotSeat }, { "passable", _passable },
-            { "hand", _seats[HumanSeat].hand }, { "nc", ScrambledNext() } });
+        out.push_back(WithHands({ { "_c", "g_3" }, { "result", 0 }, { "cur_pos", BotSeat }, { "passable", _passable }, { "nc", ScrambledNext() } }));
     }
     if (_options.botDelay > 0)
         for (size_t i = before; i < out.size(); ++i)
@@ -679,7 +710,7 @@ json GinTable::EndHand(int finisher, const Arrangement& finisherHand, int thrown
         AddMatchSummary(message, winner);
         message["streak_xp"] = 0;
         // A match the player wins drops a chest into a free slot.
-        if (winner == HumanSeat)
+        if (!_seats[winner].info.bot)
             message["chest_drop_result"] = { { "slots_full", false }, { "chest_id", DroppedChestId } };
     }
     return message;

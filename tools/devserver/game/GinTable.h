@@ -66,7 +66,8 @@ public:
 
     nlohmann::json JoinReply(int seat = HumanSeat) const;
     Messages StartHand();
-    Messages NextHand();
+    // "tb_1" from that seat; two guests are dealt the next hand once both have asked.
+    Messages NextHand(int seat = HumanSeat);
     // "tb_20": the bot takes the empty seat ("tb_12").
     Messages SeatBot();
     // "lo_15": the player is ready; the bot follows and, with both ready, a match starts
@@ -76,8 +77,7 @@ public:
     Messages PlayerIdle(int seat);
     bool BotSeated() const { return _botSeated; }
     // A second guest, invited by the first, takes the empty seat; false when it is taken
-    // or a match runs. Nobody deals at a table of two guests: they sit, chat and send
-    // gifts, and either may leave.
+    // or a match runs. Two guests play each other once both are ready.
     bool SeatGuest(SeatInfo guest);
     bool GuestSeated() const { return _guestSeated; }
     // The seat of that player, -1 when they do not sit here.
@@ -86,6 +86,9 @@ public:
     void UpdateChips(int playerId, int64_t chips);
     // The guest gets up ("tb_10" for the one who stays); the seat is the bot's again.
     nlohmann::json GuestLeaves();
+    // A message as the player in that seat hears it: every message is made with both
+    // hands at a table of two guests, and each seat is told only its own.
+    nlohmann::json ViewFor(nlohmann::json message, int seat) const;
     // "tb_12": the player now in that seat, for the one already sitting.
     nlohmann::json SatDown(int seat) const;
     // Matches the player has won in a row at this table.
@@ -146,6 +149,9 @@ private:
 
     nlohmann::json Refuse(const std::string& code, const std::string& reason) const;
     SeatInfo Dealer() const;
+    // The message with the host's hand, and at a table of two guests the guest's too.
+    nlohmann::json WithHands(nlohmann::json message) const;
+    static constexpr const char* GuestHandKey = "__guest_hand";
     nlohmann::json PlayersJson() const;
     nlohmann::json PlayerJson(int seat) const;
     nlohmann::json TableJson() const;
@@ -179,6 +185,7 @@ private:
     bool _matchOver { false };
     bool _botSeated { true };
     bool _guestSeated { false };
+    std::array<bool, 2> _nextHandAsked {};
     bool _extraTimeGiven { false };
     // Turns in a row the server has played for the player.
     int _humanIdleTurns { 0 };

@@ -178,6 +178,11 @@ void DropChestAtMatchEnd(HandlerContext& context, int templateId, std::vector<js
     Account* account = SignedIn(context);
     if (finished == messages.end() || !account)
         return;
+    // At a table of two guests the one whose move ended the match may have lost it.
+    if (finished->value("winner_pl_id", account->id) != account->id) {
+        finished->erase("chest_drop_result");
+        return;
+    }
     auto& economy = EconomyFor(context.state);
     auto& held = economy.ChestsOf(account->id);
     const auto slot = FreeSlot(held);

@@ -1,8 +1,10 @@
 // Tables of two guests: an invited guest takes the empty seat at the inviter's table
-// ("lo_3" with the invitation's table id), what one says or gives there reaches the
-// other, and either may get up again.
+// ("lo_3" with the invitation's table id), what one says, gives or plays there reaches
+// the other, and either may get up again.
 #include "devserver/game/GinTable.h"
 #include "devserver/handlers/Handlers.h"
+
+#include <algorithm>
 
 namespace devserver {
 
@@ -26,12 +28,10 @@ std::shared_ptr<GinTable> HostedTable(ServerState& state, int tableId)
 
 void TellTable(HandlerContext& context, const GinTable& table, json message)
 {
-    if (table.GuestSeated()) {
-        const int mine = table.SeatOf(context.session.profileId);
-        if (mine >= 0)
-            context.SendTo(table.Seated(1 - mine).playerId, message);
-    }
-    context.Reply(std::move(message));
+    const int mine = table.SeatOf(context.session.profileId);
+    if (table.GuestSeated() && mine >= 0)
+        context.SendTo(table.Seated(1 - mine).playerId, table.ViewFor(message, 1 - mine));
+    context.Reply(table.ViewFor(std::move(message), std::max(mine, 0)));
 }
 
 bool JoinInvitersTable(HandlerContext& context, const Account& guest, int tableId)
