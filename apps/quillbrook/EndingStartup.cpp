@@ -37,7 +37,7 @@ protected:
     void OnEnable() override
     {
         auto* game = GameManager::Instance();
-        if (!game || !game->Players.empty() || !panel)
+        if (!game || !game->Session().Players.empty() || !panel)
             return;
         SeatSample(*game);
         auto shown = panel->Show();
@@ -53,9 +53,8 @@ private:
             return player;
         };
         game.UpdatePlayers({ seat(0, 0, "You", 120, 3), seat(-2, 1, "Dealer Bot", 85, 2) }, true);
-        game.CurrentPointGapModifier = PointGapModifier::FromJson(
+        const auto modifier = PointGapModifier::FromJson(
             { { "id", 1 }, { "ranges", { 10, 25, 50 } }, { "multipliers", { 2, 3, 4 } } });
-        game.CurrentPointGapMultiplier = 3;
         auto result = std::make_shared<EndingResponse>();
         result->MyPoints = 120;
         result->OpponentsPoints = 85;
@@ -64,9 +63,13 @@ private:
         result->TotalPot = 30000;
         result->StreakXp = 5;
         result->WinnerPlId = 0;
-        result->Players = game.Players;
+        result->Players = game.Session().Players;
         result->ChestDropResult = ChestDropResultData { true, -1 };
-        game.LastEndingResponse = result;
+        game.StageSession([&](TableSession& session) {
+            session.CurrentPointGapModifier = modifier;
+            session.CurrentPointGapMultiplier = 3;
+            session.LastEndingResponse = result;
+        });
     }
 };
 

@@ -179,7 +179,7 @@ bool LobbyView::CheckRateUsTrigger()
 {
     auto* rating = RatingManager::Instance();
     auto* game = GameManager::Instance();
-    if (!rating || !game || rating->RateUsViewShown || !game->WonLastGame || !rating->AreConditionsMet())
+    if (!rating || !game || rating->RateUsViewShown || !game->Session().WonLastGame || !rating->AreConditionsMet())
         return false;
     rating->RateUsViewShown = true;
     Open(ViewKey::RateUs);

@@ -245,7 +245,7 @@ protected:
             }
             takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
             auto* discard = engine::SceneManager::FindObjectOfType<DiscardArea>();
-            Card* card = takenFromDiscard >= 0 ? discard->TopCard() : game->Deck->TopCard();
+            Card* card = takenFromDiscard >= 0 ? discard->TopCard() : game->Deck()->TopCard();
             DragAlongWorldPath({ At(card), TheHand()->Fan().Position(11, 5) }, 30);
             waiting = game->State() == GameState::Taking;
         } else if (game->State() == GameState::MyThrow) {
@@ -348,7 +348,7 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     start.Put("bot_knocks", true);
     start.Put("bot_delay", 5.0);
     network->SendRequest(start);
-    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->IsGameRunning; }));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->Session().IsGameRunning; }));
 
     ASSERT_TRUE(PlayTheMatch());
     EXPECT_TRUE(ServerTable()->MatchOver());
@@ -356,7 +356,7 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     EXPECT_GE(firstMatchHands, 1);
 
     ASSERT_TRUE(Tap("Ready"));
-    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning && !ServerTable()->MatchOver(); }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning && !ServerTable()->MatchOver(); }));
     EXPECT_EQ(server.CountReceived("lo_15"), 1u);
     ASSERT_TRUE(PlayTheMatch());
     EXPECT_GT(handsCompared, firstMatchHands);
@@ -364,7 +364,7 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     ASSERT_TRUE(Tap("Leave"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_EQ(server.CountReceived("tb_2"), 1u);
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
 }
 
@@ -390,8 +390,8 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     const double asked = engine::Time::RealTime() - joined;
     EXPECT_GE(asked, BotDelay + 5 - 0.1);
     EXPECT_LE(asked, BotDelay + 9 + 0.2);
-    ASSERT_TRUE(StepUntil([&] { return game->Players.size() == 2 && Seat(false)->GetPlayer(); }));
-    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning; }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().Players.size() == 2 && Seat(false)->GetPlayer(); }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }));
     EXPECT_EQ(server.CountReceived("lo_15"), 1u) << "the countdown's own ready";
 
     // A line and an emoji from the chat panel, each shown over the player's seat once the server relays it.
@@ -425,7 +425,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(server.CountReceived("tb_2"), 0u);
     ASSERT_TRUE(Tap("Leave"));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
 }
 

@@ -209,9 +209,9 @@ TEST_F(PostGameOnThePageTest, EachChoiceSendsWhatItMust)
     EXPECT_EQ(SentCount("lo_15"), 1u);
     EXPECT_EQ(SentCount("tb_2"), 1u);
 
-    game->LeftTableEndedGame = true;
+    game->StageSession([](TableSession& session) { session.LeftTableEndedGame = true; });
     Panel()->OnClickLeave();
-    EXPECT_FALSE(game->LeftTableEndedGame);
+    EXPECT_FALSE(game->Session().LeftTableEndedGame);
     EXPECT_EQ(SentCount("tb_2"), 1u) << "a table already ended goes back to the lobby without a request";
     EXPECT_TRUE(rig.navigator->IsOpen(ViewKey::Lobby));
 

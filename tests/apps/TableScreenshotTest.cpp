@@ -32,8 +32,8 @@ protected:
     // The player draws the stock's top card by pointer and the server confirms it.
     void DrawFromStock(json hand, int32_t card)
     {
-        ASSERT_NE(game->Deck->TopCard(), nullptr);
-        DragAlongWorldPath({ At(game->Deck->TopCard()), TheHand()->Fan().Position(11, 5) }, 30);
+        ASSERT_NE(game->Deck()->TopCard(), nullptr);
+        DragAlongWorldPath({ At(game->Deck()->TopCard()), TheHand()->Fan().Position(11, 5) }, 30);
         ASSERT_EQ(game->State(), GameState::Taking);
         hand.push_back(card);
         Receive({ { "_c", "g_5" }, { "result", 0 }, { "card_id", card }, { "cards_left", game->CardsInDeck() - 1 }, { "pos", 0 },

@@ -132,8 +132,8 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
 
     // 2: the stock's top card, which turns out to be the 6 of diamonds.
     WaitForPrompt(3.5 + 2 + 1.5);
-    ASSERT_NE(game->Deck->TopCard(), nullptr);
-    DragCard(PositionOf(game->Deck->TopCard()), FreeSlot());
+    ASSERT_NE(game->Deck()->TopCard(), nullptr);
+    DragCard(PositionOf(game->Deck()->TopCard()), FreeSlot());
     ASSERT_EQ(tutorial->CurrentTutorialStep(), TutorialStep::SortAfterStack);
     EXPECT_NE(TheHand()->FindCard(TutorialManager::CardIdTakeFromStack), nullptr);
     EXPECT_EQ(game->CardsInDeck(), 30);
@@ -171,7 +171,7 @@ TEST_F(TutorialTest, TheWholeTutorialPlaysByItsPromptsToTheGinResultAndBackToThe
     ASSERT_TRUE(ButtonLive("Gin"));
     ASSERT_TRUE(Tap("Gin"));
     ASSERT_TRUE(RunUntil(GameState::PostGame, 30)) << "the reveal of the gin runs, then the post-game panel";
-    const auto result = game->LastEndingResponse;
+    const auto result = game->Session().LastEndingResponse;
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->IsGin);
     EXPECT_EQ(result->ScoreGap, 48);
@@ -246,7 +246,7 @@ TEST_P(TutorialExitTest, LeavingCancelsTheScriptedMovesStillToCome)
     EXPECT_EQ(game->State(), stateInLobby);
     EXPECT_EQ(game->CardsInDeck(), stockInLobby);
     EXPECT_EQ(tutorial->CurrentTutorialStep(), step) << "no step advanced after the player left";
-    EXPECT_TRUE(game->Players.empty() || !game->InPlayers());
+    EXPECT_TRUE(game->Session().Players.empty() || !game->InPlayers());
     for (ViewKey key : { ViewKey::Table, ViewKey::Tutorial })
         EXPECT_FALSE(rig.navigator->IsOpen(key));
     for (auto* button : { "Pass", "Knock", "Gin", "Sort" }) {

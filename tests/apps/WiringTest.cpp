@@ -132,14 +132,14 @@ TEST_F(WiringTest, ARestartResetsTheTableModelAndDropsItsDelayedMessages)
     auto* game = qb::GameManager::Instance();
     auto* dispatcher = qb::ActionDispatcher::Instance();
     ASSERT_NE(dispatcher, nullptr);
-    game->IsGameRunning = true;
+    game->StageSession([](qb::TableSession& session) { session.IsGameRunning = true; });
     game->ChangeState(qb::GameState::EnemyTurn);
     dispatcher->OnReadMessage(nlohmann::json::parse(
         R"({"_c": "tb_12", "__d": 5, "player": {"id": 2002, "pos": 1, "name": "Bot", "points": 0, "rb": true}})"));
     ASSERT_EQ(dispatcher->PendingCount(), 1u);
 
     qb::NetworkManager::Instance()->RestartApp(true, true);
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_EQ(game->State(), qb::GameState::Unstated);
     EXPECT_EQ(dispatcher->PendingCount(), 0u);
 }

@@ -385,7 +385,7 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
     ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { Send(move); }));
     ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
 
-    const auto& ending = GameManager::Instance()->LastEndingResponse;
+    const auto& ending = GameManager::Instance()->Session().LastEndingResponse;
     ASSERT_TRUE(ending && ending->ChestDropResult);
     EXPECT_FALSE(ending->ChestDropResult->AreSlotsFull);
     server.WithState([&](devserver::ServerState& state) {

@@ -65,7 +65,7 @@ TEST_F(LobbyActionDispatcherTest, AJoinTableReplySeatsThePlayerAndRestoresTheSal
     LoadCatalogue();
     Receive(json { { "_c", "lo_3" }, { "result", 0 }, { "table", MatchTable(77) },
         { "players", MatchTable(77)["ps"] }, { "pos", 0 }, { "saloon_id", 2 } });
-    EXPECT_EQ(GameManager::Instance()->TableId, 77);
+    EXPECT_EQ(GameManager::Instance()->Session().TableId, 77);
     EXPECT_EQ(lobby->CurrentSaloon->Id, 2);
     Step();
     EXPECT_TRUE(IsOpen(ViewKey::Table));
@@ -74,7 +74,7 @@ TEST_F(LobbyActionDispatcherTest, AJoinTableReplySeatsThePlayerAndRestoresTheSal
 TEST_F(LobbyActionDispatcherTest, AJoinTableReplyWithASeatOffTheTableIsRefusedAndLogged)
 {
     Receive(json { { "_c", "lo_3" }, { "result", 0 }, { "table", MatchTable(78) }, { "players", json::array() }, { "pos", 4 } });
-    EXPECT_NE(GameManager::Instance()->TableId, 78);
+    EXPECT_NE(GameManager::Instance()->Session().TableId, 78);
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "lo_3 could not be read"));
 }
 
@@ -186,9 +186,9 @@ TEST_F(LobbyActionDispatcherTest, AMatchFoundSeatsBothPlayersAndNeedsATable)
     Receive(json { { "_c", "lo_12" }, { "table", MatchTable(90) } });
     EXPECT_EQ(foundTable, 90);
     auto* game = GameManager::Instance();
-    EXPECT_EQ(game->TableId, 90);
-    EXPECT_EQ(game->Players.size(), 2u);
-    EXPECT_EQ(game->GameCost, 250);
+    EXPECT_EQ(game->Session().TableId, 90);
+    EXPECT_EQ(game->Session().Players.size(), 2u);
+    EXPECT_EQ(game->Session().GameCost, 250);
 }
 
 TEST_F(LobbyActionDispatcherTest, LeavingMatchMakingIsAnnouncedOnlyOnSuccess)

@@ -199,9 +199,9 @@ TEST_F(LobbyIntegrationTest, AFreshGuestQueuesMeetsTheBotAndTheTableOpensAfterTh
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
     EXPECT_EQ(server.CountReceived("lo_15"), 1u);
     auto* game = GameManager::Instance();
-    EXPECT_TRUE(game->IsGameRunning);
-    EXPECT_EQ(game->TargetScore, 50);
-    EXPECT_EQ(game->Players.size(), 2u);
+    EXPECT_TRUE(game->Session().IsGameRunning);
+    EXPECT_EQ(game->Session().TargetScore, 50);
+    EXPECT_EQ(game->Session().Players.size(), 2u);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Lobby));
 }
 

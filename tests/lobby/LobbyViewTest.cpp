@@ -92,7 +92,7 @@ protected:
 
 TEST_F(LobbyViewTest, TheFirstVisitOnlyPingsAsksForTheStartUpRepliesAndPlaysTheMusic)
 {
-    GameManager::Instance()->WonLastGame = true;
+    GameManager::Instance()->StageSession([](TableSession& session) { session.WonLastGame = true; });
     UserManager::Instance()->SetChips(10);
     Visit();
     for (ViewKey key : { ViewKey::RateUs, ViewKey::SaveProgress, ViewKey::WatchAndEarn, ViewKey::Welcome })
@@ -111,7 +111,7 @@ TEST_F(LobbyViewTest, TheFirstVisitOnlyPingsAsksForTheStartUpRepliesAndPlaysTheM
 
 TEST_F(LobbyViewTest, AfterAWonGameTheSecondVisitAsksForARatingOnceAndShowsNoAdvert)
 {
-    GameManager::Instance()->WonLastGame = true;
+    GameManager::Instance()->StageSession([](TableSession& session) { session.WonLastGame = true; });
     Visits(2);
     EXPECT_TRUE(IsOpen(ViewKey::RateUs));
     EXPECT_TRUE(RatingManager::Instance()->RateUsViewShown);
@@ -124,7 +124,7 @@ TEST_F(LobbyViewTest, AfterAWonGameTheSecondVisitAsksForARatingOnceAndShowsNoAdv
 
 TEST_F(LobbyViewTest, ALostGameNeverAsksForARating)
 {
-    GameManager::Instance()->WonLastGame = false;
+    GameManager::Instance()->StageSession([](TableSession& session) { session.WonLastGame = false; });
     Visits(3);
     EXPECT_FALSE(IsOpen(ViewKey::RateUs));
 }

@@ -79,7 +79,7 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGifts
     const auto sat = OtherHears(other, "tb_12");
     ASSERT_TRUE(sat);
     EXPECT_EQ(sat->at("player").value("id", 0), me);
-    EXPECT_EQ(GameManager::Instance()->TableId, tableId);
+    EXPECT_EQ(GameManager::Instance()->Session().TableId, tableId);
 
     // A gift each way: both hear each confirmation, and only its sender asks for its chips.
     std::vector<std::pair<int, int>> gifts;

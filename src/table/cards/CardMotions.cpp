@@ -126,8 +126,8 @@ engine::Task<> Card::MoveTowardsDealing(Vector3 position, Vector3 rotation)
     auto* transform = GetTransform();
     StopTweens({ TweenIDMove, TweenIDRotate });
     transform->SetEulerAngles({ 0, 0, -540 });
-    if (auto* game = GameManager::Instance(); game && game->Deck)
-        transform->SetLocalScale(engine::Transform::Of(game->Deck->Owner())->LocalScale());
+    if (auto* game = GameManager::Instance(); game && game->Deck())
+        transform->SetLocalScale(engine::Transform::Of(game->Deck()->Owner())->LocalScale());
     IsMoving = true;
     Tagged(TweenIDGrow) = ScaleTo(transform, ShrunkScale, GameConstants::DealDuration).SetEase(Ease::OutSine).SetLink(Owner());
     Tagged(TweenIDRotate) = Tweens::Rotate(WorldEulerAngles(transform), rotation, GameConstants::DealDuration);

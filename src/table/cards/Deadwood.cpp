@@ -36,7 +36,7 @@ void Deadwood::Awake()
     _subscriptions += GameManager::OnGameFinished.Subscribe([this](const GameManager::EndingRef&) { Hide(); });
     _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) {
         auto* game = GameManager::Instance();
-        if (game && game->IsGameRunning)
+        if (game && game->Session().IsGameRunning)
             Show();
     });
     _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { Hide(); });

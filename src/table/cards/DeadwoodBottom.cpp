@@ -39,7 +39,7 @@ void DeadwoodBottom::WhenEnabled()
     _subscriptions += GameManager::OnGameReset.Subscribe([this] { Hide(false); });
     _subscriptions += GameManager::OnTableSynced.Subscribe([this](const SyncedCards&) {
         auto* game = GameManager::Instance();
-        if (game && game->IsGameRunning)
+        if (game && game->Session().IsGameRunning)
             Show();
     });
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState) {

@@ -49,7 +49,7 @@ void Deck::Awake()
 {
     DestroyContainerChildren();
     if (auto* game = GameManager::Instance())
-        game->Deck = this;
+        game->RegisterDeck(this);
 }
 
 void Deck::Start() { ShowBase(false); }
@@ -81,8 +81,6 @@ void Deck::OnDestroy()
     _enemyDealTimer.Kill();
     RemoveAll();
     ShowBase(false);
-    if (auto* game = GameManager::Instance(); game && game->Deck == this)
-        game->Deck = nullptr;
 }
 
 void Deck::Clear()

@@ -59,7 +59,7 @@ void DiscardArea::Configure(const Settings& settings)
 void DiscardArea::Awake()
 {
     if (auto* game = Game())
-        game->DiscardArea = this;
+        game->RegisterDiscardArea(this);
 }
 
 void DiscardArea::Start()
@@ -102,12 +102,6 @@ void DiscardArea::OnDisable()
 {
     _subscriptions.Reset();
     engine::Routines::Stop(_openingRoutine);
-}
-
-void DiscardArea::OnDestroy()
-{
-    if (auto* game = Game(); game && game->DiscardArea == this)
-        game->DiscardArea = nullptr;
 }
 
 void DiscardArea::OnStateChanged(GameState state)
@@ -243,7 +237,7 @@ engine::Task<> DiscardArea::OpenFirstCard(engine::CancellationToken token)
 Card* DiscardArea::AddOpenedCard(const CardData& data)
 {
     auto* game = Game();
-    Card* card = game && game->Deck ? game->Deck->PopTopCard() : nullptr;
+    Card* card = game && game->Deck() ? game->Deck()->PopTopCard() : nullptr;
     if (!card)
         return nullptr;
     card->RotationAfterUnflip = Card::RotationFront;

@@ -55,7 +55,7 @@ void Hand::Configure(const Settings& settings)
 void Hand::Awake()
 {
     if (auto* game = GameManager::Instance())
-        game->Hand = this;
+        game->RegisterHand(this);
     CardDragReceiver::Register(this);
     auto* shadow = MakeCard(0, {});
     if (shadow) {
@@ -102,8 +102,6 @@ void Hand::OnDestroy()
     for (auto routine : { _dealRoutine, _removeRoutine, _endingRoutine })
         engine::Routines::Stop(routine);
     CardDragReceiver::Unregister(this);
-    if (auto* game = GameManager::Instance(); game && game->Hand == this)
-        game->Hand = nullptr;
 }
 
 // ---------------------------------------------------------------- lookups

@@ -73,7 +73,7 @@ engine::Task<> Hand::DealNewCard(CardData data, int total)
     try {
         if (CardCount() >= _fan.MaxCards())
             co_return;
-        auto* deck = GameManager::Instance() ? GameManager::Instance()->Deck : nullptr;
+        auto* deck = GameManager::Instance() ? GameManager::Instance()->Deck() : nullptr;
         Card* card = deck ? deck->PopTopCard() : nullptr;
         if (!card && deck)
             card = deck->CreateNewCard();
@@ -177,7 +177,7 @@ engine::Task<> Hand::OnGameFinished(EndingRef response)
     _endingResponse = response;
     auto* game = GameManager::Instance();
     const bool claimed = response->EndType == GameEndType::Player;
-    Card* claimCard = claimed && game && response->Pos == game->MyPosition ? FindCard(response->Thrown) : nullptr;
+    Card* claimCard = claimed && game && response->Pos == game->Session().MyPosition ? FindCard(response->Thrown) : nullptr;
     MoveCardsBottom(claimCard);
     try {
         if (!claimed) {
@@ -210,7 +210,7 @@ void Hand::MoveCardsBottom(const Card* except)
 void Hand::ThrowFinishingCard(const EndingResponse& response, const EndingRef& shared)
 {
     auto* game = GameManager::Instance();
-    const bool isEnemy = !(game && response.MyEnding(game->MyPosition));
+    const bool isEnemy = !(game && response.MyEnding(game->Session().MyPosition));
     auto* throwArea = _settings.throwArea;
     const engine::Vector3 target = throwArea ? throwArea->Position() : engine::Vector3 {};
     const engine::Vector3 scale = throwArea ? throwArea->LocalScale() : engine::Vector3::One();

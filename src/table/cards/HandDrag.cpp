@@ -275,9 +275,9 @@ void Hand::OnCardTakeCompleted(const CardData& data)
 void Hand::TakeForIdlePlayer(const CardData& data)
 {
     auto* game = GameManager::Instance();
-    Card* card = game && game->Deck ? game->Deck->PopTopCard() : nullptr;
+    Card* card = game && game->Deck() ? game->Deck()->PopTopCard() : nullptr;
     if (!card)
-        card = MakeCard(data.Id(), game && game->Deck ? game->Deck->GetTopCardPosition() : engine::Vector3 {});
+        card = MakeCard(data.Id(), game && game->Deck() ? game->Deck()->GetTopCardPosition() : engine::Vector3 {});
     if (!card)
         return;
     AdoptKeepingWorldPosition(card);

@@ -185,7 +185,7 @@ engine::CancellationToken EndingAnimation::Token() const
 bool EndingAnimation::Mine() const
 {
     auto* game = GameManager::Instance();
-    return _endingResponse && game && _endingResponse->MyEnding(game->MyPosition);
+    return _endingResponse && game && _endingResponse->MyEnding(game->Session().MyPosition);
 }
 
 void EndingAnimation::HideAllComponents()
@@ -650,7 +650,7 @@ engine::Task<> EndingAnimation::MoveSumLabelsToCenter()
 engine::Task<> EndingAnimation::FindWinnerAndMoveToWinner()
 {
     auto* game = GameManager::Instance();
-    const bool myWin = _endingResponse && game && _endingResponse->MyRoundWin(game->MyPosition);
+    const bool myWin = _endingResponse && game && _endingResponse->MyRoundWin(game->Session().MyPosition);
     int diff = std::abs(_opponentsDeadwoodSum - _playersDeadwoodSum);
     if (opponentDeadwoodSumLabel)
         opponentDeadwoodSumLabel->SetActive(false);
@@ -719,7 +719,7 @@ void EndingAnimation::AddPointsToWinnerAvatar()
 {
     auto* game = GameManager::Instance();
     if (_endingResponse && game)
-        GivePoints(_endingResponse->MyRoundWin(game->MyPosition), _endingResponse->PointsWon);
+        GivePoints(_endingResponse->MyRoundWin(game->Session().MyPosition), _endingResponse->PointsWon);
 }
 
 // ---------------------------------------------------------------- step 4

@@ -234,11 +234,11 @@ void PointGapPopup::WhenEnabled()
 void PointGapPopup::WhenAddedToScene()
 {
     auto* game = GameManager::Instance();
-    if (!game || !game->CurrentPointGapModifier || !pointGapDisplayer)
+    if (!game || !game->Session().CurrentPointGapModifier || !pointGapDisplayer)
         return;
     pointGapDisplayer->ResetPointGap();
     auto drawn = pointGapDisplayer->AnimatePointGapModifier(
-        *game->CurrentPointGapModifier, game->CurrentPointGap(), game->ComputedPointGapMultiplier());
+        *game->Session().CurrentPointGapModifier, game->CurrentPointGap(), game->ComputedPointGapMultiplier());
 }
 
 void PointGapPopup::Show()

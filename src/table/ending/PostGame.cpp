@@ -53,7 +53,7 @@ int32_t MyProfileId()
 GameManager::EndingRef LastResult()
 {
     auto* game = GameManager::Instance();
-    return game ? game->LastEndingResponse : nullptr;
+    return game ? game->Session().LastEndingResponse : nullptr;
 }
 
 engine::RectTransform* RectOf(const engine::Component* component)
@@ -366,10 +366,10 @@ engine::Task<> PostGame::ShowPointGapDisplayer(const EndingResponse& result)
         if (pointGapDisplayerContainer)
             AnimationHelpers::Appear(pointGapDisplayerContainer.Get(), 1, ContainerFadeSeconds);
         PlayEndingSound(SoundKey::PostGameMovePointsMultiplierFill);
-        const PointGapModifier modifier = game->CurrentPointGapModifier.value_or(PointGapModifier {});
+        const PointGapModifier modifier = game->Session().CurrentPointGapModifier.value_or(PointGapModifier {});
         co_await pointGapDisplayer->AnimatePointGapModifier(modifier, result.ScoreGap, result.PotMultiplier);
-        if (game->CurrentPointGapMultiplier > 1 && pointGapModalAnimation)
-            co_await pointGapModalAnimation->Animate(game->CurrentPointGapMultiplier);
+        if (game->Session().CurrentPointGapMultiplier > 1 && pointGapModalAnimation)
+            co_await pointGapModalAnimation->Animate(game->Session().CurrentPointGapMultiplier);
     } catch (const std::exception& error) {
         engine::Debug::LogException(error);
     }
@@ -425,7 +425,7 @@ engine::Task<> PostGame::ShowRewardsGroup(const EndingResponse& result)
     auto* game = GameManager::Instance();
     const bool won = result.WinnerPlId == MyProfileId();
     try {
-        co_await postGameRewardsView->Show(game ? game->CurrentPointGapMultiplier : 1, won ? 3 : 1, result.TotalPot,
+        co_await postGameRewardsView->Show(game ? game->Session().CurrentPointGapMultiplier : 1, won ? 3 : 1, result.TotalPot,
             result.MyWin(), result.StreakXp);
     } catch (const std::exception& error) {
         engine::Debug::LogException(error);
@@ -550,7 +550,7 @@ void PostGame::OnClickLeave()
 {
     SetInterrupted();
     auto* game = GameManager::Instance();
-    const bool ended = game && (game->LeftTableEndedGame || game->LeftTableNotEnoughChips);
+    const bool ended = game && (game->Session().LeftTableEndedGame || game->Session().LeftTableNotEnoughChips);
     OnActionSelected.Raise(ended ? PostGameAction::ReturnToLobby : PostGameAction::Leave);
 }
 
@@ -584,7 +584,7 @@ void PostGame::OnPlayerLeft(int32_t playerId)
 void PostGame::OnPlayersUpdated(bool)
 {
     auto* game = GameManager::Instance();
-    engine::Debug::Log("OnPlayersUpdated, count = " + std::to_string(game ? game->Players.size() : 0));
+    engine::Debug::Log("OnPlayersUpdated, count = " + std::to_string(game ? game->Session().Players.size() : 0));
 }
 
 }

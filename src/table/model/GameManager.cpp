@@ -14,8 +14,6 @@
 
 namespace qb {
 
-using nlohmann::json;
-
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
@@ -27,8 +25,8 @@ void GameManager::Awake()
     _subscriptions += ActionDispatcher::WhenPlayersUpdated.Subscribe(
         [this](const std::vector<Player>& players, bool updateScores) { UpdatePlayers(players, updateScores); });
     _subscriptions += TurnController::TimerCompleted.Subscribe([this] { OnTimerCompleted(); });
-    _subscriptions += TutorialManager::OnTutorialStepStarted.Subscribe([this](int32_t step) { OnTutorialStepStarted(step); });
-    _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { OnTutorialFinished(); });
+    _subscriptions += TutorialManager::OnTutorialStepStarted.Subscribe([this](int32_t) { OnTutorialStepStarted(); });
+    _subscriptions += TutorialManager::OnTutorialFinished.Subscribe([this] { LeaveTutorial(); });
 }
 
 void GameManager::OnDestroy()
@@ -37,6 +35,17 @@ void GameManager::OnDestroy()
     _sortAfterDeal.Kill();
     _notEnoughChipsOffer.Kill();
     MonoSingleton::OnDestroy();
+}
+
+void GameManager::StageSession(const std::function<void(TableSession&)>& edit)
+{
+    TableSession staged = _session;
+    edit(staged);
+    if (auto breach = staged.Breach()) {
+        engine::Debug::LogError(fmt::format("The staged table session is refused: {}", *breach));
+        return;
+    }
+    _session = std::move(staged);
 }
 
 // ---------------------------------------------------------------- state machine
@@ -65,7 +74,7 @@ void GameManager::ChangeState(GameState newState)
         StopTurnController();
         break;
     case GameState::DealingFinished:
-        OnRoundStarted.Raise(GameCost, CurrentRound == 1);
+        OnRoundStarted.Raise(_session.GameCost, _session.CurrentRound == 1);
         break;
     case GameState::EnemyTurn:
         if (_turnController)
@@ -178,7 +187,7 @@ bool GameManager::CanTakeFromDeck() const
 {
     if (!MyTurn() || CardsInHand() != 10)
         return false;
-    if (_table.IsPassable(MyPosition))
+    if (_table.IsPassable(_session.MyPosition))
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDeck();
 }
@@ -187,7 +196,7 @@ bool GameManager::CanPass() const
 {
     if (InTutorialMode() && !TutorialManager::Instance()->CanPass())
         return false;
-    return _table.IsPassable(MyPosition);
+    return _table.IsPassable(_session.MyPosition);
 }
 
 int32_t GameManager::CurrentPointGap() const
@@ -201,34 +210,34 @@ int32_t GameManager::CurrentPointGap() const
 
 int32_t GameManager::ComputedPointGapMultiplier() const
 {
-    return CurrentPointGapModifier ? CurrentPointGapModifier->GetMultiplierForValue(CurrentPointGap()) : 1;
+    return _session.CurrentPointGapModifier ? _session.CurrentPointGapModifier->GetMultiplierForValue(CurrentPointGap()) : 1;
 }
 
 int64_t GameManager::LeavePenalty() const
 {
-    if (!CurrentPointGapModifier)
-        return GameCost;
-    return GameCost * (CurrentPointGapModifier->LeaveMultiplier - 1);
+    if (!_session.CurrentPointGapModifier)
+        return _session.GameCost;
+    return _session.GameCost * (_session.CurrentPointGapModifier->LeaveMultiplier - 1);
 }
 
 bool GameManager::IsPlayerReady() const
 {
-    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->Self() && seat.second->IsReady; });
+    return std::any_of(_session.Players.begin(), _session.Players.end(), [](const auto& seat) { return seat.second->Self() && seat.second->IsReady; });
 }
 
 bool GameManager::IsOpponentReady() const
 {
-    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return !seat.second->Self() && seat.second->IsReady; });
+    return std::any_of(_session.Players.begin(), _session.Players.end(), [](const auto& seat) { return !seat.second->Self() && seat.second->IsReady; });
 }
 
 bool GameManager::IsEveryoneReady() const
 {
-    return Players.size() == 2 && std::all_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->IsReady; });
+    return _session.Players.size() == 2 && std::all_of(_session.Players.begin(), _session.Players.end(), [](const auto& seat) { return seat.second->IsReady; });
 }
 
 bool GameManager::InPlayers() const
 {
-    return std::any_of(Players.begin(), Players.end(), [](const auto& seat) { return seat.second->Self(); });
+    return std::any_of(_session.Players.begin(), _session.Players.end(), [](const auto& seat) { return seat.second->Self(); });
 }
 
 engine::CancellationToken GameManager::BotCancellationToken()
@@ -240,13 +249,13 @@ engine::CancellationToken GameManager::BotCancellationToken()
 
 engine::CancellationToken GameManager::EndingAnimationCancellationToken() const
 {
-    return LastEndingResponse ? LastEndingResponse->AnimationCancellationToken() : engine::CancellationToken {};
+    return _session.LastEndingResponse ? _session.LastEndingResponse->AnimationCancellationToken() : engine::CancellationToken {};
 }
 
 bool GameManager::WasEndingAnimationCancellationRequested() const
 {
-    return LastEndingResponse && LastEndingResponse->AnimationCancellationTokenSource
-        && LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested();
+    return _session.LastEndingResponse && _session.LastEndingResponse->AnimationCancellationTokenSource
+        && _session.LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested();
 }
 
 void GameManager::SetServerHand(const CardIdList& hand)
@@ -264,25 +273,16 @@ void GameManager::SetCardsInDeck(int32_t count)
     DeckUpdated.Raise();
 }
 
-GameManager::PlayerRef GameManager::SeatAt(int32_t pos) const
-{
-    const auto seat = Players.find(pos);
-    return seat == Players.end() ? nullptr : seat->second;
-}
-
 // ---------------------------------------------------------------- seats
 
 void GameManager::UpdatePlayers(const std::vector<Player>& players, bool updateScores)
 {
-    Players.clear();
+    _session.Players.clear();
     try {
         for (const auto& player : players) {
-            if (!Players.emplace(player.Pos, std::make_shared<Player>(player)).second)
+            if (!_session.Players.emplace(player.Pos, std::make_shared<Player>(player)).second)
                 throw std::invalid_argument(fmt::format("Seat {} is taken twice", player.Pos));
-            if (player.Self())
-                MyPosition = player.Pos;
-            else
-                OpponentPosition = player.Pos;
+            _session.LearnSeatFrom(player);
         }
     } catch (const std::exception& error) {
         engine::Debug::LogError("Exception at UpdatePlayers");
@@ -293,49 +293,37 @@ void GameManager::UpdatePlayers(const std::vector<Player>& players, bool updateS
 
 void GameManager::ValidatePositions()
 {
-    for (const auto& [pos, player] : Players) {
-        if (player->Self())
-            MyPosition = pos;
-        else
-            OpponentPosition = pos;
-    }
+    for (const auto& [pos, player] : _session.Players)
+        _session.LearnSeatFrom(*player);
 }
 
 void GameManager::RemoveMeFromPlayers()
 {
     for (int32_t pos : { 0, 1 }) {
-        const auto seat = Players.find(pos);
-        if (seat != Players.end() && seat->second->Self()) {
-            Players.erase(seat);
+        const auto seat = _session.Players.find(pos);
+        if (seat != _session.Players.end() && seat->second->Self()) {
+            _session.Players.erase(seat);
             return;
         }
     }
 }
 
-GameManager::PlayerRef GameManager::FindPlayer(int32_t playerId) const
-{
-    for (const auto& [pos, player] : Players)
-        if (player->Id == playerId)
-            return player;
-    return nullptr;
-}
-
 void GameManager::MarkPlayersNotReady()
 {
-    for (auto& [pos, player] : Players)
+    for (auto& [pos, player] : _session.Players)
         player->IsReady = false;
 }
 
 void GameManager::ResetPlayerScores()
 {
-    for (auto& [pos, player] : Players)
+    for (auto& [pos, player] : _session.Players)
         player->Points = 0;
     OnPlayersUpdated.Raise(true);
 }
 
 void GameManager::ResetWins()
 {
-    for (auto& [pos, player] : Players)
+    for (auto& [pos, player] : _session.Players)
         player->ResetWins();
 }
 
@@ -375,7 +363,7 @@ bool GameManager::UsePointGapModifier(int32_t id)
     const auto found = _pointGapModifierMap.find(id);
     if (found == _pointGapModifierMap.end())
         return false;
-    CurrentPointGapModifier = found->second;
+    _session.CurrentPointGapModifier = found->second;
     return true;
 }
 
@@ -383,7 +371,7 @@ bool GameManager::UsePointGapModifier(int32_t id)
 
 void GameManager::Reset()
 {
-    IsGameRunning = false;
+    _session.IsGameRunning = false;
     // The player left the table: the turn that the deal's sort step would start is gone.
     _sortAfterDeal.Kill();
     ChangeState(GameState::Unstated);
@@ -414,7 +402,7 @@ void GameManager::WhenGameStarted(const GameStart& start)
     _table.Discard.push_back(start.OpenCard);
     _table.PassablePositions = { start.CurrentPos, 1 - start.CurrentPos };
     _table.IsDiscardEnabled = true;
-    CurrentRound = start.Round;
+    _session.CurrentRound = start.Round;
     _table.OpenCard = CardData(start.OpenCard);
     SetCardsInDeck(start.StackSize);
     _table.CurrentPos = start.CurrentPos;
@@ -423,7 +411,7 @@ void GameManager::WhenGameStarted(const GameStart& start)
     if (!UsePointGapModifier(start.PointGapModifierId))
         engine::Debug::LogError(fmt::format("Point gap modifier id exception, pointGapModifierID = {}", start.PointGapModifierId));
     _table.SetHand(start.Hand);
-    IsGameRunning = true;
+    _session.IsGameRunning = true;
     if (start.Round == 1)
         FirstRoundStarted();
     CancelEndingAnimation();
@@ -433,14 +421,14 @@ void GameManager::WhenGameStarted(const GameStart& start)
 
 void GameManager::FirstRoundStarted()
 {
-    CurrentPointGapMultiplier = 1;
+    _session.CurrentPointGapMultiplier = 1;
     ResetPlayerScores();
     RecordRecentlyPlayedPlayer();
 }
 
 void GameManager::CheckGameReady()
 {
-    if (!IsGameRunning || _state != GameState::Starting)
+    if (!_session.IsGameRunning || _state != GameState::Starting)
         return;
     ChangeState(GameState::StackingDeck);
     OnGameStarted.Raise();
@@ -469,10 +457,10 @@ void GameManager::PlayerPassed(const Pass& pass)
 {
     SetServerHand(pass.Hand);
     _table.PassablePositions = pass.Passable;
-    _table.IsDiscardEnabled = _table.IsPassable(MyPosition);
+    _table.IsDiscardEnabled = _table.IsPassable(_session.MyPosition);
     if (pass.NextCard)
         _table.NextInStack = *pass.NextCard ^ HashXor;
-    _table.CurrentPos = IsMine(pass.Passer) ? OpponentPosition : MyPosition;
+    _table.CurrentPos = IsMine(pass.Passer) ? _session.OpponentPosition() : _session.MyPosition;
     _table.TurnTaken = false;
     Acted(GameAction::Pass, !IsMine(pass.Passer), std::nullopt);
     CheckTable("a pass");
@@ -483,14 +471,14 @@ void GameManager::WhenPlayerPassed(int32_t passerPos, const SeatList& passable)
     _table.PassablePositions = passable;
     if (_table.PassablePositions.empty())
         _table.IsDiscardEnabled = false;
-    _table.CurrentPos = IsMine(passerPos) ? OpponentPosition : MyPosition;
+    _table.CurrentPos = IsMine(passerPos) ? _session.OpponentPosition() : _session.MyPosition;
     _table.TurnTaken = false;
     Acted(GameAction::Pass, !IsMine(passerPos), std::nullopt);
 }
 
 void GameManager::OnTakenFromDiscard(Card* card, int32_t cardId)
 {
-    WaitingTakeResponse = true;
+    _session.WaitingTakeResponse = true;
     ChangeState(GameState::Taking);
     if (InTutorialMode())
         TutorialManager::Instance()->ActTakeFromDiscard(card);
@@ -500,12 +488,12 @@ void GameManager::OnTakenFromDiscard(Card* card, int32_t cardId)
 
 void GameManager::OnTakenFromDeck()
 {
-    WaitingTakeResponse = true;
+    _session.WaitingTakeResponse = true;
 }
 
 void GameManager::PlayerTakeDiscard(const TakeDiscard& take)
 {
-    WaitingTakeResponse = false;
+    _session.WaitingTakeResponse = false;
     if (_table.Discard.empty())
         engine::Debug::Log("Discard is empty!");
     else if (_table.Discard.back() == take.Card)
@@ -525,7 +513,7 @@ void GameManager::PlayerTakeDiscard(const TakeDiscard& take)
 
 void GameManager::PlayerTakeStack(const TakeStack& take)
 {
-    WaitingTakeResponse = false;
+    _session.WaitingTakeResponse = false;
     SetCardsInDeck(take.StockCount);
     _table.IsDiscardEnabled = true;
     _table.TurnTaken = true;
@@ -610,48 +598,48 @@ void GameManager::OnTimerCompleted()
 void GameManager::NoCardsLeft()
 {
     ChangeState(GameState::NoCardsLeft);
-    IsGameRunning = false;
-    ++CurrentRound;
-    IsBetweenRounds = true;
+    _session.IsGameRunning = false;
+    ++_session.CurrentRound;
+    _session.IsBetweenRounds = true;
     StopTurnController();
-    LastEndingResponse = std::make_shared<EndingResponse>();
-    LastEndingResponse->EndType = GameEndType::NoCardsLeft;
-    OnGameFinished.Raise(LastEndingResponse);
+    _session.LastEndingResponse = std::make_shared<EndingResponse>();
+    _session.LastEndingResponse->EndType = GameEndType::NoCardsLeft;
+    OnGameFinished.Raise(_session.LastEndingResponse);
 }
 
 void GameManager::Finish(const EndingRef& response)
 {
-    response->Players = CopyOfSeats();
+    response->Players = _session.Players;
     if (response->IsCompleted) {
-        Winner = FindPlayer(response->WinnerPlId);
+        _session.Winner = _session.FindPlayer(response->WinnerPlId);
         engine::Debug::Log(fmt::format("Game is finished, winner is: {}", response->WinnerPlId));
-        IsBetweenRounds = false;
-        IsGameRunning = false;
-        CurrentPointGapMultiplier = response->PotMultiplier;
-        WinSummary = response->WinSummaryData.value_or(WinSummaryData {});
-        WonLastGame = Winner && Winner->Self();
+        _session.IsBetweenRounds = false;
+        _session.IsGameRunning = false;
+        _session.CurrentPointGapMultiplier = response->PotMultiplier;
+        _session.WinSummary = response->WinSummaryData.value_or(WinSummaryData {});
+        _session.WonLastGame = _session.Winner && _session.Winner->Self();
         CountPlayedTable();
         MarkPlayersNotReady();
     } else {
-        IsBetweenRounds = true;
-        ++CurrentRound;
+        _session.IsBetweenRounds = true;
+        ++_session.CurrentRound;
     }
-    if (LastEndingResponse && LastEndingResponse->AnimationCancellationTokenSource)
-        LastEndingResponse->AnimationCancellationTokenSource.reset();
-    LastEndingResponse = response;
-    LastEndingResponse->AnimationCancellationTokenSource = std::make_shared<engine::CancellationTokenSource>();
+    if (_session.LastEndingResponse && _session.LastEndingResponse->AnimationCancellationTokenSource)
+        _session.LastEndingResponse->AnimationCancellationTokenSource.reset();
+    _session.LastEndingResponse = response;
+    _session.LastEndingResponse->AnimationCancellationTokenSource = std::make_shared<engine::CancellationTokenSource>();
     ChangeState(response->EndType == GameEndType::Leave ? GameState::PostGameOnLeave : GameState::WinnerScreen);
     OnGameFinished.Raise(response);
 }
 
 void GameManager::OnEndingAnimationEnded()
 {
-    ChangeState(IsBetweenRounds ? GameState::BetweenRounds : GameState::PostGame);
+    ChangeState(_session.IsBetweenRounds ? GameState::BetweenRounds : GameState::PostGame);
 }
 
 void GameManager::ExtraTime(const qb::ExtraTime& extra)
 {
-    const auto seat = SeatAt(extra.Pos);
+    const auto seat = _session.SeatAt(extra.Pos);
     if (!seat)
         return;
     if (_turnController)
@@ -670,12 +658,12 @@ void GameManager::CancelBotDelayedCall()
 void GameManager::CancelEndingAnimation()
 {
     engine::Debug::Log("Trying to cancel ending animation");
-    if (!LastEndingResponse || !LastEndingResponse->AnimationCancellationTokenSource)
+    if (!_session.LastEndingResponse || !_session.LastEndingResponse->AnimationCancellationTokenSource)
         return;
-    if (LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested())
+    if (_session.LastEndingResponse->AnimationCancellationTokenSource->IsCancellationRequested())
         return;
     engine::Debug::Log("Cancelled token successfully.");
-    LastEndingResponse->AnimationCancellationTokenSource->Cancel();
+    _session.LastEndingResponse->AnimationCancellationTokenSource->Cancel();
 }
 
 void GameManager::SyncTable(const TableSync& sync)
@@ -683,9 +671,8 @@ void GameManager::SyncTable(const TableSync& sync)
     const TableData& table = sync.Table;
     const auto& hand = sync.Hand;
     UseTable(table);
-    MyPosition = sync.Pos;
-    OpponentPosition = 1 - sync.Pos;
-    WaitingTakeResponse = false;
+    _session.MyPosition = sync.Pos;
+    _session.WaitingTakeResponse = false;
     _table.IsDiscardEnabled = !table.IsDiscardLocked;
     if (!UsePointGapModifier(table.PointGapModifierId))
         engine::Debug::LogError(fmt::format("Exception at pointGapModifierId, {}", table.PointGapModifierId));
@@ -701,12 +688,12 @@ void GameManager::SyncTable(const TableSync& sync)
             engine::Debug::LogWarning("Table sync without a hand: the hand model is kept");
         if (table.Discard)
             _table.Discard = *table.Discard;
-        IsGameRunning = true;
+        _session.IsGameRunning = true;
         _table.CurrentPos = table.CurrentPos;
         _table.PassablePositions = table.PassablePositions.value_or(std::vector<int32_t> {});
         _table.TurnTaken = SeatToMoveHasTaken(table);
         GameState next = GameState::EnemyTurn;
-        if (_table.CurrentPos == MyPosition)
+        if (_table.CurrentPos == _session.MyPosition)
             next = CardsInHand() == 11 ? GameState::MyThrow : GameState::MyTurn;
         ChangeState(next);
         CheckTable("a sync");
@@ -714,30 +701,30 @@ void GameManager::SyncTable(const TableSync& sync)
         return;
     }
 
-    IsGameRunning = false;
-    if (!LastEndingResponse)
+    _session.IsGameRunning = false;
+    if (!_session.LastEndingResponse)
         return;
     try {
-        LastEndingResponse->Players = CopyOfSeats();
-        if (LastEndingResponse->IsCompleted) {
-            Winner = FindPlayer(LastEndingResponse->WinnerPlId);
-            engine::Debug::LogWarning(fmt::format("Game was finished, winner is: {}", LastEndingResponse->WinnerPlId));
-            IsBetweenRounds = false;
-            CurrentPointGapMultiplier = LastEndingResponse->PotMultiplier;
-            WinSummary = LastEndingResponse->WinSummaryData.value_or(WinSummaryData {});
-            if (Winner)
-                WonLastGame = Winner->Self();
+        _session.LastEndingResponse->Players = _session.Players;
+        if (_session.LastEndingResponse->IsCompleted) {
+            _session.Winner = _session.FindPlayer(_session.LastEndingResponse->WinnerPlId);
+            engine::Debug::LogWarning(fmt::format("Game was finished, winner is: {}", _session.LastEndingResponse->WinnerPlId));
+            _session.IsBetweenRounds = false;
+            _session.CurrentPointGapMultiplier = _session.LastEndingResponse->PotMultiplier;
+            _session.WinSummary = _session.LastEndingResponse->WinSummaryData.value_or(WinSummaryData {});
+            if (_session.Winner)
+                _session.WonLastGame = _session.Winner->Self();
             ChangeState(GameState::PostGameAfterSync);
         } else {
-            IsBetweenRounds = true;
-            ++CurrentRound;
+            _session.IsBetweenRounds = true;
+            ++_session.CurrentRound;
             ChangeState(GameState::BetweenRounds);
         }
         CancelEndingAnimation();
     } catch (const std::exception& error) {
         engine::Debug::LogError(fmt::format("Exception at SyncTable, not active game. {}", error.what()));
     }
-    OnGameFinishedAfterSync.Raise(LastEndingResponse);
+    OnGameFinishedAfterSync.Raise(_session.LastEndingResponse);
 }
 
 // The snapshot lists the player's hand only; the opponent holds every card that is in
@@ -745,7 +732,7 @@ void GameManager::SyncTable(const TableSync& sync)
 bool GameManager::SeatToMoveHasTaken(const TableData& table) const
 {
     constexpr int32_t HandAfterTaking = 11;
-    if (_table.CurrentPos == MyPosition)
+    if (_table.CurrentPos == _session.MyPosition)
         return CardsInHand() == HandAfterTaking;
     const int32_t deck = table.HasJokers ? CardData::DeckWithJokers : CardData::DeckWithoutJokers;
     const auto pile = static_cast<int32_t>(_table.Discard.size());
@@ -754,9 +741,9 @@ bool GameManager::SeatToMoveHasTaken(const TableData& table) const
 
 void GameManager::GameRestoredAtAuthorize(bool isActive, const EndingRef& response)
 {
-    LastEndingResponse = response;
-    RequiresSyncAtStart = true;
-    IsGameRunning = isActive;
+    _session.LastEndingResponse = response;
+    _session.RequiresSyncAtStart = true;
+    _session.IsGameRunning = isActive;
     OnGameRestoredAtAuthorize.Raise();
 }
 
@@ -764,25 +751,25 @@ void GameManager::GameRestoredAtAuthorize(bool isActive, const EndingRef& respon
 
 void GameManager::UseTable(const TableData& table)
 {
-    CurrentTableData = table;
-    TableId = table.Id;
-    GameCost = table.Cost;
-    TargetScore = table.TargetPoints;
+    _session.CurrentTableData = table;
+    _session.TableId = table.Id;
+    _session.GameCost = table.Cost;
+    _session.TargetScore = table.TargetPoints;
 }
 
 void GameManager::WhenMatchMakingFound(const TableData& table)
 {
     UseTable(table);
-    CurrentRound = 0;
+    _session.CurrentRound = 0;
     UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
 }
 
 void GameManager::JoinedTable(const TableData& table, const std::vector<Player>&, int32_t myPos)
 {
     UseTable(table);
-    MyPosition = myPos;
-    WaitingTakeResponse = false;
-    CurrentRound = 0;
+    _session.MyPosition = myPos;
+    _session.WaitingTakeResponse = false;
+    _session.CurrentRound = 0;
     UpdatePlayers(table.Players.value_or(std::vector<Player> {}), true);
     ShowTableScreen();
 }
@@ -794,7 +781,7 @@ void GameManager::PlayerSit(const std::optional<Player>& player)
         return;
     }
     try {
-        Players[player->Pos] = std::make_shared<Player>(*player);
+        _session.Players[player->Pos] = std::make_shared<Player>(*player);
         ValidatePositions();
         PlayMatchFoundFeedback();
         OnPlayersUpdated.Raise(true);
@@ -806,7 +793,7 @@ void GameManager::PlayerSit(const std::optional<Player>& player)
 
 void GameManager::PlayerReady(int32_t playerId)
 {
-    for (auto& [pos, player] : Players)
+    for (auto& [pos, player] : _session.Players)
         if (player->Id == playerId)
             player->IsReady = true;
     OnPlayerReady.Raise(playerId);
@@ -826,20 +813,17 @@ void GameManager::PlayerInvited(int32_t playerId)
 
 void GameManager::WhenGameRestored(const std::vector<Player>& players, int64_t stake, int32_t targetScore)
 {
-    GameCost = stake;
-    TargetScore = targetScore;
-    CurrentRound = 0;
-    Players.clear();
+    _session.GameCost = stake;
+    _session.TargetScore = targetScore;
+    _session.CurrentRound = 0;
+    _session.Players.clear();
     for (const auto& restored : players) {
         auto player = std::make_shared<Player>();
         player->Name = restored.Name;
         player->Pos = restored.Pos;
         player->Points = restored.Points;
-        if (player->Self())
-            MyPosition = player->Pos;
-        else
-            OpponentPosition = player->Pos;
-        Players[player->Pos] = player;
+        _session.LearnSeatFrom(*player);
+        _session.Players[player->Pos] = player;
     }
     OnPlayersUpdated.Raise(true);
 }

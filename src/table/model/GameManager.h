@@ -2,6 +2,7 @@
 
 #include "engine/Cancellation.h"
 #include "engine/Event.h"
+#include "engine/Handle.h"
 #include "engine/Tween.h"
 #include "foundation/MonoSingleton.h"
 #include "table/model/CardData.h"
@@ -14,6 +15,7 @@
 #include "table/model/SortingHelper.h"
 #include "table/model/TableData.h"
 #include "table/model/TableMessages.h"
+#include "table/model/TableSession.h"
 #include "table/model/TableState.h"
 #include "table/model/TurnController.h"
 
@@ -48,8 +50,8 @@ struct SyncedCards {
 // the model applies its messages and publishes every change as a static event.
 class GameManager final : public MonoSingleton<GameManager> {
 public:
-    using PlayerRef = std::shared_ptr<Player>;
-    using EndingRef = std::shared_ptr<EndingResponse>;
+    using PlayerRef = TableSession::PlayerRef;
+    using EndingRef = TableSession::EndingRef;
 
     static constexpr int32_t DeadwoodLimit = 10;
 
@@ -82,12 +84,24 @@ public:
     GameManager();
     ~GameManager() override;
 
-    // Scene wiring.
-    void SetTurnController(TurnController* turnController) { _turnController = turnController; }
-    TurnController* GetTurnController() const { return _turnController; }
-    qb::Hand* Hand { nullptr };
-    qb::Deck* Deck { nullptr };
-    qb::DiscardArea* DiscardArea { nullptr };
+    // Scene wiring: the table's hand, stock and pile register themselves as they are made;
+    // each reads null once its object is destroyed.
+    void SetTurnController(engine::Handle<TurnController> turnController) { _turnController = turnController; }
+    TurnController* GetTurnController() const { return _turnController.Get(); }
+    void RegisterHand(engine::Handle<qb::Hand> hand) { _hand = hand; }
+    void RegisterDeck(engine::Handle<qb::Deck> deck) { _deck = deck; }
+    void RegisterDiscardArea(engine::Handle<qb::DiscardArea> discardArea) { _discardArea = discardArea; }
+    qb::Hand* Hand() const { return _hand.Get(); }
+    qb::Deck* Deck() const { return _deck.Get(); }
+    qb::DiscardArea* DiscardArea() const { return _discardArea.Get(); }
+
+    // ---- The match around the cards
+    const TableSession& Session() const { return _session; }
+    // Replaces parts of the match as a whole, for previews and tests that stage a table; a
+    // session that breaks its rules is refused with a logged error.
+    void StageSession(const std::function<void(TableSession&)>& edit);
+    // Whether the table screen must ask for the table as it opens; asking clears it.
+    bool TakeSyncAtStart() { return std::exchange(_session.RequiresSyncAtStart, false); }
 
     // ---- State machine
     GameState State() const { return _state; }
@@ -97,15 +111,15 @@ public:
     void ChangeState(GameState newState);
 
     // ---- Queries
-    bool MyTurn() const { return _table.CurrentPos == MyPosition; }
+    bool MyTurn() const { return _table.CurrentPos == _session.MyPosition; }
     bool CanThrow() const { return _state == GameState::MyThrow; }
     bool InPlayingState() const;
     bool InAnimationState() const { return _state == GameState::WinnerScreen || _state == GameState::PostGame; }
-    bool IsFirstRound() const { return CurrentRound == 1; }
+    bool IsFirstRound() const { return _session.CurrentRound == 1; }
     bool CanTakeFromDiscard() const;
     bool CanTakeFromDeck() const;
     bool CanPass() const;
-    bool HasJokers() const { return CurrentTableData && CurrentTableData->HasJokers; }
+    bool HasJokers() const { return _session.CurrentTableData && _session.CurrentTableData->HasJokers; }
     bool HasOpenCard() const { return _table.OpenCard.has_value(); }
     // A move that does not fit the turn was applied already or comes while the model is
     // behind the server.
@@ -113,20 +127,19 @@ public:
     bool HandMatchesTheServer() const { return _table.HandMatchesTheServer(); }
     // The rule the table as the model has it breaks, none when it holds together.
     std::optional<std::string> TableBreach() const;
-    PlayerRef Me() const { return SeatAt(MyPosition); }
-    PlayerRef Opponent() const { return SeatAt(OpponentPosition); }
+    PlayerRef Me() const { return _session.SeatAt(_session.MyPosition); }
+    PlayerRef Opponent() const { return _session.SeatAt(_session.OpponentPosition()); }
     int32_t CurrentPointGap() const;
     int32_t ComputedPointGapMultiplier() const;
     int64_t LeavePenalty() const;
-    bool IWonGame() const { return Winner && Winner->Self(); }
-    bool IsWaitingForPlayers() const { return Players.size() < 2; }
+    bool IWonGame() const { return _session.Winner && _session.Winner->Self(); }
+    bool IsWaitingForPlayers() const { return _session.Players.size() < 2; }
     bool IsPlayerReady() const;
     bool IsOpponentReady() const;
     bool IsEveryoneReady() const;
     bool InPlayers() const;
     int32_t CardsInHand() const { return static_cast<int32_t>(_table.ServerHand.size()); }
     int32_t GetTopDiscard() const { return _table.Discard.back(); }
-    CardIdList GetHandClone() const { return _table.ServerHand; }
     engine::CancellationToken BotCancellationToken();
     engine::CancellationToken EndingAnimationCancellationToken() const;
     bool WasEndingAnimationCancellationRequested() const;
@@ -152,12 +165,6 @@ public:
 
     // ---- Seats
     void UpdatePlayers(const std::vector<Player>& players, bool updateScores);
-    void ValidatePositions();
-    void RemoveMeFromPlayers();
-    PlayerRef FindPlayer(int32_t playerId) const;
-    void MarkPlayersNotReady();
-    void ResetPlayerScores();
-    void ResetWins();
     void RecordRecentlyPlayedPlayer();
 
     // ---- Point-gap modifiers
@@ -166,13 +173,10 @@ public:
 
     // ---- Reset
     void Reset();
-    void StopTurnController();
-    void ResetOpenCard() { _table.OpenCard.reset(); }
     static int32_t FindDeadwoodSum(const CardIdList& cardIds);
 
     // ---- Hand and deal
     void WhenGameStarted(const GameStart& start);
-    void FirstRoundStarted();
     void CheckGameReady();
     void OnDeckReady();
     void OnDealingCompleted();
@@ -190,7 +194,6 @@ public:
     SortingResult SortHand();
     void FindGroups(const std::vector<CardData>& cards, bool updateDeadwood);
     void LogHand() const;
-    void OnTimerCompleted();
 
     // ---- Hand end and resynchronisation
     void NoCardsLeft();
@@ -200,7 +203,6 @@ public:
     void SyncTable(const TableSync& sync);
     void CancelBotDelayedCall();
     void CancelEndingAnimation();
-    void ResetLastEndingResponse() { CancelEndingAnimation(); }
     void GameRestoredAtAuthorize(bool isActive, const EndingRef& response);
 
     // ---- Seats filling and emptying
@@ -216,10 +218,7 @@ public:
 
     // ---- Tutorial, leaving and post-game
     void StartTutorial();
-    static CardIdList PrepareTutorialHand();
     void LeaveTutorial();
-    void OnTutorialStepStarted(int32_t step);
-    void OnTutorialFinished() { LeaveTutorial(); }
     void ReturnToLobby();
     void LeaveTable();
     void LeaveTable(const TableLeave& leave);
@@ -227,43 +226,28 @@ public:
     bool CanContinuePlaying() const;
     void OnPostGameAnimationComplete();
 
-    // ---- Data
-    bool IsGameRunning { false };
-    std::map<int32_t, PlayerRef> Players;
-    int32_t TargetScore { 0 };
-    bool IsBetweenRounds { false };
-    int32_t CurrentRound { 0 };
-    int64_t GameCost { 0 };
-    int32_t MyPosition { 0 };
-    int32_t OpponentPosition { 0 };
-    int32_t TableId { 0 };
-    PlayerRef Winner;
-    WinSummaryData WinSummary;
-    bool PassReceivedWhileStarting { false };
-    EndingRef LastEndingResponse;
-    std::optional<PointGapModifier> CurrentPointGapModifier;
-    int32_t CurrentPointGapMultiplier { 1 };
-    bool LeftTableEndedGame { false };
-    bool LeftTableNotEnoughChips { false };
-    bool WaitingTakeResponse { false };
-    bool WonLastGame { false };
-    bool RequiresSyncAtStart { false };
-    std::optional<TableData> CurrentTableData;
-
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    PlayerRef SeatAt(int32_t pos) const;
+    void ValidatePositions();
+    void RemoveMeFromPlayers();
+    void MarkPlayersNotReady();
+    void ResetPlayerScores();
+    void ResetWins();
+    void StopTurnController();
+    void FirstRoundStarted();
+    void OnTimerCompleted();
+    void OnTutorialStepStarted();
+    static CardIdList PrepareTutorialHand();
     void UseTable(const TableData& table);
     bool SeatToMoveHasTaken(const TableData& table) const;
     void Acted(GameAction action, bool isEnemy, std::optional<int32_t> extras);
     // Logs the rule the table breaks after a record was applied.
     void CheckTable(std::string_view after) const;
-    bool IsMine(int32_t pos) const { return pos == MyPosition; }
+    bool IsMine(int32_t pos) const { return pos == _session.MyPosition; }
     bool UsePointGapModifier(int32_t id);
-    std::map<int32_t, PlayerRef> CopyOfSeats() const { return Players; }
 
     // Neighbours of the table model: screens, sounds, analytics and the friends list.
     void ShowTableScreen();
@@ -282,7 +266,11 @@ private:
     bool IsSelf(int32_t playerId) const;
     int64_t PlayerChips() const;
 
-    TurnController* _turnController { nullptr };
+    engine::Handle<TurnController> _turnController;
+    engine::Handle<qb::Hand> _hand;
+    engine::Handle<qb::Deck> _deck;
+    engine::Handle<qb::DiscardArea> _discardArea;
+    TableSession _session;
     std::map<int32_t, PointGapModifier> _pointGapModifierMap;
     std::set<int32_t> _setInvitedPlIds;
     std::shared_ptr<engine::CancellationTokenSource> _botCancellationTokenSource;

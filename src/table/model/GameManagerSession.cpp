@@ -29,14 +29,14 @@ CardIdList GameManager::PrepareTutorialHand()
 void GameManager::StartTutorial()
 {
     TrackTutorialBegin();
-    GameCost = TutorialStake;
-    TargetScore = TutorialTargetScore;
+    _session.GameCost = TutorialStake;
+    _session.TargetScore = TutorialTargetScore;
     UpdatePlayers({ Player::CreateMe(TutorialManager::PlayerPosition), Player::CreateTutorialOpponent(TutorialManager::EnemyPosition) }, true);
     const CardIdList hand = PrepareTutorialHand();
     _table.Discard.clear();
     _table.Discard.push_back(TutorialOpenCard);
     _table.PassablePositions = { 0, 1 };
-    CurrentRound = 1;
+    _session.CurrentRound = 1;
     _table.IsDiscardEnabled = true;
     _table.OpenCard = CardData(TutorialOpenCard);
     SetCardsInDeck(TutorialStockCount);
@@ -46,8 +46,8 @@ void GameManager::StartTutorial()
         engine::Debug::LogError(fmt::format("PointGapModifierID {} not found in map.", TutorialPointGapModifierId));
     TurnController::DefaultTurnSeconds = TutorialTurnSeconds;
     _table.SetHand(hand);
-    IsGameRunning = true;
-    CurrentPointGapMultiplier = 1;
+    _session.IsGameRunning = true;
+    _session.CurrentPointGapMultiplier = 1;
     ResetPlayerScores();
     RecordRecentlyPlayedPlayer();
     ChangeState(GameState::Starting);
@@ -62,15 +62,15 @@ void GameManager::LeaveTutorial()
     ReturnToLobby();
 }
 
-void GameManager::OnTutorialStepStarted(int32_t)
+void GameManager::OnTutorialStepStarted()
 {
     StopTurnController();
 }
 
 void GameManager::ReturnToLobby()
 {
-    LeftTableEndedGame = false;
-    LeftTableNotEnoughChips = false;
+    _session.LeftTableEndedGame = false;
+    _session.LeftTableNotEnoughChips = false;
     RemoveMeFromPlayers();
     Reset();
     ShowLobby();
@@ -85,11 +85,11 @@ void GameManager::LeaveTable()
 void GameManager::LeaveTable(const TableLeave& leave)
 {
     if (leave.Ended) {
-        LeftTableEndedGame = true;
+        _session.LeftTableEndedGame = true;
         return;
     }
     if (leave.Reason == NotEnoughChipsReason) {
-        LeftTableNotEnoughChips = true;
+        _session.LeftTableNotEnoughChips = true;
         return;
     }
     RemoveMeFromPlayers();
@@ -98,11 +98,11 @@ void GameManager::LeaveTable(const TableLeave& leave)
 
 void GameManager::PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const std::string&, const EndingRef& response)
 {
-    IsGameRunning = false;
-    Winner = IsSelf(leaverId) ? Opponent() : Me();
-    if (Winner)
-        Winner->SetWins(Winner->Wins() + 1);
-    LastEndingResponse = response;
+    _session.IsGameRunning = false;
+    _session.Winner = IsSelf(leaverId) ? Opponent() : Me();
+    if (_session.Winner)
+        _session.Winner->SetWins(_session.Winner->Wins() + 1);
+    _session.LastEndingResponse = response;
     ChangeState(GameState::PostGameOnLeave);
     OnGameFinishedDueLeave.Raise(leaverPos, leaverId, response);
     OnPlayerLeft.Raise(leaverId);
@@ -110,23 +110,23 @@ void GameManager::PlayerLeftInGame(int32_t leaverPos, int32_t leaverId, const st
 
 bool GameManager::CanContinuePlaying() const
 {
-    return PlayerChips() >= GameCost;
+    return PlayerChips() >= _session.GameCost;
 }
 
 void GameManager::OnPostGameAnimationComplete()
 {
-    if (LastEndingResponse && LastEndingResponse->EndType == GameEndType::Leave && !LastEndingResponse->MyWin()) {
+    if (_session.LastEndingResponse && _session.LastEndingResponse->EndType == GameEndType::Leave && !_session.LastEndingResponse->MyWin()) {
         engine::Debug::Log("Dont change state 1");
         return;
     }
-    if (LeftTableEndedGame) {
+    if (_session.LeftTableEndedGame) {
         engine::Debug::Log("Dont change state 2");
         return;
     }
-    if (LeftTableNotEnoughChips) {
+    if (_session.LeftTableNotEnoughChips) {
         engine::Debug::Log("Left table chips finished!");
         ReturnToLobby();
-        const int64_t cost = GameCost;
+        const int64_t cost = _session.GameCost;
         _notEnoughChipsOffer = engine::DelayedCall(1.0f, [this, cost] { OfferNotEnoughChips(cost); });
         return;
     }

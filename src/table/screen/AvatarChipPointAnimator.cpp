@@ -115,7 +115,7 @@ void AvatarChipPointAnimator::OnTableSynced()
     if (_currentState != StateChips)
         return;
     if (auto* game = GameManager::Instance())
-        engine::FireAndForget(Show(game->GameCost), "AvatarChipPointAnimator.Show");
+        engine::FireAndForget(Show(game->Session().GameCost), "AvatarChipPointAnimator.Show");
 }
 
 engine::Task<> AvatarChipPointAnimator::Show(int64_t gameCost)

@@ -253,7 +253,7 @@ void SortButton::OnStateChanged(GameState state)
 void SortButton::OnTableSynced()
 {
     auto* game = GameManager::Instance();
-    if (_inTableView && game && game->IsGameRunning)
+    if (_inTableView && game && game->Session().IsGameRunning)
         Show();
     else
         Hide();

@@ -39,11 +39,11 @@ void TableHeader::FillSettings()
     if (!game)
         return;
     if (textGameCost)
-        textGameCost->SetText(Helpers::ToCurrencyWithM(game->GameCost));
+        textGameCost->SetText(Helpers::ToCurrencyWithM(game->Session().GameCost));
     if (textTargetScore)
-        textTargetScore->SetText(std::to_string(game->TargetScore) + "pts");
+        textTargetScore->SetText(std::to_string(game->Session().TargetScore) + "pts");
     if (textPointGapMultiplier)
-        textPointGapMultiplier->SetText(std::to_string(game->CurrentPointGapMultiplier));
+        textPointGapMultiplier->SetText(std::to_string(game->Session().CurrentPointGapMultiplier));
 }
 
 }

@@ -35,7 +35,7 @@ void TableInformer::WhenAwake()
     _subscriptions += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
         auto* game = GameManager::Instance();
         if (state == GameState::DealingCards && game)
-            Run(_roundStart, AnimateRoundStart(game->CurrentRound, game->MyTurn()), "AnimateRoundStart");
+            Run(_roundStart, AnimateRoundStart(game->Session().CurrentRound, game->MyTurn()), "AnimateRoundStart");
         else if (state == GameState::BetweenRounds)
             StartBetweenRounds(false);
     });

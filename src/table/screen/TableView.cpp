@@ -134,9 +134,8 @@ void TableView::OnAddedToScene()
     UpdatePlayers(true);
     for (auto* seat : { _avatarPlayer.Get(), _avatarEnemy.Get() })
         if (seat)
-            seat->UpdateTargetScore(game->TargetScore);
-    if (game->RequiresSyncAtStart) {
-        game->RequiresSyncAtStart = false;
+            seat->UpdateTargetScore(game->Session().TargetScore);
+    if (game->TakeSyncAtStart()) {
         TableServices::SyncTable();
         SetWaitingOverlay(false);
     } else {
@@ -194,7 +193,7 @@ void TableView::UpdatePlayers(bool updateScores)
     auto* game = GameManager::Instance();
     if (!game)
         return;
-    for (const auto& [pos, player] : game->Players) {
+    for (const auto& [pos, player] : game->Session().Players) {
         if (!player)
             continue;
         auto* seat = player->Self() ? _avatarPlayer.Get() : _avatarEnemy.Get();
@@ -381,7 +380,7 @@ void TableView::OnPostGameAction(PostGameAction action)
 void TableView::OnLeaveSelected()
 {
     auto* game = GameManager::Instance();
-    if (game && game->IsGameRunning && _leavePrompt)
+    if (game && game->Session().IsGameRunning && _leavePrompt)
         _leavePrompt->Show();
     else
         TableServices::Leave();
@@ -431,7 +430,7 @@ void TableView::OnTableSynced()
     if (active)
         active->Active();
     if (waiting)
-        waiting->Inactive(game->IsGameRunning);
+        waiting->Inactive(game->Session().IsGameRunning);
     SetWaitingOverlay(game->IsWaitingForPlayers());
 }
 

@@ -94,11 +94,11 @@ engine::Task<> TutorialGame::PassMoves(engine::CancellationToken token)
     Started(TutorialStep::Pass);
     try {
         if (auto* game = GameManager::Instance())
-            game->PlayerPassed({ .Passer = TutorialManager::PlayerPosition, .Passable = { TutorialManager::EnemyPosition }, .Hand = game->GetHandClone() });
+            game->PlayerPassed({ .Passer = TutorialManager::PlayerPosition, .Passable = { TutorialManager::EnemyPosition }, .Hand = game->ServerHand() });
         co_await engine::Delay(PassWait, token);
         if (auto* game = GameManager::Instance()) {
             game->SetNextInStack(TutorialManager::CardIdTakeFromStack);
-            game->PlayerPassed({ .Passer = TutorialManager::EnemyPosition, .Passable = {}, .Hand = game->GetHandClone() });
+            game->PlayerPassed({ .Passer = TutorialManager::EnemyPosition, .Passable = {}, .Hand = game->ServerHand() });
         }
         co_await engine::Delay(AfterPassWait, token);
     } catch (const engine::OperationCanceled&) {
@@ -116,7 +116,7 @@ void TutorialGame::ExecuteTakeStackStep()
     auto* game = GameManager::Instance();
     if (!game)
         return;
-    CardIdList hand = game->GetHandClone();
+    CardIdList hand = game->ServerHand();
     hand.push_back(TutorialManager::CardIdTakeFromStack);
     game->PlayerTakeStack({ .Card = TutorialManager::CardIdTakeFromStack, .StockCount = game->CardsInDeck() - 1,
         .Pos = TutorialManager::PlayerPosition, .Hand = hand });
@@ -135,7 +135,7 @@ engine::Task<> TutorialGame::ThrowMoves(int32_t cardId, engine::CancellationToke
         auto* game = GameManager::Instance();
         if (!game)
             co_return;
-        const CardIdList hand = WithoutCard(game->GetHandClone(), cardId);
+        const CardIdList hand = WithoutCard(game->ServerHand(), cardId);
         const Throw playerThrow { .Card = cardId, .Pos = TutorialManager::PlayerPosition, .NextPos = TutorialManager::EnemyPosition,
             .StockCount = game->CardsInDeck(), .Hand = hand };
         game->PlayerThrown(playerThrow);
@@ -164,7 +164,7 @@ void TutorialGame::ExecuteTakeDiscardStep(Card* card)
     auto* game = GameManager::Instance();
     if (!game || !card)
         return;
-    CardIdList hand = game->GetHandClone();
+    CardIdList hand = game->ServerHand();
     hand.push_back(card->Id());
     game->PlayerTakeDiscard({ .Card = card->Id(), .Pos = TutorialManager::PlayerPosition, .Hand = hand });
 }

@@ -63,7 +63,7 @@ protected:
         ClearSent();
     }
 
-    Card* PileTop(Pile pile) const { return pile == Pile::Stock ? game->Deck->TopCard() : discard->TopCard(); }
+    Card* PileTop(Pile pile) const { return pile == Pile::Stock ? game->Deck()->TopCard() : discard->TopCard(); }
 
     std::string Toasted() const
     {

@@ -113,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Cards, CardPressRefusalTest,
         Refusal { "StockWhileATakeWaits",
             [](Card* card, CardsTest&, DragRecorder&) {
                 card->SetInDeck(true);
-                GameManager::Instance()->WaitingTakeResponse = true;
+                GameManager::Instance()->StageSession([](TableSession& session) { session.WaitingTakeResponse = true; });
             },
             "" },
         Refusal { "DiscardWhileATakeWaits",
             [](Card* card, CardsTest&, DragRecorder&) {
                 card->InDiscard = true;
-                GameManager::Instance()->WaitingTakeResponse = true;
+                GameManager::Instance()->StageSession([](TableSession& session) { session.WaitingTakeResponse = true; });
             },
             "" },
         Refusal { "Dealing", [](Card*, CardsTest&, DragRecorder& hand) { hand.dealing = true; }, "" },
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, CardPressRefusalTest,
 TEST_F(CardInputTest, AHandCardStillWorksWhileATakeWaits)
 {
     Card* card = HandCard(1, { 0, -6, 0 });
-    game->WaitingTakeResponse = true;
+    game->StageSession([](TableSession& session) { session.WaitingTakeResponse = true; });
     qb::test::PressAtWorld({ 0, -6, 0 });
     EXPECT_TRUE(card->IsDragging());
     qb::test::ReleaseAtWorld({ 0, -6, 0 });

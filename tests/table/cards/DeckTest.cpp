@@ -66,7 +66,7 @@ protected:
         for (int id = 0; id < 10; ++id)
             ten.push_back(id);
         game->SetServerHand(ten);
-        game->SetCurrentPos(game->MyPosition);
+        game->SetCurrentPos(game->Session().MyPosition);
         game->ChangeState(GameState::MyTurn);
     }
 
@@ -112,7 +112,7 @@ TEST_F(DeckTest, AStockDestroyedWhileBuildingStillSaysItIsReady)
     Destroy(deck->Owner());
     Step(2);
     EXPECT_GE(readyAt, 0);
-    EXPECT_EQ(game->Deck, nullptr);
+    EXPECT_EQ(game->Deck(), nullptr);
 }
 
 TEST_F(DeckTest, TheOpponentsTenCardsLeaveEveryHundredFiftyMillisecondsAndVanishAtTheSeat)
@@ -160,7 +160,7 @@ TEST_F(DeckTest, OnlyTheTopCardCanBeTakenAndOnlyOnThePlayersTurn)
 {
     deck->Sync(5);
     Step();
-    game->SetCurrentPos(game->OpponentPosition);
+    game->SetCurrentPos(game->Session().OpponentPosition());
     game->ChangeState(GameState::EnemyTurn);
     EXPECT_FALSE(deck->TopCard()->IsDraggable());
     MyTurnWithTenCards();

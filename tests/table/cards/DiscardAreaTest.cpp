@@ -115,5 +115,22 @@ TEST_F(HandTable, AKnockCardScattersThePileFromTheTopDown)
     EXPECT_TRUE(moved(0));
 }
 
+// The table model holds the hand, the stock and the pile that registered with it only
+// while their objects live.
+TEST_F(HandTable, TheModelLetsGoOfTheHandAndPilesOnceTheyAreDestroyed)
+{
+    EXPECT_EQ(game->Hand(), hand);
+    EXPECT_EQ(game->DiscardArea(), discard);
+    ASSERT_NE(game->Deck(), nullptr);
+    engine::Destroy(hand->Owner());
+    engine::Destroy(discard->Owner());
+    engine::Destroy(game->Deck()->Owner());
+    EXPECT_EQ(game->Hand(), nullptr);
+    EXPECT_EQ(game->DiscardArea(), nullptr);
+    EXPECT_EQ(game->Deck(), nullptr);
+    Step();
+    EXPECT_EQ(game->Hand(), nullptr);
+}
+
 }
 }

@@ -47,7 +47,7 @@ protected:
     {
         switch (from) {
         case From::Stock:
-            card = game->Deck->TopCard();
+            card = game->Deck()->TopCard();
             return PositionOf(card);
         case From::Discard:
             card = discard->TopCard();
@@ -195,7 +195,7 @@ class TakeAndThrowInOneDrag : public HandTable, public testing::WithParamInterfa
 TEST_P(TakeAndThrowInOneDrag, CountsAsAThrowOnlyAfterTheThreshold)
 {
     SyncTable(TenCards());
-    Card* stock = game->Deck->TopCard();
+    Card* stock = game->Deck()->TopCard();
     const engine::Vector3 from = PositionOf(stock);
     DragWithPause(from, { from.x, from.y - 1, 0 }, AboveTheLine(), GetParam().frames, [&] {
         json server = TenCards();
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(DragTimes, TakeAndThrowInOneDrag,
 TEST_F(HandTable, TheStockCardTakesTheIdTheServerConfirms)
 {
     SyncTable(TenCards(), json::array({ 40, 7 }), 29, 0, 25);
-    Card* stock = game->Deck->TopCard();
+    Card* stock = game->Deck()->TopCard();
     DragThrough({ PositionOf(stock), SlotPoint(11, 5) }, 8);
     ASSERT_EQ(stock->Id(), 25) << "the next card as the server announced it";
     Receive(json { { "_c", "g_5" }, { "result", 0 }, { "pos", 0 }, { "card_id", 12 }, { "cards_left", 28 },
@@ -246,7 +246,7 @@ TEST_P(RefusedMoves, EndInAResyncAndTheServersHand)
     if (refusal.from == From::HandCard)
         DragThrough({ GripOf(hand->Cards()[3]), AboveTheLine() }, 8);
     else
-        DragThrough({ PositionOf(game->Deck->TopCard()), SlotPoint(11, 2) }, 8);
+        DragThrough({ PositionOf(game->Deck()->TopCard()), SlotPoint(11, 2) }, 8);
     ASSERT_EQ(SentCount(refusal.refusedCode), 1u);
     Receive(json { { "_c", refusal.refusedCode }, { "result", 1 } });
     Run(0.1);

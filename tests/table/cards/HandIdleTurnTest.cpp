@@ -61,7 +61,7 @@ TEST_P(HandIdleTurn, TheServersThrowLeavesTheFanAndLandsOnThePile)
         Receive(Take(StockCard, held));
         Run(0.3);
         EXPECT_EQ(Sorted(HandIds()), Sorted(held)) << "the stock's card came into the fan";
-        EXPECT_EQ(static_cast<int>(game->Deck->Count()), 28);
+        EXPECT_EQ(static_cast<int>(game->Deck()->Count()), 28);
     }
     Receive(Throw(turn.thrown, Without(held, turn.thrown), turn.tookAlready ? 29 : 28));
     Run(1.0);

@@ -204,7 +204,7 @@ protected:
         std::sort(server.begin(), server.end());
         EXPECT_EQ(client, server) << "the hand's card objects";
         EXPECT_EQ(parts.discard->StackIds(), table.DiscardPile()) << "the discard pile's card objects";
-        EXPECT_EQ(static_cast<int>(game->Deck->Count()), static_cast<int>(table.Stock().size())) << "the stock's card objects";
+        EXPECT_EQ(static_cast<int>(game->Deck()->Count()), static_cast<int>(table.Stock().size())) << "the stock's card objects";
         ++comparisons;
     }
 
@@ -221,7 +221,7 @@ protected:
             break;
         case GameState::WinnerScreen:
             // What the end-of-hand reveal does once the knock or gin word has gone.
-            if (claimShown || game->LastEndingResponse->EndType != GameEndType::Player) {
+            if (claimShown || game->Session().LastEndingResponse->EndType != GameEndType::Player) {
                 claimShown = false;
                 game->OnEndingAnimationEnded();
             }
@@ -268,7 +268,7 @@ protected:
             break;
         case devserver::ScriptedPlayer::Take::Stock:
             takenFromDiscard = -1;
-            Drag(PositionOf(game->Deck->TopCard()), slot);
+            Drag(PositionOf(game->Deck()->TopCard()), slot);
             break;
         }
         // A card that could not be pressed yet (still turning face up) is tried again.
@@ -323,7 +323,7 @@ TEST_P(HandPlayTest, ThePlayersGesturesPlayWholeHandsInStepWithTheServer)
     // The bot thinks as a player would: its moves come after the deal and the landings.
     start.Put("bot_delay", 5.0);
     network->SendRequest(start);
-    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning; }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }));
     ASSERT_TRUE(StepUntil([&] {
         Play();
         return game->State() == GameState::PostGame;

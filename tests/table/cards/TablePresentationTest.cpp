@@ -73,7 +73,7 @@ TEST_F(TablePresentationTest, TheSaloonsDecorationAloneShowsAndTheJokerMarkFollo
     EXPECT_FALSE(world.environment->jokerIcon->ActiveSelf());
     TableData table;
     table.HasJokers = true;
-    game->CurrentTableData = table;
+    game->StageSession([&](TableSession& session) { session.CurrentTableData = table; });
     GameManager::OnTableSynced.Raise({ .StockCount = 20 });
     EXPECT_TRUE(world.environment->jokerIcon->ActiveSelf());
 }

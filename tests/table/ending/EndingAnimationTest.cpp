@@ -57,8 +57,7 @@ protected:
     {
         CardsTest::SetUp();
         UserManager::Instance()->ProfileId = MeId;
-        game->MyPosition = 0;
-        game->OpponentPosition = 1;
+        game->StageSession([](TableSession& session) { session.MyPosition = 0; });
         auto* canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
         auto* player = engine::RectTransform::CreateObject("Player Seat", canvas);

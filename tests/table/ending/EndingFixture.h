@@ -34,10 +34,8 @@ public:
         UserManager::Instance()->ProfileId = MeId;
         engine::GameObject::Create("Systems")->AddComponent<NetworkManager>();
         game = GameManager::Instance();
-        game->MyPosition = 0;
-        game->OpponentPosition = 1;
         game->UpdatePlayers({ Seat(MeId, 0, "Tester"), Seat(OpponentId, 1, "Dealer Bot") }, true);
-        game->CurrentPointGapModifier = Modifier();
+        game->StageSession([](TableSession& session) { session.CurrentPointGapModifier = Modifier(); });
         canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
         Step();

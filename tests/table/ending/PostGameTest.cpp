@@ -134,7 +134,7 @@ TEST_F(PostGameTest, ACancellationDuringTheCountJumpsToTheSummaryAndStillEnds)
 // The table model's reaction to the end of the panel must never find it stuck.
 TEST_F(PostGameTest, AMissingHandResultEndsTheShowCleanlyWithAnError)
 {
-    game->LastEndingResponse.reset();
+    game->StageSession([](qb::TableSession& session) { session.LastEndingResponse.reset(); });
     Run();
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "no hand result"));
     EXPECT_EQ(completed, 1);
@@ -156,7 +156,7 @@ TEST_F(PostGameTest, AMatchEndedByALeaveShowsOnlyLeave)
     EXPECT_FALSE(Shown(post->pointGapDisplayerContainer.Get()));
     ASSERT_TRUE(qb::test::Tap("Leave"));
     EXPECT_THAT(actions, testing::ElementsAre(PostGameAction::Leave));
-    game->LeftTableEndedGame = true;
+    game->StageSession([](qb::TableSession& session) { session.LeftTableEndedGame = true; });
     Advance(6);
     ASSERT_TRUE(qb::test::Tap("Leave"));
     EXPECT_THAT(actions, testing::ElementsAre(PostGameAction::Leave, PostGameAction::ReturnToLobby));

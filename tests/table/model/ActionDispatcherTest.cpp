@@ -71,13 +71,13 @@ TEST_F(ActionDispatcherTest, FirstRoundStartWaitsTwoSecondsOfRealTime)
     Receive(StartMessage(1));
     EXPECT_EQ(starting, 1);
     EXPECT_EQ(playersUpdated, true);
-    EXPECT_EQ(game->Players.size(), 2u);
+    EXPECT_EQ(game->Session().Players.size(), 2u);
     EXPECT_EQ(game->State(), GameState::Unstated);
     Run(1.9);
     EXPECT_EQ(game->State(), GameState::Unstated);
     Run(0.2);
     EXPECT_EQ(game->State(), GameState::Starting) << "counted in real time, whatever the time scale";
-    EXPECT_EQ(game->CurrentRound, 1);
+    EXPECT_EQ(game->Session().CurrentRound, 1);
     EXPECT_FLOAT_EQ(TurnController::DefaultTurnSeconds, 20);
 }
 
@@ -132,9 +132,9 @@ TEST_F(ActionDispatcherTest, SyncKeepsADelayedPassButAppliesAfterIt)
     StartHand(2, 0);
     Receive(Pass(0, json::array({ 1 }), 0.5));
     Receive(Sync(1, HandOfTen()));
-    EXPECT_EQ(game->TableId, 0) << "the sync waits behind the earlier pass";
+    EXPECT_EQ(game->Session().TableId, 0) << "the sync waits behind the earlier pass";
     Run(0.55);
-    EXPECT_EQ(game->TableId, 5);
+    EXPECT_EQ(game->Session().TableId, 5);
     EXPECT_EQ(game->State(), GameState::EnemyTurn);
 }
 
@@ -344,7 +344,7 @@ TEST_P(MalformedRecordTest, IsLoggedDroppedAndLeavesTheTableAsItWas)
     const auto discard = game->Discard();
     const auto hand = game->ServerHand();
     const auto stock = game->CardsInDeck();
-    const auto seats = game->Players.size();
+    const auto seats = game->Session().Players.size();
     Receive(GetParam().message);
     Run(2.5);
     EXPECT_TRUE(Console().ContainsText(GetParam().logged)) << GetParam().logged;
@@ -353,7 +353,7 @@ TEST_P(MalformedRecordTest, IsLoggedDroppedAndLeavesTheTableAsItWas)
     EXPECT_EQ(game->Discard(), discard);
     EXPECT_EQ(game->ServerHand(), hand);
     EXPECT_EQ(game->CardsInDeck(), stock);
-    EXPECT_EQ(game->Players.size(), seats);
+    EXPECT_EQ(game->Session().Players.size(), seats);
     EXPECT_FALSE(timer->InExtraTime());
     EXPECT_EQ(dispatcher->PendingCount(), 0u);
 }
@@ -468,7 +468,7 @@ TEST_F(ActionDispatcherTest, HandEndAppliesThePlayersAtOnceAndTheResultAfterTheD
     EXPECT_EQ(finished->OpponentsPoints, 120);
     EXPECT_EQ(finished->WinnerPlId, BotId);
     EXPECT_EQ(finished->WinSummaryData->at(1), 1);
-    EXPECT_FALSE(game->IsBetweenRounds);
+    EXPECT_FALSE(game->Session().IsBetweenRounds);
     game->OnEndingAnimationEnded();
     EXPECT_EQ(game->State(), GameState::PostGame);
 }
@@ -484,8 +484,8 @@ TEST_F(ActionDispatcherTest, HandEndOfAContinuingMatchIgnoresTheMatchKeys)
     Receive(message);
     EXPECT_FALSE(playersUpdated);
     EXPECT_EQ(game->State(), GameState::WinnerScreen);
-    EXPECT_TRUE(game->IsBetweenRounds);
-    EXPECT_FALSE(game->LastEndingResponse->AddResults.has_value());
+    EXPECT_TRUE(game->Session().IsBetweenRounds);
+    EXPECT_FALSE(game->Session().LastEndingResponse->AddResults.has_value());
 }
 
 TEST_F(ActionDispatcherTest, MatchEndOnLeave)
@@ -494,9 +494,9 @@ TEST_F(ActionDispatcherTest, MatchEndOnLeave)
     Receive(json { { "_c", "g_13" }, { "wins", json::parse(R"([{"pos":0,"wins":1},{"pos":1,"wins":0}])") }, { "winner_pl_id", MeId },
         { "total_pot", 1000 }, { "point_gap", 0 }, { "pot_multiplier", 1 }, { "is_idle", true } });
     EXPECT_EQ(game->State(), GameState::PostGameOnLeave);
-    EXPECT_EQ(game->LastEndingResponse->EndType, GameEndType::Leave);
-    EXPECT_TRUE(game->LastEndingResponse->Idle);
-    EXPECT_TRUE(game->WonLastGame);
+    EXPECT_EQ(game->Session().LastEndingResponse->EndType, GameEndType::Leave);
+    EXPECT_TRUE(game->Session().LastEndingResponse->Idle);
+    EXPECT_TRUE(game->Session().WonLastGame);
 }
 
 TEST_F(ActionDispatcherTest, ExtraTimeAndStreak)
@@ -569,8 +569,8 @@ TEST_P(LeaveReplyTest, DecidesBetweenStayingAndTheLobby)
 {
     StartHand(2, 0);
     Receive(GetParam().message);
-    EXPECT_EQ(game->LeftTableEndedGame, GetParam().endedFlag);
-    EXPECT_EQ(game->LeftTableNotEnoughChips, GetParam().chipsFlag);
+    EXPECT_EQ(game->Session().LeftTableEndedGame, GetParam().endedFlag);
+    EXPECT_EQ(game->Session().LeftTableNotEnoughChips, GetParam().chipsFlag);
     EXPECT_EQ(game->State(), GetParam().state);
     EXPECT_EQ(game->InPlayers(), GetParam().state != GameState::Unstated);
 }

@@ -57,15 +57,15 @@ TEST_F(TutorialTest, TheTableIsSetUpLocally)
     EXPECT_EQ(game->Discard(), (std::vector<int32_t> { 42 }));
     EXPECT_EQ(game->OpenCard()->Id(), 42);
     EXPECT_EQ(game->PassablePositions(), (std::vector<int32_t> { 0, 1 }));
-    EXPECT_EQ(game->GameCost, 1000);
-    EXPECT_EQ(game->TargetScore, 10);
-    EXPECT_EQ(game->CurrentRound, 1);
+    EXPECT_EQ(game->Session().GameCost, 1000);
+    EXPECT_EQ(game->Session().TargetScore, 10);
+    EXPECT_EQ(game->Session().CurrentRound, 1);
     EXPECT_FLOAT_EQ(TurnController::DefaultTurnSeconds, 120);
     ASSERT_TRUE(game->Opponent());
     EXPECT_EQ(game->Opponent()->Id, -1);
     EXPECT_TRUE(game->Opponent()->IsB);
     EXPECT_EQ(game->Opponent()->AvatarId, 27);
-    EXPECT_EQ(game->CurrentPointGapModifier->Id, 1);
+    EXPECT_EQ(game->Session().CurrentPointGapModifier->Id, 1);
     EXPECT_EQ(SentCount("g_12") + SentCount("g_4"), 0u);
 }
 
@@ -213,15 +213,15 @@ TEST_F(PostGameTest, LeaveThatEndedTheMatchKeepsTheState)
 TEST_F(PostGameTest, LeaveForLackOfChipsReturnsToTheLobbyThenOffersChips)
 {
     StartHand(2, 0);
-    game->GameCost = 700;
+    game->StageSession([](TableSession& session) { session.GameCost = 700; });
     game->LeaveTable({ .Reason = 2, .Stake = 700, .MinEntry = 1000 });
-    EXPECT_TRUE(game->LeftTableNotEnoughChips);
+    EXPECT_TRUE(game->Session().LeftTableNotEnoughChips);
     EXPECT_TRUE(game->InPlayers());
     game->SetState(GameState::PostGame);
     game->OnPostGameAnimationComplete();
     EXPECT_TRUE(Console().ContainsText("Left table chips finished!"));
     EXPECT_EQ(game->State(), GameState::Unstated);
-    EXPECT_FALSE(game->LeftTableNotEnoughChips);
+    EXPECT_FALSE(game->Session().LeftTableNotEnoughChips);
     EXPECT_FALSE(game->InPlayers());
 }
 
@@ -234,7 +234,7 @@ TEST_F(PostGameTest, OpponentLeftAndIWon)
     game->PlayerLeftInGame(1, BotId, "Bot", LeaveResult(MeId));
     EXPECT_EQ(game->State(), GameState::PostGameOnLeave);
     EXPECT_EQ(leftId, BotId);
-    ASSERT_EQ(game->Winner, game->Me());
+    ASSERT_EQ(game->Session().Winner, game->Me());
     EXPECT_EQ(game->Me()->Wins(), 3);
     EXPECT_EQ(game->Me()->PrevWins, 2);
     game->OnPostGameAnimationComplete();
@@ -245,7 +245,7 @@ TEST_F(PostGameTest, ILeftAndLost)
 {
     StartHand(2, 0);
     game->PlayerLeftInGame(0, MeId, "Me", LeaveResult(BotId));
-    EXPECT_EQ(game->Winner, game->Opponent());
+    EXPECT_EQ(game->Session().Winner, game->Opponent());
     game->OnPostGameAnimationComplete();
     EXPECT_TRUE(Console().ContainsText("Dont change state 1"));
     EXPECT_EQ(game->State(), GameState::PostGameOnLeave);
@@ -257,9 +257,9 @@ TEST_F(PostGameTest, RestoredAtSignInAsksForASyncWhenTheTableOpens)
     _subscriptions += GameManager::OnGameRestoredAtAuthorize.Subscribe([&] { ++restored; });
     TableModelReplies().GameRestoredAtAuthorize(true, nullptr);
     EXPECT_EQ(restored, 1);
-    EXPECT_TRUE(game->RequiresSyncAtStart);
-    EXPECT_TRUE(game->IsGameRunning);
-    EXPECT_FALSE(game->LastEndingResponse);
+    EXPECT_TRUE(game->Session().RequiresSyncAtStart);
+    EXPECT_TRUE(game->Session().IsGameRunning);
+    EXPECT_FALSE(game->Session().LastEndingResponse);
     TableModelReplies().PointGaps(json::parse(R"([{"id": 8, "max": 5}])"));
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(8), 5);
     EXPECT_EQ(game->GetMaxMultiplierForPointGapModifier(ModifierId), 1) << "the map is replaced";
@@ -267,7 +267,7 @@ TEST_F(PostGameTest, RestoredAtSignInAsksForASyncWhenTheTableOpens)
 
 TEST_F(PostGameTest, CanContinuePlayingNeedsTheStake)
 {
-    game->GameCost = 500;
+    game->StageSession([](TableSession& session) { session.GameCost = 500; });
     UserManager::Instance()->SetChips(499);
     EXPECT_FALSE(game->CanContinuePlaying());
     UserManager::Instance()->SetChips(500);

@@ -131,9 +131,9 @@ TEST_P(GameManagerSyncTest, ActiveTableLandsInTheTurnState)
     EXPECT_EQ(game->GetTopDiscard(), 9);
     EXPECT_EQ(game->NextInStack(), 25);
     EXPECT_EQ(game->CardsInDeck(), 20);
-    EXPECT_EQ(game->TableId, 77);
+    EXPECT_EQ(game->Session().TableId, 77);
     EXPECT_EQ(game->Me()->Points, 12);
-    EXPECT_TRUE(game->IsGameRunning);
+    EXPECT_TRUE(game->Session().IsGameRunning);
 }
 
 TEST_F(TableFixture, ASyncWithoutTheNextCardLeavesItUnknown)
@@ -232,14 +232,14 @@ TEST_F(GameManagerTest, Queries)
     game->Me()->Points = 45;
     EXPECT_EQ(game->CurrentPointGap(), 45);
     EXPECT_EQ(game->ComputedPointGapMultiplier(), 3);
-    game->CurrentPointGapModifier.reset();
+    game->StageSession([](TableSession& session) { session.CurrentPointGapModifier.reset(); });
     EXPECT_EQ(game->ComputedPointGapMultiplier(), 1);
     EXPECT_EQ(game->FindDeadwoodSum({ 0, 12, 22 }), 1 + 10 + 10);
 }
 
 TEST_F(GameManagerTest, LeavePenaltyFollowsTheLeaveMultiplier)
 {
-    game->GameCost = 500;
+    game->StageSession([](TableSession& session) { session.GameCost = 500; });
     EXPECT_EQ(game->LeavePenalty(), 500) << "without a modifier";
     game->InitPointGapModifiers(PointGapModifier::FromJsonArray(json::parse(R"([{"id": 1, "max": 2}, {"id": 2, "max": 2, "leave": 3}])")));
     game->WhenGameStarted({ .Round = 2, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
@@ -261,6 +261,35 @@ TEST_F(GameManagerTest, CardsInDeckRaisesOnlyOnChange)
     EXPECT_EQ(raised, 1);
 }
 
+// The opponent sits across from the player: a table that seats only one of them never
+// shows the player as the opponent, or the opponent as the player.
+TEST_F(GameManagerTest, ALoneSeatIsNeverTakenForTheOtherSide)
+{
+    game->UpdatePlayers({ Player::FromJson(PlayerJson(MeId, 0)) }, true);
+    EXPECT_EQ(game->Me()->Id, MeId);
+    EXPECT_EQ(game->Opponent(), nullptr);
+    game->UpdatePlayers({ Player::FromJson(PlayerJson(BotId, 0)) }, true);
+    EXPECT_EQ(game->Me(), nullptr);
+    EXPECT_EQ(game->Opponent()->Id, BotId);
+    EXPECT_EQ(game->Session().MyPosition, 1);
+}
+
+TEST_F(GameManagerTest, AStagedSessionThatMisplacesASeatIsRefusedWhole)
+{
+    game->UpdatePlayers({ Player::FromJson(PlayerJson(MeId, 0)), Player::FromJson(PlayerJson(BotId, 1)) }, true);
+    game->StageSession([](TableSession& session) {
+        session.GameCost = 700;
+        session.Players[1] = session.Players.at(0);
+    });
+    EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "The staged table session is refused: seat 1 holds the player of seat 0"));
+    EXPECT_EQ(game->Session().GameCost, 0);
+    EXPECT_EQ(game->Opponent()->Id, BotId);
+    game->StageSession([](TableSession& session) { session.MyPosition = 2; });
+    EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "the player's seat is 2"));
+    game->StageSession([](TableSession& session) { session.GameCost = 700; });
+    EXPECT_EQ(game->Session().GameCost, 700);
+}
+
 TEST_F(GameManagerTest, ReadinessNeedsTwoSeats)
 {
     game->UpdatePlayers({ Player::FromJson(PlayerJson(MeId, 0, 0, true)) }, true);
@@ -274,7 +303,7 @@ TEST_F(GameManagerTest, ReadinessNeedsTwoSeats)
     EXPECT_FALSE(game->IsOpponentReady());
     game->PlayerReady(BotId);
     EXPECT_TRUE(game->IsEveryoneReady());
-    EXPECT_EQ(game->OpponentPosition, 1);
+    EXPECT_EQ(game->Session().OpponentPosition(), 1);
     game->PlayerSit(std::nullopt);
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "PlayerSit called with null player."));
 }
@@ -285,7 +314,7 @@ TEST_F(GameManagerTest, TwoPlayersOnOneSeatIsLoggedAndKeepsTheFirst)
     _subscriptions += GameManager::OnPlayersUpdated.Subscribe([&](bool) { raised = true; });
     game->UpdatePlayers({ Player::FromJson(PlayerJson(MeId, 0)), Player::FromJson(PlayerJson(BotId, 0)) }, true);
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Exception at UpdatePlayers"));
-    EXPECT_EQ(game->Players.size(), 1u);
+    EXPECT_EQ(game->Session().Players.size(), 1u);
     EXPECT_TRUE(raised);
 }
 
@@ -313,10 +342,10 @@ TEST_F(GameManagerTest, MyTakeAddsTheCardToTheHandModel)
     std::optional<int32_t> taken;
     _subscriptions += GameManager::OnCardTakeCompleted.Subscribe([&](const CardData& card) { taken = card.Id(); });
     game->OnTakenFromDiscard(nullptr, 40);
-    EXPECT_TRUE(game->WaitingTakeResponse);
+    EXPECT_TRUE(game->Session().WaitingTakeResponse);
     EXPECT_EQ(SentCount("g_4"), 1u);
     game->PlayerTakeDiscard({ .Card = 40, .Pos = 0, .Hand = { 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 40 } });
-    EXPECT_FALSE(game->WaitingTakeResponse);
+    EXPECT_FALSE(game->Session().WaitingTakeResponse);
     EXPECT_EQ(taken, 40);
     EXPECT_TRUE(game->Discard().empty());
     EXPECT_EQ(game->State(), GameState::MyThrow);
@@ -338,9 +367,9 @@ TEST_F(GameManagerTest, StockExhaustedEndsTheHandWithAVoidResult)
     EXPECT_FALSE(finished->IsCompleted);
     EXPECT_FALSE(finished->AnimationCancellationTokenSource);
     EXPECT_FALSE(game->EndingAnimationCancellationToken().CanBeCanceled());
-    EXPECT_EQ(game->CurrentRound, 3);
-    EXPECT_TRUE(game->IsBetweenRounds);
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_EQ(game->Session().CurrentRound, 3);
+    EXPECT_TRUE(game->Session().IsBetweenRounds);
+    EXPECT_FALSE(game->Session().IsGameRunning);
 }
 
 TEST_F(GameManagerTest, MatchEndCountsThePlayedTableAndMarksSeatsNotReady)
@@ -351,9 +380,9 @@ TEST_F(GameManagerTest, MatchEndCountsThePlayedTableAndMarksSeatsNotReady)
     response->PotMultiplier = 2;
     const int32_t tablesBefore = UserManager::Instance()->TablesPlayed();
     game->Finish(response);
-    EXPECT_TRUE(game->WonLastGame);
+    EXPECT_TRUE(game->Session().WonLastGame);
     EXPECT_TRUE(game->IWonGame());
-    EXPECT_EQ(game->CurrentPointGapMultiplier, 2);
+    EXPECT_EQ(game->Session().CurrentPointGapMultiplier, 2);
     EXPECT_EQ(UserManager::Instance()->TablesPlayed(), tablesBefore + 1);
     EXPECT_FALSE(game->IsPlayerReady());
     EXPECT_EQ(response->Players.size(), 2u);
@@ -365,8 +394,8 @@ TEST_F(GameManagerTest, MatchWonByAnAbsentPlayerLeavesNoWinner)
     auto response = Ending(GameEndType::Player, true);
     response->WinnerPlId = 9999;
     game->Finish(response);
-    EXPECT_FALSE(game->Winner);
-    EXPECT_FALSE(game->WonLastGame);
+    EXPECT_FALSE(game->Session().Winner);
+    EXPECT_FALSE(game->Session().WonLastGame);
 }
 
 TEST_F(GameManagerTest, NewHandCancelsTheRevealAndTheNextResultDisposesTheSource)
@@ -374,7 +403,7 @@ TEST_F(GameManagerTest, NewHandCancelsTheRevealAndTheNextResultDisposesTheSource
     StartHand(2, 0);
     game->Finish(Ending(GameEndType::Player, false));
     const auto token = game->EndingAnimationCancellationToken();
-    auto first = game->LastEndingResponse;
+    auto first = game->Session().LastEndingResponse;
     game->WhenGameStarted({ .Round = 3, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
         .PointGapModifierId = 3, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_TRUE(token.IsCancellationRequested());
@@ -392,7 +421,7 @@ TEST_F(GameManagerTest, FinishedTableSyncRestoresTheKeptResult)
     kept->WinnerPlId = BotId;
     kept->PotMultiplier = 3;
     game->GameRestoredAtAuthorize(false, kept);
-    EXPECT_TRUE(game->RequiresSyncAtStart);
+    EXPECT_TRUE(game->Session().RequiresSyncAtStart);
     std::shared_ptr<EndingResponse> synced;
     _subscriptions += GameManager::OnGameFinishedAfterSync.Subscribe([&](const std::shared_ptr<EndingResponse>& r) { synced = r; });
     const int32_t tablesBefore = UserManager::Instance()->TablesPlayed();
@@ -401,12 +430,12 @@ TEST_F(GameManagerTest, FinishedTableSyncRestoresTheKeptResult)
     game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::PostGameAfterSync);
     EXPECT_EQ(synced, kept);
-    ASSERT_TRUE(game->Winner);
-    EXPECT_EQ(game->Winner->Id, BotId);
-    EXPECT_FALSE(game->WonLastGame);
-    EXPECT_EQ(game->CurrentPointGapMultiplier, 3);
+    ASSERT_TRUE(game->Session().Winner);
+    EXPECT_EQ(game->Session().Winner->Id, BotId);
+    EXPECT_FALSE(game->Session().WonLastGame);
+    EXPECT_EQ(game->Session().CurrentPointGapMultiplier, 3);
     EXPECT_EQ(UserManager::Instance()->TablesPlayed(), tablesBefore) << "a sync counts no played table";
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
 }
 
 TEST_F(GameManagerTest, FinishedHandSyncMovesBetweenRounds)
@@ -417,7 +446,7 @@ TEST_F(GameManagerTest, FinishedHandSyncMovesBetweenRounds)
     table.IsActive = false;
     game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::BetweenRounds);
-    EXPECT_EQ(game->CurrentRound, 3);
+    EXPECT_EQ(game->Session().CurrentRound, 3);
 }
 
 TEST_F(GameManagerTest, FinishedTableSyncWithoutAResultKeepsTheState)
@@ -427,9 +456,9 @@ TEST_F(GameManagerTest, FinishedTableSyncWithoutAResultKeepsTheState)
     table.IsActive = false;
     game->SyncTable({ .Table = table, .Pos = 0 });
     EXPECT_EQ(game->State(), GameState::PostGame);
-    EXPECT_EQ(game->TableId, 77);
-    EXPECT_EQ(game->Players.size(), 2u);
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_EQ(game->Session().TableId, 77);
+    EXPECT_EQ(game->Session().Players.size(), 2u);
+    EXPECT_FALSE(game->Session().IsGameRunning);
 }
 
 TEST_F(GameManagerTest, SyncCancelsTheDelayedReplies)
@@ -460,7 +489,7 @@ TEST_F(GameManagerTest, ExtraTimeForASeat)
     EXPECT_EQ(granted, 10000);
     EXPECT_TRUE(timer->InExtraTime());
     granted = 0;
-    game->Players.erase(1);
+    game->StageSession([](TableSession& session) { session.Players.erase(1); });
     game->ExtraTime({ .PlayerId = BotId, .Milliseconds = 5000, .Pos = 1 });
     EXPECT_EQ(granted, 0) << "an empty seat is ignored";
 }
@@ -468,10 +497,10 @@ TEST_F(GameManagerTest, ExtraTimeForASeat)
 TEST_F(GameManagerTest, FirstRoundResetsScoresAndRecordsTheOpponent)
 {
     Receive(StartMessage(1, 0));
-    game->Players.at(0)->Points = 40;
+    game->Session().Players.at(0)->Points = 40;
     Run(2.1);
     EXPECT_EQ(game->Me()->Points, 0);
-    EXPECT_EQ(game->CurrentPointGapMultiplier, 1);
+    EXPECT_EQ(game->Session().CurrentPointGapMultiplier, 1);
     EXPECT_TRUE(Console().ContainsText("Different player detected."));
 }
 
@@ -481,8 +510,8 @@ TEST_F(GameManagerTest, MissingModifierIsLoggedAndThePreviousKept)
     game->WhenGameStarted({ .Round = 3, .OpenCard = 40, .CurrentPos = 0, .Hand = Ids(HandOfTen()),
         .PointGapModifierId = 99, .TurnSeconds = 20, .StackSize = 31 });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Point gap modifier id exception, pointGapModifierID = 99"));
-    ASSERT_TRUE(game->CurrentPointGapModifier);
-    EXPECT_EQ(game->CurrentPointGapModifier->Id, ModifierId);
+    ASSERT_TRUE(game->Session().CurrentPointGapModifier);
+    EXPECT_EQ(game->Session().CurrentPointGapModifier->Id, ModifierId);
 }
 
 }

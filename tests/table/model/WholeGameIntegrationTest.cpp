@@ -186,7 +186,7 @@ protected:
         if (waiting)
             return;
         devserver::ScriptedPlayer player;
-        player.knocks = game->CurrentRound >= scenario.playerKnocksFromHand;
+        player.knocks = game->Session().CurrentRound >= scenario.playerKnocksFromHand;
         switch (game->State()) {
         case GameState::Starting:
             game->CheckGameReady();
@@ -254,7 +254,7 @@ protected:
         start.Put("target_points", scenario.targetPoints);
         start.Put("bot_knocks", scenario.botKnocks);
         network->SendRequest(start);
-        ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning; }));
+        ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }));
     }
 
     bool PlayUntil(const std::function<bool()>& condition)
@@ -311,10 +311,10 @@ TEST_P(WholeGameTest, PlaysTheMatchToTheEnd)
     ASSERT_TRUE(game->Me() && game->Opponent());
     EXPECT_EQ(game->Me()->Points, table.Points(devserver::GinTable::HumanSeat));
     EXPECT_EQ(game->Opponent()->Points, table.Points(devserver::GinTable::BotSeat));
-    EXPECT_EQ(game->LastEndingResponse->MyPoints, table.Points(devserver::GinTable::HumanSeat));
-    EXPECT_TRUE(game->LastEndingResponse->IsCompleted);
+    EXPECT_EQ(game->Session().LastEndingResponse->MyPoints, table.Points(devserver::GinTable::HumanSeat));
+    EXPECT_TRUE(game->Session().LastEndingResponse->IsCompleted);
     EXPECT_EQ(game->IWonGame(), table.Points(0) > table.Points(1));
-    EXPECT_EQ(game->CurrentRound, table.Round()) << "the match ended in the hand it was played";
+    EXPECT_EQ(game->Session().CurrentRound, table.Round()) << "the match ended in the hand it was played";
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededDeals, WholeGameTest, testing::Values(
@@ -604,7 +604,7 @@ protected:
         start.Put("bot_knocks", scenario.botKnocks);
         network->SendRequest(start);
         Quiet();
-        ASSERT_TRUE(game->IsGameRunning || !ServerTable().Hand(0).empty());
+        ASSERT_TRUE(game->Session().IsGameRunning || !ServerTable().Hand(0).empty());
     }
 
     void Frame()

@@ -60,12 +60,12 @@ TEST_F(ChipPointAnimatorTest, ALaterRoundDoesNotReplayTheChange)
 
 TEST_F(ChipPointAnimatorTest, ASyncBeforeTheChangePlaysItAndOneAfterItDoesNot)
 {
-    game->GameCost = 700;
+    game->StageSession([](qb::TableSession& session) { session.GameCost = 700; });
     qb::GameManager::OnTableSynced.Raise({ .StockCount = 20 });
     EXPECT_EQ(animator->textReducedChips->GetText(), "-700");
     Seconds(5.5);
     EXPECT_EQ(animator->CurrentState(), AvatarChipPointAnimator::StatePoints);
-    game->GameCost = 900;
+    game->StageSession([](qb::TableSession& session) { session.GameCost = 900; });
     qb::GameManager::OnTableSynced.Raise({ .StockCount = 20 });
     EXPECT_EQ(animator->textReducedChips->GetText(), "-700");
     EXPECT_EQ(animator->CurrentState(), AvatarChipPointAnimator::StatePoints);

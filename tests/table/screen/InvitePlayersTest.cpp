@@ -29,7 +29,9 @@ protected:
         view = AddScreen(qb::BuildInvitePlayersView);
         Step();
         // The player waits alone at the table.
-        game->Players[0] = std::make_shared<qb::Player>(qb::Player::FromJson(PlayerJson(MeId, 0)));
+        game->StageSession([](qb::TableSession& session) {
+            session.Players[0] = std::make_shared<qb::Player>(qb::Player::FromJson(PlayerJson(MeId, 0)));
+        });
         ClearSent();
     }
 

@@ -299,7 +299,7 @@ protected:
 
     void DealRound(int round)
     {
-        game->CurrentRound = round;
+        game->StageSession([&](TableSession& session) { session.CurrentRound = round; });
         game->ChangeState(GameState::DealingFinished);
     }
 

@@ -290,7 +290,7 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
     ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveSelf());
     EXPECT_EQ(view->waitingForPlayers->CurrentState(), WaitingForPlayers::WaitingForPlayerState::WaitingForOpponent);
-    EXPECT_EQ(game->Players.size(), 1u);
+    EXPECT_EQ(game->Session().Players.size(), 1u);
     ASSERT_NE(game->Me(), nullptr);
     EXPECT_EQ(game->Me()->Chips, 6250) << "the seat shows the balance the lobby header shows";
 
@@ -300,15 +300,15 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     const double asked = engine::Time::RealTime() - joined;
     EXPECT_GE(asked, BotDelay + 5 - 0.1);
     EXPECT_LE(asked, BotDelay + 9 + 0.2);
-    ASSERT_TRUE(StepUntil([&] { return game->Players.size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().Players.size() == 2; }));
     EXPECT_EQ(view->waitingForPlayers->CurrentState(), WaitingForPlayers::WaitingForPlayerState::PlayersInTable);
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("lo_15") == 1; }));
-    ASSERT_TRUE(StepUntil([&] { return game->IsGameRunning; }));
+    ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }));
 
     // Three hands: the page sends "tb_1" between them by itself.
     ASSERT_TRUE(StepUntil([&] {
         Play();
-        return game->CurrentRound >= 3 && game->InPlayingState();
+        return game->Session().CurrentRound >= 3 && game->InPlayingState();
     }, std::chrono::seconds(90))) << "stuck in " << ToString(game->State());
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
     EXPECT_EQ(server.CountReceived("tb_1"), 2u);
@@ -330,7 +330,7 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     EXPECT_EQ(server.CountReceived("tb_2"), 0u);
     ASSERT_TRUE(Tap("Leave"));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
 }
 
 }

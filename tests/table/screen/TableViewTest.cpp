@@ -25,12 +25,12 @@ protected:
 
 TEST_F(TableViewTest, OpeningForARestoredGameSendsOneSyncAndKeepsTheOverlayDown)
 {
-    game->RequiresSyncAtStart = true;
+    game->StageSession([](TableSession& session) { session.RequiresSyncAtStart = true; });
     ClearSent();
     rig.navigator->Show(ViewKey::Table);
     Step(2);
     EXPECT_EQ(SentCount("g_12"), 1u);
-    EXPECT_FALSE(game->RequiresSyncAtStart);
+    EXPECT_FALSE(game->Session().RequiresSyncAtStart);
     EXPECT_FALSE(WaitingShown());
 }
 
@@ -61,8 +61,8 @@ TEST_P(TableOverlayAtSetUp, ShowsWhileASeatIsEmptyOrNotReady)
     JoinTable(GetParam().withBot, GetParam().everyoneReady);
     if (GetParam().everyoneReady) {
         rig.navigator->Show(ViewKey::Lobby);
-        game->Players[0]->IsReady = true;
-        game->Players[1]->IsReady = true;
+        game->Session().Players.at(0)->IsReady = true;
+        game->Session().Players.at(1)->IsReady = true;
         rig.navigator->Show(ViewKey::Table);
         Step();
     }
@@ -242,7 +242,7 @@ TEST_F(TableViewTest, HidingThePageResetsTheTable)
     Step();
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(game->State(), GameState::Unstated);
-    EXPECT_FALSE(game->IsGameRunning);
+    EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_EQ(enemySeat->playerId, 0);
 }
 
