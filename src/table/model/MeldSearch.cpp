@@ -68,6 +68,197 @@ bool DeadwoodScore::BetterThan(const DeadwoodScore& other) const
     return highest > other.highest;
 }
 
+namespace {
+
+// Packed answers of LeastDeadwood: a sum, or what is left after the throw, in the high
+// bits and a card value in the low four, so that the smaller number is the better answer.
+constexpr int ValueBits = 4;
+constexpr int MaxValue = 15;
+constexpr int SetMax = 4;
+constexpr int MeldMin = 3;
+
+int PackLeast(int sum, int highest) { return sum << ValueBits | (MaxValue - highest); }
+int SumOf(int least) { return least >> ValueBits; }
+int HighestOf(int least) { return MaxValue - (least & MaxValue); }
+int WithDead(int least, int value) { return PackLeast(SumOf(least) + value, std::max(HighestOf(least), value)); }
+int PackThrow(int left, int thrown) { return left << ValueBits | thrown; }
+int LeftOf(int afterThrow) { return afterThrow >> ValueBits; }
+int ThrownOf(int afterThrow) { return afterThrow & MaxValue; }
+
+}
+
+bool LeastDeadwood::Prepare(uint64_t hand)
+{
+    for (uint64_t bits = _hand; bits != 0; bits &= bits - 1)
+        _positionOfId[static_cast<size_t>(std::countr_zero(bits))] = 0;
+    _hand = 0;
+    std::array<int, MaxCards> ids {};
+    int count = 0;
+    auto place = [&](int id) {
+        if ((hand & CardMask::Bit(id)) == 0)
+            return true;
+        if (count == MaxCards)
+            return false;
+        ids[static_cast<size_t>(count++)] = id;
+        return true;
+    };
+    for (int rank = 0; rank < RanksPerSuit; ++rank)
+        for (int block = 0; block < 4; ++block)
+            if (!place(block * RanksPerSuit + rank))
+                return false;
+    if (!place(CardData::Joker1) || !place(CardData::Joker2))
+        return false;
+    _hand = hand;
+    _all = static_cast<uint16_t>((1u << count) - 1);
+    _numberCount = 0;
+    for (int position = 0; position < count; ++position) {
+        auto at = static_cast<size_t>(position);
+        int id = ids[at];
+        _positionOfId[static_cast<size_t>(id)] = static_cast<uint16_t>(1u << position);
+        _value[at] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
+        if (id >= CardData::DeckWithoutJokers)
+            continue;
+        _numberCount = position + 1;
+        _rank[at] = static_cast<uint8_t>(id % RanksPerSuit);
+        _sameRankAbove[at] = 0;
+        _sameSuitAbove[at] = 0;
+        for (int above = position + 1; above < count && ids[static_cast<size_t>(above)] < CardData::DeckWithoutJokers; ++above) {
+            int other = ids[static_cast<size_t>(above)];
+            if (other % RanksPerSuit == id % RanksPerSuit)
+                _sameRankAbove[at] |= static_cast<uint16_t>(1u << above);
+            if (other / RanksPerSuit == id / RanksPerSuit)
+                _sameSuitAbove[at] |= static_cast<uint16_t>(1u << above);
+        }
+    }
+    _numbers = static_cast<uint16_t>((1u << _numberCount) - 1);
+    ListShapes(count - _numberCount);
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
+    std::fill_n(_least.begin(), size_t { 1 } << count, Unknown);
+    return true;
+}
+
+uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
+{
+    uint16_t positions = 0;
+    for (; cards != 0; cards &= cards - 1)
+        positions |= _positionOfId[static_cast<size_t>(std::countr_zero(cards))];
+    return positions;
+}
+
+DeadwoodScore LeastDeadwood::Best() { return BestOf(_all); }
+
+DeadwoodScore LeastDeadwood::BestOf(uint16_t positions)
+{
+    uint16_t part = Canonical(positions);
+    if (_least[part] == Unknown)
+        Solve(part);
+    DeadwoodScore best;
+    best.afterDiscard = _afterDiscard;
+    if (_afterDiscard) {
+        best.highest = ThrownOf(_afterThrow[part]);
+        best.sum = LeftOf(_afterThrow[part]) + best.highest;
+    } else {
+        best.sum = SumOf(_least[part]);
+        best.highest = HighestOf(_least[part]);
+    }
+    return best;
+}
+
+uint16_t LeastDeadwood::Canonical(uint16_t part) const
+{
+    constexpr std::array<uint16_t, 4> FirstJokers { 0, 1, 1, 3 };
+    return static_cast<uint16_t>((part & _numbers) | FirstJokers[(part >> _numberCount) & 3u] << _numberCount);
+}
+
+int LeastDeadwood::JokersIn(uint16_t part) const
+{
+    unsigned jokers = static_cast<unsigned>(part) >> _numberCount;
+    return static_cast<int>((jokers & 1u) + (jokers >> 1 & 1u));
+}
+
+// Both answers at once, since they try the same melds: the lowest card is kept as
+// deadwood, thrown (after the throw only), or melded.
+void LeastDeadwood::Solve(uint16_t part)
+{
+    uint16_t numbers = part & _numbers;
+    int least = 0;
+    int afterThrow = 0;
+    if (numbers == 0) {
+        int jokers = JokersIn(part);
+        least = PackLeast(jokers * CardData::JokerSum, jokers > 0 ? CardData::JokerSum : 0);
+        afterThrow = jokers == 0 ? 0 : PackThrow((jokers - 1) * CardData::JokerSum, CardData::JokerSum);
+    } else {
+        int value = _value[static_cast<size_t>(std::countr_zero(numbers))];
+        auto rest = static_cast<uint16_t>(part & (part - 1));
+        if (_least[rest] == Unknown)
+            Solve(rest);
+        least = WithDead(_least[rest], value);
+        afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
+        ForEachMeldOfLowest(part, [&](uint16_t left) {
+            if (_least[left] == Unknown)
+                Solve(left);
+            least = std::min<int>(least, _least[left]);
+            afterThrow = std::min<int>(afterThrow, _afterThrow[left]);
+        });
+    }
+    _least[part] = static_cast<uint16_t>(least);
+    _afterThrow[part] = static_cast<uint16_t>(afterThrow);
+}
+
+// The melds whose lowest card is at each position: sets of its rank, and runs of its suit
+// from it upwards. A run takes every card of its suit between its ends, jokers standing in
+// for the ranks missing: one that skipped a card would do no worse with that card in the
+// joker's place and the joker moved to an end, or swapped into the set that holds the
+// card. Extra jokers are spare places a meld can fill.
+void LeastDeadwood::ListShapes(int jokers)
+{
+    size_t count = 0;
+    auto add = [&](uint16_t cards, int fewest, int most) {
+        if (fewest <= most)
+            _shapes[count++] = { cards, static_cast<uint8_t>(fewest), static_cast<uint8_t>(most) };
+    };
+    for (int low = 0; low < _numberCount; ++low) {
+        auto at = static_cast<size_t>(low);
+        _shapeStart[at] = static_cast<uint8_t>(count);
+        uint16_t others = _sameRankAbove[at];
+        for (uint16_t pick = others;; pick = static_cast<uint16_t>((pick - 1) & others)) {
+            int size = 1 + CountRanks(pick);
+            add(static_cast<uint16_t>(pick | 1u << low), std::max(0, MeldMin - size), std::min(jokers, SetMax - size));
+            if (pick == 0)
+                break;
+        }
+        int size = 1;
+        auto run = static_cast<uint16_t>(1u << low);
+        for (uint16_t above = _sameSuitAbove[at]; above != 0; above &= static_cast<uint16_t>(above - 1)) {
+            int end = std::countr_zero(above);
+            ++size;
+            int gaps = _rank[static_cast<size_t>(end)] - _rank[at] + 1 - size;
+            if (gaps > jokers)
+                break;
+            run |= static_cast<uint16_t>(1u << end);
+            add(run, std::max(gaps, MeldMin - size), std::min(jokers, RanksPerSuit - size));
+        }
+    }
+    _shapeStart[static_cast<size_t>(_numberCount)] = static_cast<uint8_t>(count);
+}
+
+// Every meld of the part holding its lowest card, by what it leaves of the part.
+template <typename Visit>
+void LeastDeadwood::ForEachMeldOfLowest(uint16_t part, Visit visit) const
+{
+    uint16_t numbers = part & _numbers;
+    int jokers = JokersIn(part);
+    auto low = static_cast<size_t>(std::countr_zero(numbers));
+    for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
+        const Shape& shape = _shapes[i];
+        if ((shape.cards & ~numbers) != 0)
+            continue;
+        auto rest = static_cast<unsigned>(numbers & ~shape.cards);
+        for (int used = shape.fewestJokers; used <= std::min<int>(shape.mostJokers, jokers); ++used)
+            visit(static_cast<uint16_t>(rest | ((1u << (jokers - used)) - 1) << _numberCount));
+    }
+}
+
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 {
     Prepare(candidates, hand);
@@ -170,6 +361,51 @@ void MeldPacking::Arrive(const DeadwoodScore& dead)
     _covered = 0;
     for (int index : _chosen)
         _covered |= (*_masks)[static_cast<size_t>(index)];
+}
+
+// Families are met in the order of their index lists, each before its extensions, and a
+// candidate is added only when the cards left over can still be arranged to score the
+// target. The first family that scores it is therefore the one with the least indices;
+// none of its extensions can score better, so the search stops there.
+bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound)
+{
+    _masks = &candidates;
+    _bound = &bound;
+    _hand = bound.Hand();
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
+    _best = bound.Best();
+    _positions.resize(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k)
+        _positions[k] = bound.PositionsOf(candidates[k]);
+    _path.clear();
+    _found = Descend(0, 0, 0);
+    _chosen = _found ? _path : std::vector<int> {};
+    _covered = 0;
+    for (int index : _chosen)
+        _covered |= candidates[static_cast<size_t>(index)];
+    if (_found)
+        _best = DeadwoodScore::Of(_hand & ~_covered, _afterDiscard);
+    _bound = nullptr;
+    return _found;
+}
+
+bool MeldPacking::Descend(size_t start, uint64_t covered, uint16_t coveredPositions)
+{
+    if (!_path.empty() && !_best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard)))
+        return true;
+    const auto& masks = *_masks;
+    for (size_t k = start; k < masks.size(); ++k) {
+        if ((masks[k] & covered) != 0)
+            continue;
+        auto positions = static_cast<uint16_t>(coveredPositions | _positions[k]);
+        if (_best.BetterThan(_bound->BestOf(static_cast<uint16_t>(_bound->AllPositions() & ~positions))))
+            continue;
+        _path.push_back(static_cast<int>(k));
+        if (Descend(k + 1, covered | masks[k], positions))
+            return true;
+        _path.pop_back();
+    }
+    return false;
 }
 
 void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)

@@ -62,6 +62,64 @@ private:
     size_t _count { 0 };
 };
 
+// The best deadwood any arrangement of part of one hand can leave, over every valid meld
+// (jokers wild), for hands of at most eleven cards. Cards are named by their position in
+// the hand, by rank and then suit, so the jokers come last and the melds met from the
+// lowest card leave few different parts behind. Jokers are interchangeable: a part
+// holding one of two jokers is worked out as holding the first. Each part is worked out
+// once per hand, when it is first asked for.
+class LeastDeadwood final {
+public:
+    static constexpr int MaxCards = 11;
+
+    // False, with nothing to ask afterwards, when the hand holds more than MaxCards cards.
+    bool Prepare(uint64_t hand);
+    uint16_t PositionsOf(uint64_t cards) const;
+    uint64_t Hand() const { return _hand; }
+    uint16_t AllPositions() const { return _all; }
+    // The best score of the whole hand, and of the cards at some of its positions when the
+    // others are melded.
+    DeadwoodScore Best();
+    DeadwoodScore BestOf(uint16_t positions);
+
+private:
+    static constexpr uint16_t Unknown = 0xFFFF;
+    // At most eight sets from each card and one run per pair of cards of a suit.
+    static constexpr size_t MaxShapes = 8 * MaxCards + MaxCards * (MaxCards - 1) / 2;
+
+    // A meld's cards with the jokers it needs and the most it can take.
+    struct Shape {
+        uint16_t cards { 0 };
+        uint8_t fewestJokers { 0 };
+        uint8_t mostJokers { 0 };
+    };
+
+    uint16_t Canonical(uint16_t part) const;
+    int JokersIn(uint16_t part) const;
+    void Solve(uint16_t part);
+    void ListShapes(int jokers);
+    template <typename Visit>
+    void ForEachMeldOfLowest(uint16_t part, Visit visit) const;
+
+    std::array<uint16_t, 64> _positionOfId {};
+    std::array<uint8_t, MaxCards> _value {};
+    std::array<uint8_t, MaxCards> _rank {};
+    std::array<uint16_t, MaxCards> _sameRankAbove {};
+    std::array<uint16_t, MaxCards> _sameSuitAbove {};
+    uint64_t _hand { 0 };
+    uint16_t _all { 0 };
+    uint16_t _numbers { 0 };
+    int _numberCount { 0 };
+    bool _afterDiscard { false };
+    std::array<Shape, MaxShapes> _shapes {};
+    std::array<uint8_t, MaxCards + 1> _shapeStart {};
+    // Packed answers per part, worked out together: the least sum, then the largest
+    // highest card; and what is left after the best throw, then the least card thrown.
+    // Unknown until worked out.
+    std::array<uint16_t, 1 << MaxCards> _least {};
+    std::array<uint16_t, 1 << MaxCards> _afterThrow {};
+};
+
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
 // one whose deadwood scores best. Among equal scores it keeps the family that a
 // depth-first walk over the candidates in registration order evaluates first: the
@@ -74,6 +132,9 @@ public:
     // The same choice when its score is known beforehand: the target is one no family can
     // beat. False, with nothing chosen, when no family reaches it.
     bool ChooseReaching(const std::vector<uint64_t>& candidates, uint64_t hand, const DeadwoodScore& target);
+    // The same choice when the target is the best score over every valid meld, which the
+    // bound, prepared for the same hand, knows.
+    bool ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound);
 
     // Ascending candidate indices of the chosen family.
     const std::vector<int>& Chosen() const { return _chosen; }
@@ -86,12 +147,17 @@ private:
     void WalkFrom(uint64_t hand);
     void Walk(uint64_t remaining, DeadwoodScore dead);
     void Arrive(const DeadwoodScore& dead);
+    bool Descend(size_t start, uint64_t covered, uint16_t coveredPositions);
 
     const std::vector<uint64_t>* _masks { nullptr };
     // Candidates grouped by their lowest card, in registration order within each group.
     std::array<int, 65> _bucketStart {};
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
+    // Each candidate's cards by hand position, for the bound.
+    std::vector<uint16_t> _positions;
+    LeastDeadwood* _bound { nullptr };
+    uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;
     std::vector<int> _chosen;

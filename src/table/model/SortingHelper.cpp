@@ -41,6 +41,19 @@ int HighestValue(const std::vector<CardData>& cards)
     return highest;
 }
 
+// The score that only the given one, among the scores of one hand, beats.
+DeadwoodScore JustWorseThan(const DeadwoodScore& best)
+{
+    DeadwoodScore worse = best;
+    if (best.afterDiscard) {
+        ++worse.sum;
+        ++worse.highest;
+    } else {
+        --worse.highest;
+    }
+    return worse;
+}
+
 int TotalValue(const std::vector<CardData>& cards)
 {
     int total = 0;
@@ -151,7 +164,9 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
             CreateTwoJokerGroups();
         }
     }
-    if (valid && !_jokers.empty())
+    if (valid && _least.Prepare(_handMask))
+        ChooseKnowingTheBest();
+    else if (valid && !_jokers.empty())
         ChooseWithEveryMeld();
     else
         ChooseGroups();
@@ -467,6 +482,37 @@ void SortingHelper::ChooseWithEveryMeld()
         Accept(_packing.Chosen(), _packing.Covered());
         return;
     }
+    AcceptEveryMeldChoice();
+}
+
+// The same choice for a hand small enough to know its best score beforehand. That score
+// bounds the walk over the candidates; only when they cannot reach it does the every-meld
+// search run, looking for nothing but that score, and it finds the arrangement it would
+// have found looking for anything better than no meld.
+void SortingHelper::ChooseKnowingTheBest()
+{
+    const DeadwoodScore best = _least.Best();
+    if (!best.BetterThan(DeadwoodScore::Of(_handMask, best.afterDiscard))) {
+        ChooseGroups();
+        return;
+    }
+    if (!_candidates.empty() && _packing.ChooseReachingBest(_candidateMasks, _least)) {
+        Accept(_packing.Chosen(), _packing.Covered());
+        return;
+    }
+    if (!_jokers.empty())
+        _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), JustWorseThan(best));
+    if (_jokers.empty() || !_fullSearch.Found()) {
+        ChooseGroups();
+        return;
+    }
+    AcceptEveryMeldChoice();
+}
+
+// The every-meld search's melds join the candidates, laid out as the candidate stages lay
+// out theirs.
+void SortingHelper::AcceptEveryMeldChoice()
+{
     std::vector<int> melds;
     uint64_t covered = 0;
     size_t nextJoker = 0;

@@ -88,6 +88,8 @@ private:
 
     void ChooseGroups();
     void ChooseWithEveryMeld();
+    void ChooseKnowingTheBest();
+    void AcceptEveryMeldChoice();
     MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
     void Accept(std::vector<int> chosen, uint64_t covered);
     SortedGroup MakeGroup(int index) const;
@@ -107,6 +109,7 @@ private:
     int _deadwoodCount { 0 };
     bool _ginFound { false };
     MeldPacking _packing;
+    LeastDeadwood _least;
     FullMeldSearch _fullSearch;
 };
 
