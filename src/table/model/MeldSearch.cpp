@@ -74,8 +74,6 @@ namespace {
 // bits and a card value in the low four, so that the smaller number is the better answer.
 constexpr int ValueBits = 4;
 constexpr int MaxValue = 15;
-constexpr int SetMax = 4;
-constexpr int MeldMin = 3;
 
 int PackLeast(int sum, int highest) { return sum << ValueBits | (MaxValue - highest); }
 int SumOf(int least) { return least >> ValueBits; }
@@ -87,52 +85,34 @@ int ThrownOf(int afterThrow) { return afterThrow & MaxValue; }
 
 }
 
-bool LeastDeadwood::Prepare(uint64_t hand)
+bool LeastDeadwood::Prepare(uint64_t hand, const std::vector<uint64_t>& melds)
 {
     for (uint64_t bits = _hand; bits != 0; bits &= bits - 1)
         _positionOfId[static_cast<size_t>(std::countr_zero(bits))] = 0;
     _hand = 0;
-    std::array<int, MaxCards> ids {};
     int count = 0;
+    _numberCount = 0;
     auto place = [&](int id) {
         if ((hand & CardMask::Bit(id)) == 0)
             return true;
         if (count == MaxCards)
             return false;
-        ids[static_cast<size_t>(count++)] = id;
+        _positionOfId[static_cast<size_t>(id)] = static_cast<uint16_t>(1u << count);
+        _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
         return true;
     };
     for (int rank = 0; rank < RanksPerSuit; ++rank)
         for (int block = 0; block < 4; ++block)
             if (!place(block * RanksPerSuit + rank))
                 return false;
+    _numberCount = count;
     if (!place(CardData::Joker1) || !place(CardData::Joker2))
         return false;
     _hand = hand;
     _all = static_cast<uint16_t>((1u << count) - 1);
-    _numberCount = 0;
-    for (int position = 0; position < count; ++position) {
-        auto at = static_cast<size_t>(position);
-        int id = ids[at];
-        _positionOfId[static_cast<size_t>(id)] = static_cast<uint16_t>(1u << position);
-        _value[at] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
-        if (id >= CardData::DeckWithoutJokers)
-            continue;
-        _numberCount = position + 1;
-        _rank[at] = static_cast<uint8_t>(id % RanksPerSuit);
-        _sameRankAbove[at] = 0;
-        _sameSuitAbove[at] = 0;
-        for (int above = position + 1; above < count && ids[static_cast<size_t>(above)] < CardData::DeckWithoutJokers; ++above) {
-            int other = ids[static_cast<size_t>(above)];
-            if (other % RanksPerSuit == id % RanksPerSuit)
-                _sameRankAbove[at] |= static_cast<uint16_t>(1u << above);
-            if (other / RanksPerSuit == id / RanksPerSuit)
-                _sameSuitAbove[at] |= static_cast<uint16_t>(1u << above);
-        }
-    }
     _numbers = static_cast<uint16_t>((1u << _numberCount) - 1);
-    ListShapes(count - _numberCount);
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
+    ListShapes(melds);
     std::fill_n(_least.begin(), size_t { 1 } << count, Unknown);
     return true;
 }
@@ -145,7 +125,32 @@ uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
     return positions;
 }
 
-DeadwoodScore LeastDeadwood::Best() { return BestOf(_all); }
+// With both jokers in the hand, a meld holding only the second is left out: its twin
+// holding the first stands for both.
+void LeastDeadwood::ListShapes(const std::vector<uint64_t>& melds)
+{
+    _meldPositions.resize(melds.size());
+    std::array<uint16_t, MaxCards + 1> fill {};
+    _shapeStart.fill(0);
+    bool twins = (_hand & CardMask::Jokers) == CardMask::Jokers;
+    auto kept = [&](uint64_t meld) { return !twins || (meld & CardMask::Jokers) != CardMask::Bit(CardData::Joker2); };
+    for (size_t k = 0; k < melds.size(); ++k) {
+        _meldPositions[k] = PositionsOf(melds[k]);
+        if (kept(melds[k]))
+            ++_shapeStart[static_cast<size_t>(std::countr_zero(_meldPositions[k])) + 1];
+    }
+    for (size_t i = 1; i < _shapeStart.size(); ++i)
+        _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
+    _shapes.resize(_shapeStart.back());
+    for (size_t k = 0; k < melds.size(); ++k) {
+        if (!kept(melds[k]))
+            continue;
+        uint16_t positions = _meldPositions[k];
+        auto low = static_cast<size_t>(std::countr_zero(positions));
+        _shapes[_shapeStart[low] + fill[low]++] = { static_cast<uint16_t>(positions & _numbers),
+            static_cast<uint8_t>(JokersIn(positions)) };
+    }
+}
 
 DeadwoodScore LeastDeadwood::BestOf(uint16_t positions)
 {
@@ -177,7 +182,8 @@ int LeastDeadwood::JokersIn(uint16_t part) const
 }
 
 // Both answers at once, since they try the same melds: the lowest card is kept as
-// deadwood, thrown (after the throw only), or melded.
+// deadwood, thrown (after the throw only), or melded. Every meld holds a card other than
+// a joker, so the lowest card of a meld is never a joker.
 void LeastDeadwood::Solve(uint16_t part)
 {
     uint16_t numbers = part & _numbers;
@@ -188,75 +194,27 @@ void LeastDeadwood::Solve(uint16_t part)
         least = PackLeast(jokers * CardData::JokerSum, jokers > 0 ? CardData::JokerSum : 0);
         afterThrow = jokers == 0 ? 0 : PackThrow((jokers - 1) * CardData::JokerSum, CardData::JokerSum);
     } else {
-        int value = _value[static_cast<size_t>(std::countr_zero(numbers))];
+        auto low = static_cast<size_t>(std::countr_zero(numbers));
+        int value = _value[low];
         auto rest = static_cast<uint16_t>(part & (part - 1));
         if (_least[rest] == Unknown)
             Solve(rest);
         least = WithDead(_least[rest], value);
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
-        ForEachMeldOfLowest(part, [&](uint16_t left) {
+        int jokers = JokersIn(part);
+        for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
+            const Shape& shape = _shapes[i];
+            if ((shape.cards & ~numbers) != 0 || shape.jokers > jokers)
+                continue;
+            auto left = static_cast<uint16_t>((numbers & ~shape.cards) | ((1u << (jokers - shape.jokers)) - 1) << _numberCount);
             if (_least[left] == Unknown)
                 Solve(left);
             least = std::min<int>(least, _least[left]);
             afterThrow = std::min<int>(afterThrow, _afterThrow[left]);
-        });
+        }
     }
     _least[part] = static_cast<uint16_t>(least);
     _afterThrow[part] = static_cast<uint16_t>(afterThrow);
-}
-
-// The melds whose lowest card is at each position: sets of its rank, and runs of its suit
-// from it upwards. A run takes every card of its suit between its ends, jokers standing in
-// for the ranks missing: one that skipped a card would do no worse with that card in the
-// joker's place and the joker moved to an end, or swapped into the set that holds the
-// card. Extra jokers are spare places a meld can fill.
-void LeastDeadwood::ListShapes(int jokers)
-{
-    size_t count = 0;
-    auto add = [&](uint16_t cards, int fewest, int most) {
-        if (fewest <= most)
-            _shapes[count++] = { cards, static_cast<uint8_t>(fewest), static_cast<uint8_t>(most) };
-    };
-    for (int low = 0; low < _numberCount; ++low) {
-        auto at = static_cast<size_t>(low);
-        _shapeStart[at] = static_cast<uint8_t>(count);
-        uint16_t others = _sameRankAbove[at];
-        for (uint16_t pick = others;; pick = static_cast<uint16_t>((pick - 1) & others)) {
-            int size = 1 + CountRanks(pick);
-            add(static_cast<uint16_t>(pick | 1u << low), std::max(0, MeldMin - size), std::min(jokers, SetMax - size));
-            if (pick == 0)
-                break;
-        }
-        int size = 1;
-        auto run = static_cast<uint16_t>(1u << low);
-        for (uint16_t above = _sameSuitAbove[at]; above != 0; above &= static_cast<uint16_t>(above - 1)) {
-            int end = std::countr_zero(above);
-            ++size;
-            int gaps = _rank[static_cast<size_t>(end)] - _rank[at] + 1 - size;
-            if (gaps > jokers)
-                break;
-            run |= static_cast<uint16_t>(1u << end);
-            add(run, std::max(gaps, MeldMin - size), std::min(jokers, RanksPerSuit - size));
-        }
-    }
-    _shapeStart[static_cast<size_t>(_numberCount)] = static_cast<uint8_t>(count);
-}
-
-// Every meld of the part holding its lowest card, by what it leaves of the part.
-template <typename Visit>
-void LeastDeadwood::ForEachMeldOfLowest(uint16_t part, Visit visit) const
-{
-    uint16_t numbers = part & _numbers;
-    int jokers = JokersIn(part);
-    auto low = static_cast<size_t>(std::countr_zero(numbers));
-    for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
-        const Shape& shape = _shapes[i];
-        if ((shape.cards & ~numbers) != 0)
-            continue;
-        auto rest = static_cast<unsigned>(numbers & ~shape.cards);
-        for (int used = shape.fewestJokers; used <= std::min<int>(shape.mostJokers, jokers); ++used)
-            visit(static_cast<uint16_t>(rest | ((1u << (jokers - used)) - 1) << _numberCount));
-    }
 }
 
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
@@ -364,9 +322,11 @@ void MeldPacking::Arrive(const DeadwoodScore& dead)
 }
 
 // Families are met in the order of their index lists, each before its extensions, and a
-// candidate is added only when the cards left over can still be arranged to score the
-// target. The first family that scores it is therefore the one with the least indices;
-// none of its extensions can score better, so the search stops there.
+// candidate is added only when the candidates can still arrange the cards left over to
+// score the target. The first family that scores it is therefore the one with the least
+// indices, and none of its extensions can score better, so the search stops there. A
+// candidate that passes never leads to a dead end: a family reaching the target through
+// an earlier candidate would have been met before it.
 bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound)
 {
     _masks = &candidates;
@@ -374,9 +334,6 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     _hand = bound.Hand();
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
     _best = bound.Best();
-    _positions.resize(candidates.size());
-    for (size_t k = 0; k < candidates.size(); ++k)
-        _positions[k] = bound.PositionsOf(candidates[k]);
     _path.clear();
     _found = Descend(0, 0, 0);
     _chosen = _found ? _path : std::vector<int> {};
@@ -394,10 +351,11 @@ bool MeldPacking::Descend(size_t start, uint64_t covered, uint16_t coveredPositi
     if (!_path.empty() && !_best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard)))
         return true;
     const auto& masks = *_masks;
+    const auto& meldPositions = _bound->MeldPositions();
     for (size_t k = start; k < masks.size(); ++k) {
         if ((masks[k] & covered) != 0)
             continue;
-        auto positions = static_cast<uint16_t>(coveredPositions | _positions[k]);
+        auto positions = static_cast<uint16_t>(coveredPositions | meldPositions[k]);
         if (_best.BetterThan(_bound->BestOf(static_cast<uint16_t>(_bound->AllPositions() & ~positions))))
             continue;
         _path.push_back(static_cast<int>(k));

@@ -62,57 +62,53 @@ private:
     size_t _count { 0 };
 };
 
-// The best deadwood any arrangement of part of one hand can leave, over every valid meld
-// (jokers wild), for hands of at most eleven cards. Cards are named by their position in
-// the hand, by rank and then suit, so the jokers come last and the melds met from the
-// lowest card leave few different parts behind. Jokers are interchangeable: a part
-// holding one of two jokers is worked out as holding the first. Each part is worked out
-// once per hand, when it is first asked for.
+// The best deadwood that families of given melds can leave of any part of one hand of at
+// most eleven cards. Cards are named by their position in the hand, by rank and then
+// suit, so the jokers come last and the melds met from the lowest card leave few
+// different parts behind. Jokers are interchangeable: a part holding one of two jokers is
+// worked out as holding the first, which is exact for melds that come in pairs differing
+// only in their joker. Each part is worked out once, when it is first asked for.
 class LeastDeadwood final {
 public:
     static constexpr int MaxCards = 11;
 
     // False, with nothing to ask afterwards, when the hand holds more than MaxCards cards.
-    bool Prepare(uint64_t hand);
-    uint16_t PositionsOf(uint64_t cards) const;
+    bool Prepare(uint64_t hand, const std::vector<uint64_t>& melds);
     uint64_t Hand() const { return _hand; }
     uint16_t AllPositions() const { return _all; }
+    // Each meld's cards by position, in the order given.
+    const std::vector<uint16_t>& MeldPositions() const { return _meldPositions; }
     // The best score of the whole hand, and of the cards at some of its positions when the
     // others are melded.
-    DeadwoodScore Best();
+    DeadwoodScore Best() { return BestOf(_all); }
     DeadwoodScore BestOf(uint16_t positions);
 
 private:
     static constexpr uint16_t Unknown = 0xFFFF;
-    // At most eight sets from each card and one run per pair of cards of a suit.
-    static constexpr size_t MaxShapes = 8 * MaxCards + MaxCards * (MaxCards - 1) / 2;
 
-    // A meld's cards with the jokers it needs and the most it can take.
+    // A meld's cards other than jokers, and how many jokers it holds.
     struct Shape {
         uint16_t cards { 0 };
-        uint8_t fewestJokers { 0 };
-        uint8_t mostJokers { 0 };
+        uint8_t jokers { 0 };
     };
 
+    uint16_t PositionsOf(uint64_t cards) const;
+    void ListShapes(const std::vector<uint64_t>& melds);
     uint16_t Canonical(uint16_t part) const;
     int JokersIn(uint16_t part) const;
     void Solve(uint16_t part);
-    void ListShapes(int jokers);
-    template <typename Visit>
-    void ForEachMeldOfLowest(uint16_t part, Visit visit) const;
 
     std::array<uint16_t, 64> _positionOfId {};
     std::array<uint8_t, MaxCards> _value {};
-    std::array<uint8_t, MaxCards> _rank {};
-    std::array<uint16_t, MaxCards> _sameRankAbove {};
-    std::array<uint16_t, MaxCards> _sameSuitAbove {};
     uint64_t _hand { 0 };
     uint16_t _all { 0 };
     uint16_t _numbers { 0 };
     int _numberCount { 0 };
     bool _afterDiscard { false };
-    std::array<Shape, MaxShapes> _shapes {};
-    std::array<uint8_t, MaxCards + 1> _shapeStart {};
+    std::vector<uint16_t> _meldPositions;
+    // Shapes grouped by their lowest card.
+    std::vector<Shape> _shapes;
+    std::array<uint16_t, MaxCards + 1> _shapeStart {};
     // Packed answers per part, worked out together: the least sum, then the largest
     // highest card; and what is left after the best throw, then the least card thrown.
     // Unknown until worked out.
@@ -132,8 +128,8 @@ public:
     // The same choice when its score is known beforehand: the target is one no family can
     // beat. False, with nothing chosen, when no family reaches it.
     bool ChooseReaching(const std::vector<uint64_t>& candidates, uint64_t hand, const DeadwoodScore& target);
-    // The same choice when the target is the best score over every valid meld, which the
-    // bound, prepared for the same hand, knows.
+    // The same choice when the target is the best score of the candidates, which the
+    // bound, prepared for the same hand and candidates, knows.
     bool ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound);
 
     // Ascending candidate indices of the chosen family.
@@ -154,8 +150,6 @@ private:
     std::array<int, 65> _bucketStart {};
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
-    // Each candidate's cards by hand position, for the bound.
-    std::vector<uint16_t> _positions;
     LeastDeadwood* _bound { nullptr };
     uint64_t _hand { 0 };
     std::vector<int> _path;

@@ -41,19 +41,6 @@ int HighestValue(const std::vector<CardData>& cards)
     return highest;
 }
 
-// The score that only the given one, among the scores of one hand, beats.
-DeadwoodScore JustWorseThan(const DeadwoodScore& best)
-{
-    DeadwoodScore worse = best;
-    if (best.afterDiscard) {
-        ++worse.sum;
-        ++worse.highest;
-    } else {
-        --worse.highest;
-    }
-    return worse;
-}
-
 int TotalValue(const std::vector<CardData>& cards)
 {
     int total = 0;
@@ -164,7 +151,7 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
             CreateTwoJokerGroups();
         }
     }
-    if (valid && _least.Prepare(_handMask))
+    if (valid && _least.Prepare(_handMask, _candidateMasks))
         ChooseKnowingTheBest();
     else if (valid && !_jokers.empty())
         ChooseWithEveryMeld();
@@ -485,28 +472,25 @@ void SortingHelper::ChooseWithEveryMeld()
     AcceptEveryMeldChoice();
 }
 
-// The same choice for a hand small enough to know its best score beforehand. That score
-// bounds the walk over the candidates; only when they cannot reach it does the every-meld
-// search run, looking for nothing but that score, and it finds the arrangement it would
-// have found looking for anything better than no meld.
+// The same choice for a hand small enough to work out the candidates' best score first:
+// the every-meld search then only looks for something strictly better, and when it finds
+// it, it ends on the arrangement it would have found looking for anything better than no
+// meld. Otherwise the candidates' score leads the walk straight to their family with the
+// least indices.
 void SortingHelper::ChooseKnowingTheBest()
 {
     const DeadwoodScore best = _least.Best();
-    if (!best.BetterThan(DeadwoodScore::Of(_handMask, best.afterDiscard))) {
-        ChooseGroups();
-        return;
+    if (!_jokers.empty()) {
+        _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), best);
+        if (_fullSearch.Found()) {
+            AcceptEveryMeldChoice();
+            return;
+        }
     }
-    if (!_candidates.empty() && _packing.ChooseReachingBest(_candidateMasks, _least)) {
+    if (!_candidates.empty() && _packing.ChooseReachingBest(_candidateMasks, _least))
         Accept(_packing.Chosen(), _packing.Covered());
-        return;
-    }
-    if (!_jokers.empty())
-        _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), JustWorseThan(best));
-    if (_jokers.empty() || !_fullSearch.Found()) {
+    else
         ChooseGroups();
-        return;
-    }
-    AcceptEveryMeldChoice();
 }
 
 // The every-meld search's melds join the candidates, laid out as the candidate stages lay
