@@ -85,7 +85,7 @@ int ThrownOf(int afterThrow) { return afterThrow & MaxValue; }
 
 }
 
-bool LeastDeadwood::Prepare(uint64_t hand, const std::vector<uint64_t>& melds)
+bool LeastDeadwood::Place(uint64_t hand)
 {
     for (uint64_t bits = _hand; bits != 0; bits &= bits - 1)
         _positionOfId[static_cast<size_t>(std::countr_zero(bits))] = 0;
@@ -112,8 +112,6 @@ bool LeastDeadwood::Prepare(uint64_t hand, const std::vector<uint64_t>& melds)
     _all = static_cast<uint16_t>((1u << count) - 1);
     _numbers = static_cast<uint16_t>((1u << _numberCount) - 1);
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
-    ListShapes(melds);
-    std::fill_n(_least.begin(), size_t { 1 } << count, Unknown);
     return true;
 }
 
@@ -127,29 +125,29 @@ uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
 
 // With both jokers in the hand, a meld holding only the second is left out: its twin
 // holding the first stands for both.
-void LeastDeadwood::ListShapes(const std::vector<uint64_t>& melds)
+// With both jokers in the hand, a meld holding only the second is left out: its twin
+// holding the first stands for both.
+void LeastDeadwood::Prepare(const std::vector<uint16_t>& melds)
 {
-    _meldPositions.resize(melds.size());
+    _meldPositions = &melds;
     std::array<uint16_t, MaxCards + 1> fill {};
     _shapeStart.fill(0);
-    bool twins = (_hand & CardMask::Jokers) == CardMask::Jokers;
-    auto kept = [&](uint64_t meld) { return !twins || (meld & CardMask::Jokers) != CardMask::Bit(CardData::Joker2); };
-    for (size_t k = 0; k < melds.size(); ++k) {
-        _meldPositions[k] = PositionsOf(melds[k]);
-        if (kept(melds[k]))
-            ++_shapeStart[static_cast<size_t>(std::countr_zero(_meldPositions[k])) + 1];
-    }
+    bool twins = JokersIn(_all) == 2;
+    auto kept = [&](uint16_t meld) { return !twins || (static_cast<unsigned>(meld) >> _numberCount) != 2u; };
+    for (uint16_t meld : melds)
+        if (kept(meld))
+            ++_shapeStart[static_cast<size_t>(std::countr_zero(meld)) + 1];
     for (size_t i = 1; i < _shapeStart.size(); ++i)
         _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
     _shapes.resize(_shapeStart.back());
-    for (size_t k = 0; k < melds.size(); ++k) {
-        if (!kept(melds[k]))
+    for (uint16_t meld : melds) {
+        if (!kept(meld))
             continue;
-        uint16_t positions = _meldPositions[k];
-        auto low = static_cast<size_t>(std::countr_zero(positions));
-        _shapes[_shapeStart[low] + fill[low]++] = { static_cast<uint16_t>(positions & _numbers),
-            static_cast<uint8_t>(JokersIn(positions)) };
+        auto low = static_cast<size_t>(std::countr_zero(meld));
+        _shapes[_shapeStart[low] + fill[low]++] = { static_cast<uint16_t>(meld & _numbers),
+            static_cast<uint8_t>(JokersIn(meld)) };
     }
+    std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
 }
 
 DeadwoodScore LeastDeadwood::BestOf(uint16_t positions)

@@ -72,12 +72,15 @@ class LeastDeadwood final {
 public:
     static constexpr int MaxCards = 11;
 
-    // False, with nothing to ask afterwards, when the hand holds more than MaxCards cards.
-    bool Prepare(uint64_t hand, const std::vector<uint64_t>& melds);
+    // Names the hand's cards by position; false, with nothing to ask afterwards, when the
+    // hand holds more than MaxCards cards.
+    bool Place(uint64_t hand);
+    uint16_t PositionsOf(uint64_t cards) const;
+    // Takes the melds, by position; they must stay as they are while the answers are asked for.
+    void Prepare(const std::vector<uint16_t>& melds);
     uint64_t Hand() const { return _hand; }
     uint16_t AllPositions() const { return _all; }
-    // Each meld's cards by position, in the order given.
-    const std::vector<uint16_t>& MeldPositions() const { return _meldPositions; }
+    const std::vector<uint16_t>& MeldPositions() const { return *_meldPositions; }
     // The best score of the whole hand, and of the cards at some of its positions when the
     // others are melded.
     DeadwoodScore Best() { return BestOf(_all); }
@@ -92,8 +95,6 @@ private:
         uint8_t jokers { 0 };
     };
 
-    uint16_t PositionsOf(uint64_t cards) const;
-    void ListShapes(const std::vector<uint64_t>& melds);
     uint16_t Canonical(uint16_t part) const;
     int JokersIn(uint16_t part) const;
     void Solve(uint16_t part);
@@ -105,7 +106,7 @@ private:
     uint16_t _numbers { 0 };
     int _numberCount { 0 };
     bool _afterDiscard { false };
-    std::vector<uint16_t> _meldPositions;
+    const std::vector<uint16_t>* _meldPositions { nullptr };
     // Shapes grouped by their lowest card.
     std::vector<Shape> _shapes;
     std::array<uint16_t, MaxCards + 1> _shapeStart {};
