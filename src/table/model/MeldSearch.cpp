@@ -68,6 +68,153 @@ bool DeadwoodScore::BetterThan(const DeadwoodScore& other) const
     return highest > other.highest;
 }
 
+namespace {
+
+// Packed answers of LeastDeadwood: a sum, or what is left after the throw, in the high
+// bits and a card value in the low four, so that the smaller number is the better answer.
+constexpr int ValueBits = 4;
+constexpr int MaxValue = 15;
+
+int PackLeast(int sum, int highest) { return sum << ValueBits | (MaxValue - highest); }
+int SumOf(int least) { return least >> ValueBits; }
+int HighestOf(int least) { return MaxValue - (least & MaxValue); }
+int WithDead(int least, int value) { return PackLeast(SumOf(least) + value, std::max(HighestOf(least), value)); }
+int PackThrow(int left, int thrown) { return left << ValueBits | thrown; }
+int LeftOf(int afterThrow) { return afterThrow >> ValueBits; }
+int ThrownOf(int afterThrow) { return afterThrow & MaxValue; }
+
+}
+
+bool LeastDeadwood::Place(uint64_t hand)
+{
+    for (uint64_t bits = _hand; bits != 0; bits &= bits - 1)
+        _positionOfId[static_cast<size_t>(std::countr_zero(bits))] = 0;
+    _hand = 0;
+    int count = 0;
+    _numberCount = 0;
+    auto place = [&](int id) {
+        if ((hand & CardMask::Bit(id)) == 0)
+            return true;
+        if (count == MaxCards)
+            return false;
+        _positionOfId[static_cast<size_t>(id)] = static_cast<uint16_t>(1u << count);
+        _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
+        return true;
+    };
+    for (int rank = 0; rank < RanksPerSuit; ++rank)
+        for (int block = 0; block < 4; ++block)
+            if (!place(block * RanksPerSuit + rank))
+                return false;
+    _numberCount = count;
+    if (!place(CardData::Joker1) || !place(CardData::Joker2))
+        return false;
+    _hand = hand;
+    _all = static_cast<uint16_t>((1u << count) - 1);
+    _numbers = static_cast<uint16_t>((1u << _numberCount) - 1);
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
+    return true;
+}
+
+uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
+{
+    uint16_t positions = 0;
+    for (; cards != 0; cards &= cards - 1)
+        positions |= _positionOfId[static_cast<size_t>(std::countr_zero(cards))];
+    return positions;
+}
+
+// With both jokers in the hand, a meld holding only the second is left out: its twin
+// holding the first stands for both.
+// With both jokers in the hand, a meld holding only the second is left out: its twin
+// holding the first stands for both.
+void LeastDeadwood::Prepare(const std::vector<uint16_t>& melds)
+{
+    _meldPositions = &melds;
+    std::array<uint16_t, MaxCards + 1> fill {};
+    _shapeStart.fill(0);
+    bool twins = JokersIn(_all) == 2;
+    auto kept = [&](uint16_t meld) { return !twins || (static_cast<unsigned>(meld) >> _numberCount) != 2u; };
+    for (uint16_t meld : melds)
+        if (kept(meld))
+            ++_shapeStart[static_cast<size_t>(std::countr_zero(meld)) + 1];
+    for (size_t i = 1; i < _shapeStart.size(); ++i)
+        _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
+    _shapes.resize(_shapeStart.back());
+    for (uint16_t meld : melds) {
+        if (!kept(meld))
+            continue;
+        auto low = static_cast<size_t>(std::countr_zero(meld));
+        _shapes[_shapeStart[low] + fill[low]++] = { static_cast<uint16_t>(meld & _numbers),
+            static_cast<uint8_t>(JokersIn(meld)) };
+    }
+    std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
+}
+
+DeadwoodScore LeastDeadwood::BestOf(uint16_t positions)
+{
+    uint16_t part = Canonical(positions);
+    if (_least[part] == Unknown)
+        Solve(part);
+    DeadwoodScore best;
+    best.afterDiscard = _afterDiscard;
+    if (_afterDiscard) {
+        best.highest = ThrownOf(_afterThrow[part]);
+        best.sum = LeftOf(_afterThrow[part]) + best.highest;
+    } else {
+        best.sum = SumOf(_least[part]);
+        best.highest = HighestOf(_least[part]);
+    }
+    return best;
+}
+
+uint16_t LeastDeadwood::Canonical(uint16_t part) const
+{
+    constexpr std::array<uint16_t, 4> FirstJokers { 0, 1, 1, 3 };
+    return static_cast<uint16_t>((part & _numbers) | FirstJokers[(part >> _numberCount) & 3u] << _numberCount);
+}
+
+int LeastDeadwood::JokersIn(uint16_t part) const
+{
+    unsigned jokers = static_cast<unsigned>(part) >> _numberCount;
+    return static_cast<int>((jokers & 1u) + (jokers >> 1 & 1u));
+}
+
+// Both answers at once, since they try the same melds: the lowest card is kept as
+// deadwood, thrown (after the throw only), or melded. Every meld holds a card other than
+// a joker, so the lowest card of a meld is never a joker.
+void LeastDeadwood::Solve(uint16_t part)
+{
+    uint16_t numbers = part & _numbers;
+    int least = 0;
+    int afterThrow = 0;
+    if (numbers == 0) {
+        int jokers = JokersIn(part);
+        least = PackLeast(jokers * CardData::JokerSum, jokers > 0 ? CardData::JokerSum : 0);
+        afterThrow = jokers == 0 ? 0 : PackThrow((jokers - 1) * CardData::JokerSum, CardData::JokerSum);
+    } else {
+        auto low = static_cast<size_t>(std::countr_zero(numbers));
+        int value = _value[low];
+        auto rest = static_cast<uint16_t>(part & (part - 1));
+        if (_least[rest] == Unknown)
+            Solve(rest);
+        least = WithDead(_least[rest], value);
+        afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
+        int jokers = JokersIn(part);
+        for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
+            const Shape& shape = _shapes[i];
+            if ((shape.cards & ~numbers) != 0 || shape.jokers > jokers)
+                continue;
+            auto left = static_cast<uint16_t>((numbers & ~shape.cards) | ((1u << (jokers - shape.jokers)) - 1) << _numberCount);
+            if (_least[left] == Unknown)
+                Solve(left);
+            least = std::min<int>(least, _least[left]);
+            afterThrow = std::min<int>(afterThrow, _afterThrow[left]);
+        }
+    }
+    _least[part] = static_cast<uint16_t>(least);
+    _afterThrow[part] = static_cast<uint16_t>(afterThrow);
+}
+
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 {
     Prepare(candidates, hand);
@@ -170,6 +317,51 @@ void MeldPacking::Arrive(const DeadwoodScore& dead)
     _covered = 0;
     for (int index : _chosen)
         _covered |= (*_masks)[static_cast<size_t>(index)];
+}
+
+// Families are met in the order of their index lists, each before its extensions, and a
+// candidate is added only when the candidates can still arrange the cards left over to
+// score the target. The first family that scores it is therefore the one with the least
+// indices, and none of its extensions can score better, so the search stops there. A
+// candidate that passes never leads to a dead end: a family reaching the target through
+// an earlier candidate would have been met before it.
+bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound)
+{
+    _masks = &candidates;
+    _bound = &bound;
+    _hand = bound.Hand();
+    _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
+    _best = bound.Best();
+    _path.clear();
+    _found = Descend(0, 0, 0);
+    _chosen = _found ? _path : std::vector<int> {};
+    _covered = 0;
+    for (int index : _chosen)
+        _covered |= candidates[static_cast<size_t>(index)];
+    if (_found)
+        _best = DeadwoodScore::Of(_hand & ~_covered, _afterDiscard);
+    _bound = nullptr;
+    return _found;
+}
+
+bool MeldPacking::Descend(size_t start, uint64_t covered, uint16_t coveredPositions)
+{
+    if (!_path.empty() && !_best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard)))
+        return true;
+    const auto& masks = *_masks;
+    const auto& meldPositions = _bound->MeldPositions();
+    for (size_t k = start; k < masks.size(); ++k) {
+        if ((masks[k] & covered) != 0)
+            continue;
+        auto positions = static_cast<uint16_t>(coveredPositions | meldPositions[k]);
+        if (_best.BetterThan(_bound->BestOf(static_cast<uint16_t>(_bound->AllPositions() & ~positions))))
+            continue;
+        _path.push_back(static_cast<int>(k));
+        if (Descend(k + 1, covered | masks[k], positions))
+            return true;
+        _path.pop_back();
+    }
+    return false;
 }
 
 void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)

@@ -62,6 +62,61 @@ private:
     size_t _count { 0 };
 };
 
+// The best deadwood that families of given melds can leave of any part of one hand of at
+// most eleven cards. Cards are named by their position in the hand, by rank and then
+// suit, so the jokers come last and the melds met from the lowest card leave few
+// different parts behind. Jokers are interchangeable: a part holding one of two jokers is
+// worked out as holding the first, which is exact for melds that come in pairs differing
+// only in their joker. Each part is worked out once, when it is first asked for.
+class LeastDeadwood final {
+public:
+    static constexpr int MaxCards = 11;
+
+    // Names the hand's cards by position; false, with nothing to ask afterwards, when the
+    // hand holds more than MaxCards cards.
+    bool Place(uint64_t hand);
+    uint16_t PositionsOf(uint64_t cards) const;
+    // Takes the melds, by position; they must stay as they are while the answers are asked for.
+    void Prepare(const std::vector<uint16_t>& melds);
+    uint64_t Hand() const { return _hand; }
+    uint16_t AllPositions() const { return _all; }
+    const std::vector<uint16_t>& MeldPositions() const { return *_meldPositions; }
+    // The best score of the whole hand, and of the cards at some of its positions when the
+    // others are melded.
+    DeadwoodScore Best() { return BestOf(_all); }
+    DeadwoodScore BestOf(uint16_t positions);
+
+private:
+    static constexpr uint16_t Unknown = 0xFFFF;
+
+    // A meld's cards other than jokers, and how many jokers it holds.
+    struct Shape {
+        uint16_t cards { 0 };
+        uint8_t jokers { 0 };
+    };
+
+    uint16_t Canonical(uint16_t part) const;
+    int JokersIn(uint16_t part) const;
+    void Solve(uint16_t part);
+
+    std::array<uint16_t, 64> _positionOfId {};
+    std::array<uint8_t, MaxCards> _value {};
+    uint64_t _hand { 0 };
+    uint16_t _all { 0 };
+    uint16_t _numbers { 0 };
+    int _numberCount { 0 };
+    bool _afterDiscard { false };
+    const std::vector<uint16_t>* _meldPositions { nullptr };
+    // Shapes grouped by their lowest card.
+    std::vector<Shape> _shapes;
+    std::array<uint16_t, MaxCards + 1> _shapeStart {};
+    // Packed answers per part, worked out together: the least sum, then the largest
+    // highest card; and what is left after the best throw, then the least card thrown.
+    // Unknown until worked out.
+    std::array<uint16_t, 1 << MaxCards> _least {};
+    std::array<uint16_t, 1 << MaxCards> _afterThrow {};
+};
+
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
 // one whose deadwood scores best. Among equal scores it keeps the family that a
 // depth-first walk over the candidates in registration order evaluates first: the
@@ -74,6 +129,9 @@ public:
     // The same choice when its score is known beforehand: the target is one no family can
     // beat. False, with nothing chosen, when no family reaches it.
     bool ChooseReaching(const std::vector<uint64_t>& candidates, uint64_t hand, const DeadwoodScore& target);
+    // The same choice when the target is the best score of the candidates, which the
+    // bound, prepared for the same hand and candidates, knows.
+    bool ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound);
 
     // Ascending candidate indices of the chosen family.
     const std::vector<int>& Chosen() const { return _chosen; }
@@ -86,12 +144,15 @@ private:
     void WalkFrom(uint64_t hand);
     void Walk(uint64_t remaining, DeadwoodScore dead);
     void Arrive(const DeadwoodScore& dead);
+    bool Descend(size_t start, uint64_t covered, uint16_t coveredPositions);
 
     const std::vector<uint64_t>* _masks { nullptr };
     // Candidates grouped by their lowest card, in registration order within each group.
     std::array<int, 65> _bucketStart {};
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
+    LeastDeadwood* _bound { nullptr };
+    uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;
     std::vector<int> _chosen;

@@ -140,6 +140,7 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
         if (card.IsJoker())
             _jokers.push_back(card);
     bool valid = AcceptHand("Sort");
+    _positioned = valid && _least.Place(_handMask);
     if (valid) {
         FindRuns();
         FindSets();
@@ -151,7 +152,9 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
             CreateTwoJokerGroups();
         }
     }
-    if (valid && !_jokers.empty())
+    if (_positioned)
+        ChooseKnowingTheBest();
+    else if (valid && !_jokers.empty())
         ChooseWithEveryMeld();
     else
         ChooseGroups();
@@ -188,6 +191,12 @@ void SortingHelper::Reset()
     _allCards.clear();
     _candidates.clear();
     _candidateMasks.clear();
+    _candidatePositions.clear();
+    _positioned = false;
+    if (++_search == 0) {
+        _registered.fill(0);
+        _search = 1;
+    }
     _candidateMap.Clear();
     _bestResults.clear();
     _deadwoodCards.clear();
@@ -214,8 +223,15 @@ bool SortingHelper::AcceptHand(const char* search)
 bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
 {
     uint64_t mask = cards.mask;
-    if (!_candidateMap.Insert(mask))
+    if (_positioned) {
+        uint16_t positions = _least.PositionsOf(mask);
+        if (_registered[positions] == _search)
+            return false;
+        _registered[positions] = _search;
+        _candidatePositions.push_back(positions);
+    } else if (!_candidateMap.Insert(mask)) {
         return false;
+    }
     _candidates.push_back({ cards, isRun });
     _candidateMasks.push_back(mask);
     return true;
@@ -467,6 +483,35 @@ void SortingHelper::ChooseWithEveryMeld()
         Accept(_packing.Chosen(), _packing.Covered());
         return;
     }
+    AcceptEveryMeldChoice();
+}
+
+// The same choice for a hand small enough to work out the candidates' best score first:
+// the every-meld search then only looks for something strictly better (nothing beats
+// leaving no deadwood), and when it finds it, it ends on the arrangement it would have
+// found looking for anything better than no meld. Otherwise the candidates' score leads
+// the walk straight to their family with the least indices.
+void SortingHelper::ChooseKnowingTheBest()
+{
+    _least.Prepare(_candidatePositions);
+    const DeadwoodScore best = _least.Best();
+    if (!_jokers.empty() && best.sum > 0) {
+        _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), best);
+        if (_fullSearch.Found()) {
+            AcceptEveryMeldChoice();
+            return;
+        }
+    }
+    if (!_candidates.empty() && _packing.ChooseReachingBest(_candidateMasks, _least))
+        Accept(_packing.Chosen(), _packing.Covered());
+    else
+        ChooseGroups();
+}
+
+// The every-meld search's melds join the candidates, laid out as the candidate stages lay
+// out theirs.
+void SortingHelper::AcceptEveryMeldChoice()
+{
     std::vector<int> melds;
     uint64_t covered = 0;
     size_t nextJoker = 0;

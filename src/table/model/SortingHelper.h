@@ -88,6 +88,8 @@ private:
 
     void ChooseGroups();
     void ChooseWithEveryMeld();
+    void ChooseKnowingTheBest();
+    void AcceptEveryMeldChoice();
     MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
     void Accept(std::vector<int> chosen, uint64_t covered);
     SortedGroup MakeGroup(int index) const;
@@ -95,6 +97,12 @@ private:
 
     std::vector<Candidate> _candidates;
     std::vector<uint64_t> _candidateMasks;
+    // Candidates of a hand small enough to name its cards by position, by those positions:
+    // the duplicates are found by them, stamped with the search that registered them.
+    std::vector<uint16_t> _candidatePositions;
+    std::array<uint32_t, 1 << LeastDeadwood::MaxCards> _registered {};
+    uint32_t _search { 0 };
+    bool _positioned { false };
     CardMaskSet _candidateMap;
     std::vector<SortedGroup> _bestResults;
     // The hand-order search works on the cards as given; the free search on the hand mask.
@@ -107,6 +115,7 @@ private:
     int _deadwoodCount { 0 };
     bool _ginFound { false };
     MeldPacking _packing;
+    LeastDeadwood _least;
     FullMeldSearch _fullSearch;
 };
 

@@ -134,3 +134,90 @@ TEST(DeadwoodScoreTest, ElevenCardsByWhatIsLeftAfterTheDiscard)
 }
 
 }
+
+namespace {
+
+// About two thirds of the melds the free search can register for a hand, in a random
+// order: sets of three or four cards of one rank, and runs over every card of one suit
+// between their ends, jokers filling the ranks missing and spare places. With both
+// jokers, a meld holding one of them comes with its twin holding the other.
+std::vector<uint64_t> HandMelds(const std::vector<int>& hand, std::mt19937& random)
+{
+    std::vector<uint64_t> melds;
+    size_t size = hand.size();
+    bool both = std::count(hand.begin(), hand.end(), 52) && std::count(hand.begin(), hand.end(), 53);
+    for (uint32_t subset = 1; subset < (1u << size); ++subset) {
+        std::vector<int> numbers;
+        int jokers = 0;
+        uint64_t mask = 0;
+        for (size_t i = 0; i < size; ++i)
+            if (subset & (1u << i)) {
+                mask |= qb::CardMask::Bit(hand[i]);
+                if (hand[i] > 51)
+                    ++jokers;
+                else
+                    numbers.push_back(hand[i]);
+            }
+        int total = static_cast<int>(numbers.size()) + jokers;
+        if (numbers.empty() || total < 3 || (both && (mask & qb::CardMask::Jokers) == qb::CardMask::Bit(53)))
+            continue;
+        std::sort(numbers.begin(), numbers.end());
+        bool oneRank = std::all_of(numbers.begin(), numbers.end(), [&](int id) { return id % 13 == numbers[0] % 13; });
+        bool set = oneRank && total <= 4;
+        bool oneSuit = std::all_of(numbers.begin(), numbers.end(), [&](int id) { return id / 13 == numbers[0] / 13; });
+        int gaps = numbers.back() - numbers.front() + 1 - static_cast<int>(numbers.size());
+        bool wholeSpan = std::none_of(hand.begin(), hand.end(), [&](int id) {
+            return id > numbers.front() && id < numbers.back() && !(mask & qb::CardMask::Bit(id));
+        });
+        bool run = oneSuit && !oneRank && wholeSpan && gaps <= jokers && total <= 13;
+        if ((set || run) && random() % 3 != 0)
+            melds.push_back(mask);
+    }
+    // Twins of kept melds holding the second joker only.
+    std::vector<uint64_t> twins;
+    for (uint64_t mask : melds) {
+        uint64_t jokers = mask & qb::CardMask::Jokers;
+        if (both && jokers == qb::CardMask::Bit(52))
+            twins.push_back((mask & ~jokers) | qb::CardMask::Bit(53));
+    }
+    melds.insert(melds.end(), twins.begin(), twins.end());
+    std::shuffle(melds.begin(), melds.end(), random);
+    return melds;
+}
+
+TEST(MeldPackingTest, KnowingTheBestChoosesWhatThePlainWalkChooses)
+{
+    std::mt19937 random(11);
+    qb::MeldPacking packing;
+    qb::LeastDeadwood bound;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<int> deck;
+        int low = static_cast<int>(random() % 10);
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = low; rank < low + 4; ++rank)
+                deck.push_back(suit * 13 + rank);
+        std::shuffle(deck.begin(), deck.end(), random);
+        int jokers = round % 3;
+        std::vector<int> hand(deck.begin(), deck.begin() + (10 + round % 2 - jokers));
+        for (int joker = 0; joker < jokers; ++joker)
+            hand.push_back(52 + joker);
+        uint64_t handMask = 0;
+        for (int id : hand)
+            handMask |= qb::CardMask::Bit(id);
+        auto candidates = HandMelds(hand, random);
+        if (candidates.empty())
+            continue;
+
+        PlainWalk expected(candidates, handMask);
+        ASSERT_TRUE(bound.Place(handMask));
+        std::vector<uint16_t> positions;
+        for (uint64_t mask : candidates)
+            positions.push_back(bound.PositionsOf(mask));
+        bound.Prepare(positions);
+        ASSERT_TRUE(bound.Best().SameAs(expected.score)) << "round " << round;
+        ASSERT_TRUE(packing.ChooseReachingBest(candidates, bound)) << "round " << round;
+        ASSERT_EQ(packing.Chosen(), expected.best) << "round " << round;
+    }
+}
+
+}
