@@ -95,9 +95,6 @@ public:
 // Crash reporting starts with the client, so that the first sign-in already names the player.
 void AddCrashReportsToSystems()
 {
-    static bool added = false;
-    if (std::exchange(added, true))
-        return;
     AddSystemsPart([](engine::GameObject& systems) { systems.AddComponent<ErrorManager>(); });
 }
 

@@ -69,10 +69,6 @@ void ConfirmInDialog(const platform::BillingProduct& product, std::function<void
 
 void AddEconomyToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<EconomyActionDispatcher>();
         ShopManager::Instance();

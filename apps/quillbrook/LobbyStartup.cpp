@@ -174,10 +174,6 @@ bool ShowLobbySample(ViewManager& navigator, ViewKey key, const std::string& sta
 
 void AddLobbyToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<LobbyActionDispatcher>();
         LobbyManager::Instance();

@@ -126,10 +126,6 @@ void SampleChallenges()
 
 void AddProgressionToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         systems.AddComponent<ChallengeActionDispatcher>();
         systems.AddComponent<InboxActionDispatcher>();

@@ -14,10 +14,6 @@ namespace qb {
 
 void AddSoundToSystems()
 {
-    static bool added = false;
-    if (added)
-        return;
-    added = true;
     AddSystemsPart([](engine::GameObject& systems) {
         SoundClips::RegisterAll();
         SoundClips::FillSlots(*systems.AddComponent<SoundManager>());

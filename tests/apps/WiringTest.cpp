@@ -19,6 +19,11 @@
 #include "ui/CountdownText.h"
 #include "ui/HideInTutorial.h"
 #include "economy/chests/ChestManager.h"
+#include "economy/EconomyActionDispatcher.h"
+#include "foundation/EventManager.h"
+#include "foundation/SoundManager.h"
+#include "lobby/LobbyActionDispatcher.h"
+#include "progression/ChallengeActionDispatcher.h"
 #include "table/ending/ChestCatalogue.h"
 
 #include <gmock/gmock.h>
@@ -61,6 +66,34 @@ TEST_F(WiringTest, TheTestResetUninstallsEveryAnswer)
     EXPECT_EQ(engine::SeamBase::Unset(), AwaitingTheirSubsystem);
     engine::Application::ResetForTests();
     EXPECT_THAT(engine::SeamBase::Unset(), testing::Contains("TutorialMode"));
+}
+
+// A second run of the start-up in one process (a test that restarts the client) builds
+// the same "Systems" object as the first, every subsystem's part included.
+TEST_F(WiringTest, EveryRunOfTheStartUpBuildsTheWholeSystemsObject)
+{
+    for (int run = 0; run < 2; ++run) {
+        engine::Application::ResetForTests();
+        qb::WireClient();
+        auto* systems = engine::Resources::Instantiate("Systems");
+        ASSERT_NE(systems, nullptr);
+        EXPECT_NE(systems->GetComponent<qb::LobbyActionDispatcher>(), nullptr) << "run " << run;
+        EXPECT_NE(systems->GetComponent<qb::ChallengeActionDispatcher>(), nullptr) << "run " << run;
+        EXPECT_NE(systems->GetComponent<qb::EconomyActionDispatcher>(), nullptr) << "run " << run;
+        EXPECT_NE(systems->GetComponent<qb::SoundManager>(), nullptr) << "run " << run;
+        EXPECT_NE(systems->GetComponent<qb::ErrorManager>(), nullptr) << "run " << run;
+    }
+}
+
+// Every answer the start-up installs is uninstalled by the test reset, not only some.
+TEST_F(WiringTest, TheTestResetUninstallsEverySeamTheStartUpAnswered)
+{
+    const auto everySeam = engine::SeamBase::Unset();
+    ASSERT_FALSE(everySeam.empty());
+    Wire();
+    ASSERT_EQ(engine::SeamBase::Unset(), AwaitingTheirSubsystem);
+    engine::Application::ResetForTests();
+    EXPECT_EQ(engine::SeamBase::Unset(), everySeam);
 }
 
 TEST_F(WiringTest, TheTestResetRestoresTheDeviceClocksAndDropsTheCrashStandIn)

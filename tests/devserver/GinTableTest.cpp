@@ -336,6 +336,14 @@ TEST(GinTableTest, TwoGuestsAreDealtTheirOwnHandsAndPlayTheirOwnTurns)
     EXPECT_EQ(table.CurrentPos(), GinTable::BotSeat);
     EXPECT_EQ(table.TakeStock(GinTable::BotSeat)[0]["result"], 0) << "the guest plays its own turn";
     EXPECT_EQ(table.NextHand(GinTable::HumanSeat)[0]["err_code"], "hand_in_progress");
+
+    // The guest gets up mid-match: the match ends by that leave, won by the host.
+    const auto ended = table.LeaveMatch(GinTable::BotSeat);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ((*ended)["_c"], "g_13");
+    EXPECT_EQ((*ended)["winner_pl_id"], 1001);
+    EXPECT_FALSE(table.HandActive());
+    EXPECT_FALSE(table.LeaveMatch(GinTable::BotSeat)) << "no match runs any more";
 }
 
 }

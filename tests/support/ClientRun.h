@@ -6,6 +6,7 @@
 #include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Seam.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qb::test {
 
@@ -38,6 +40,7 @@ namespace qb::test {
 // machine never lets the client's timers run ahead of a server that answers.
 class ClientRun {
 public:
+    explicit ClientRun(double frameSeconds = 0.05) : clock(frameSeconds) {}
     ~ClientRun() { Stop(); }
 
     // Starts a fresh client on the preference file; the file outlives the run.
@@ -55,6 +58,7 @@ public:
         const CommandLine options(1, arguments);
         Client(options).StartUp();
         ::unsetenv("QB_SERVER_PORT");
+        EXPECT_EQ(engine::SeamBase::Unset(), std::vector<std::string> {}) << "the client's start-up left these unanswered";
         _running = true;
         _heldFor.clear();
         Frame();
@@ -142,7 +146,7 @@ public:
     // Runs before the client starts, after the preference file is open: the device's
     // services and stored preferences a test gives the run.
     std::function<void()> beforeStart;
-    engine::ManualClock clock { 0.05 };
+    engine::ManualClock clock;
 
     // How long the clock holds, once per awaited reply, for the server to answer.
     static constexpr std::chrono::seconds ServerGrace { 5 };

@@ -383,6 +383,13 @@ GinTable::Messages GinTable::BotLeaves()
     return out;
 }
 
+std::optional<json> GinTable::LeaveMatch(int leaver)
+{
+    if (_round == 0 || _matchOver)
+        return std::nullopt;
+    return EndMatchByLeave(leaver, false);
+}
+
 json GinTable::EndMatchByLeave(int leaver, bool idle)
 {
     const int winner = Other(leaver);

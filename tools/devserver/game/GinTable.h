@@ -84,6 +84,9 @@ public:
     int SeatOf(int playerId) const;
     // The seated player's balance changed on their account.
     void UpdateChips(int playerId, int64_t chips);
+    // A player of two guests gets up: a running match ends by that leave ("g_13" for the
+    // one who stays); none when no match runs.
+    std::optional<nlohmann::json> LeaveMatch(int leaver);
     // The guest gets up ("tb_10" for the one who stays); the seat is the bot's again.
     nlohmann::json GuestLeaves();
     // A message as the player in that seat hears it: every message is made with both

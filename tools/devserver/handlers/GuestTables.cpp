@@ -60,7 +60,10 @@ void LeaveTable(HandlerContext& context)
         const auto table = found->second;
         const int host = table->Seated(GinTable::HumanSeat).playerId;
         const int guest = table->Seated(GinTable::BotSeat).playerId;
-        if (context.session.profileId == guest) {
+        const bool guestLeaves = context.session.profileId == guest;
+        if (auto ended = table->LeaveMatch(guestLeaves ? GinTable::BotSeat : GinTable::HumanSeat))
+            context.SendTo(guestLeaves ? host : guest, table->ViewFor(std::move(*ended), guestLeaves ? GinTable::HumanSeat : GinTable::BotSeat));
+        if (guestLeaves) {
             context.SendTo(host, table->GuestLeaves());
         } else {
             // Nobody hosts the table once its host is up: the guest sees the seat empty and
