@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Debug.h"
+#include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
@@ -65,15 +66,20 @@ void Application::Run()
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto next = last;
+    auto after = [](double seconds) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)); };
     while (!_quitting) {
-        int rate = _targetFrameRate > 0 ? _targetFrameRate : DefaultFrameRate;
+        const double interval = 1.0 / (_targetFrameRate > 0 ? _targetFrameRate : DefaultFrameRate);
         auto now = Clock::now();
         Step(std::chrono::duration<double>(now - last).count());
         last = now;
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        // Frames never come faster than the frame rate; while nothing moves the loop sleeps
+        // on until a timer falls due or input or posted work wakes it.
+        next += after(interval);
         if (next < Clock::now())
             next = Clock::now();
         std::this_thread::sleep_until(next);
+        if (double wait = FramePacer::SecondsToNextFrame(interval); wait > interval && !_quitting)
+            MainThread::SleepUntil(now + after(wait));
     }
 }
 
@@ -121,6 +127,8 @@ void Application::ResetForTests()
     World::Get().ActiveScene().name = "Untitled";
     Resources::Clear();
     Time::Reset();
+    FramePacer::Reset();
+    MainThread::SetSleeper(nullptr);
     Input::Reset();
     RenderHook() = nullptr;
     _quitting = false;

@@ -14,7 +14,8 @@ class Application final {
 public:
     static void Step(double realSeconds);
 
-    // Steps frames in real time at the target frame rate until Quit (or a quit request).
+    // Steps frames in real time at the target frame rate until Quit (or a quit request);
+    // while nothing moves it sleeps until a timer falls due or input or posted work arrives.
     static void Run();
 
     // Delivers OnApplicationQuit to every live component that has been awoken, then

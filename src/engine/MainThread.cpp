@@ -27,6 +27,12 @@ std::vector<std::function<void()>>& Queue()
     return queue;
 }
 
+std::shared_ptr<MainThread::Sleeper>& InstalledSleeper()
+{
+    static std::shared_ptr<MainThread::Sleeper> sleeper;
+    return sleeper;
+}
+
 std::atomic<std::thread::id>& MainId()
 {
     static std::atomic<std::thread::id> id { std::this_thread::get_id() };
@@ -40,6 +46,8 @@ void MainThread::Post(std::function<void()> work)
     {
         std::lock_guard lock(QueueMutex());
         Queue().push_back(std::move(work));
+        if (auto& sleeper = InstalledSleeper())
+            sleeper->Wake();
     }
     WorkPosted().notify_all();
 }
@@ -71,6 +79,25 @@ bool MainThread::WaitForWork(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(QueueMutex());
     return WorkPosted().wait_until(lock, deadline, [] { return !Queue().empty(); });
+}
+
+void MainThread::SetSleeper(std::shared_ptr<Sleeper> sleeper)
+{
+    std::lock_guard lock(QueueMutex());
+    InstalledSleeper() = std::move(sleeper);
+}
+
+void MainThread::SleepUntil(std::chrono::steady_clock::time_point deadline)
+{
+    std::shared_ptr<Sleeper> sleeper;
+    {
+        std::lock_guard lock(QueueMutex());
+        sleeper = InstalledSleeper();
+    }
+    if (sleeper)
+        sleeper->SleepUntil(deadline);
+    else
+        WaitForWork(deadline);
 }
 
 void MainThread::MarkCurrent() { MainId() = std::this_thread::get_id(); }

@@ -5,6 +5,8 @@
 #include "engine/Task.h"
 #include "engine/Time.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -182,6 +184,28 @@ void Scheduler::Reset()
                 node->slot = detail::WaitNode::NotQueued;
         list->clear();
     }
+}
+
+double Scheduler::SecondsToNextDue()
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto* node : State().waiting) {
+        if (!node)
+            continue;
+        if (node->cancelled || node->signalled)
+            return 0;
+        switch (node->kind) {
+        case detail::WaitKind::NextFrame:
+        case detail::WaitKind::Condition: return 0;
+        case detail::WaitKind::RealTime: soonest = std::min(soonest, std::max(0.0, node->due - Time::RealTime())); break;
+        case detail::WaitKind::GameTime:
+            if (Time::TimeScale() > 0)
+                soonest = std::min(soonest, std::max(0.0, node->due - Time::GameTime()) / Time::TimeScale());
+            break;
+        case detail::WaitKind::Signal: break;
+        }
+    }
+    return soonest;
 }
 
 size_t Scheduler::PendingCount()

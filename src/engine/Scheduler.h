@@ -59,6 +59,10 @@ public:
     static void Reset();
 
     static size_t PendingCount();
+    // Real seconds until a suspended wait falls due: 0 when one waits for the next frame
+    // or a condition (checked every frame), infinity when none waits on time. Waits on a
+    // signal end with their tween, which the tween manager accounts for.
+    static double SecondsToNextDue();
 
     // Machinery for awaiters.
     static void Enqueue(detail::WaitNode& node);

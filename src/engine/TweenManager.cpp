@@ -471,4 +471,34 @@ size_t TweenManager::ActiveCount()
     return count;
 }
 
+namespace {
+
+// Game seconds until the record next acts: a plain interval (a delayed call) only at its
+// end, anything else once its delay has passed.
+double GameSecondsToNextChange(const detail::TweenRecord& record)
+{
+    const bool idleUntilEnd = record.kind == detail::TweenKind::Interval && record.loops == 1 && !record.onUpdate;
+    const double quietUntil = idleUntilEnd ? detail::FullDuration(record) : record.delay;
+    return std::max(0.0, quietUntil - record.elapsed);
+}
+
+}
+
+double TweenManager::SecondsToNextChange()
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& record : detail::Pool().records) {
+        if (!record.alive || record.nested || !record.playing)
+            continue;
+        const double seconds = GameSecondsToNextChange(record);
+        if (seconds == 0)
+            return 0;
+        if (record.realTime)
+            soonest = std::min(soonest, seconds);
+        else if (Time::TimeScale() > 0)
+            soonest = std::min(soonest, seconds / Time::TimeScale());
+    }
+    return soonest;
+}
+
 }

@@ -13,6 +13,9 @@ public:
     // Drops every tween without callbacks or completion; between frames only.
     static void Reset();
     static size_t ActiveCount();
+    // Real seconds until a live tween next changes something: 0 while one moves, the time
+    // left of a delay or of a delayed call otherwise, infinity when none plays.
+    static double SecondsToNextChange();
 };
 
 }

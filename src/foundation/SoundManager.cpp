@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/FramePacer.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
@@ -93,6 +94,7 @@ void SoundManager::PlaySound(engine::AudioClipPtr clip, float volume)
     if (!_hasFocus || !_isSoundFXEnabled || !clip)
         return;
     _pending.push_back({ std::move(clip), volume, engine::Time::FrameCount() });
+    engine::FramePacer::RequestFrame(); // an idle loop would otherwise play it late
 }
 
 // A sound asked for in one frame plays in the next frame's update; the switches are

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -84,5 +87,33 @@ TEST(MainThreadTest, WorkPostedFromAnotherThreadKeepsItsOrder)
     for (int i = 0; i < 1000; ++i)
         EXPECT_EQ(order[i], i);
 }
+
+// A window's wait: records what the loop asks of it and what wakes it.
+class RecordingSleeper final : public engine::MainThread::Sleeper {
+public:
+    void SleepUntil(std::chrono::steady_clock::time_point) override { ++sleeps; }
+    void Wake() override { ++wakes; }
+    std::atomic<int> sleeps { 0 };
+    std::atomic<int> wakes { 0 };
+};
+
+TEST(MainThreadTest, WorkPostedFromAnotherThreadWakesTheLoopsSleeper)
+{
+    auto sleeper = std::make_shared<RecordingSleeper>();
+    engine::MainThread::SetSleeper(sleeper);
+    std::thread poster([] { engine::MainThread::Post([] {}); });
+    poster.join();
+    engine::MainThread::SleepUntil(std::chrono::steady_clock::now());
+    EXPECT_EQ(sleeper->wakes, 1);
+    EXPECT_EQ(sleeper->sleeps, 1);
+
+    engine::MainThread::SetSleeper(nullptr);
+    engine::MainThread::Post([] {});
+    EXPECT_EQ(sleeper->wakes, 1) << "a sleeper taken away is never woken again";
+    // Without a sleeper the loop waits for posted work, which is already there.
+    engine::MainThread::SleepUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_EQ(engine::MainThread::Drain(), 2u);
+}
+
 
 }

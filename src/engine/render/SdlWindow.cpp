@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/MainThread.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
@@ -10,6 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -47,11 +52,41 @@ KeyCode KeyFromSdl(SDL_Keycode sym)
 // Pixels of screen travel per wheel step.
 constexpr float WheelStep = 40;
 
+// While nothing moves the frame loop sleeps in SDL's own wait, which input ends; work
+// posted to the main thread (a message from the server) ends it through an event of ours.
+class WindowSleeper final : public MainThread::Sleeper {
+public:
+    explicit WindowSleeper(Uint32 wakeEvent) : _wakeEvent(wakeEvent) {}
+
+    void SleepUntil(std::chrono::steady_clock::time_point deadline) override
+    {
+        _sleeping = true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left > 0 && MainThread::Pending() == 0)
+            SDL_WaitEventTimeout(nullptr, int(std::min<long long>(left, std::numeric_limits<int>::max())));
+        _sleeping = false;
+    }
+
+    void Wake() override
+    {
+        if (!_sleeping)
+            return;
+        SDL_Event wake {};
+        wake.type = _wakeEvent;
+        SDL_PushEvent(&wake);
+    }
+
+private:
+    Uint32 _wakeEvent;
+    std::atomic<bool> _sleeping { false };
+};
+
 }
 
 SdlWindow::~SdlWindow()
 {
     if (_window) {
+        MainThread::SetSleeper(nullptr);
         SDL_StopTextInput();
         SDL_DestroyWindow(_window);
     }
@@ -80,6 +115,10 @@ bool SdlWindow::Open(const std::string& title)
     SDL_SetWindowMinimumSize(_window, 320, 180);
     FollowSize();
     SDL_StartTextInput();
+    if (Uint32 wakeEvent = SDL_RegisterEvents(1); wakeEvent != Uint32(-1))
+        MainThread::SetSleeper(std::make_shared<WindowSleeper>(wakeEvent));
+    else
+        Debug::LogWarning("No event to wake the window's wait: messages wait for the next timer or input");
     return true;
 }
 

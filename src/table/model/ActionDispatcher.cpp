@@ -1,6 +1,7 @@
 #include "table/model/ActionDispatcher.h"
 
 #include "engine/Debug.h"
+#include "engine/FramePacer.h"
 #include "engine/Time.h"
 #include "foundation/Helpers.h"
 #include "foundation/JsonExtensions.h"
@@ -90,8 +91,14 @@ void ActionDispatcher::Pump()
             continue;
         }
         const double now = head.realTime ? engine::Time::RealTime() : engine::Time::GameTime();
-        if (now < head.due)
+        if (now < head.due) {
+            // An idle frame loop sleeps; it must wake when the message falls due.
+            if (head.realTime)
+                engine::FramePacer::RequestFrameIn(head.due - now);
+            else if (engine::Time::TimeScale() > 0)
+                engine::FramePacer::RequestFrameIn((head.due - now) / engine::Time::TimeScale());
             break;
+        }
         Pending ready = std::move(head);
         _pending.pop_front();
         try {
