@@ -165,7 +165,6 @@ public:
 
     // ---- Seats
     void UpdatePlayers(const std::vector<Player>& players, bool updateScores);
-    void RecordRecentlyPlayedPlayer();
 
     // ---- Point-gap modifiers
     void InitPointGapModifiers(const std::vector<PointGapModifier>& modifiers);
@@ -183,7 +182,6 @@ public:
 
     // ---- Moves
     void PlayerPassed(const Pass& pass);
-    void WhenPlayerPassed(int32_t passerPos, const SeatList& passable);
     void OnTakenFromDiscard(Card* card, int32_t cardId);
     void OnTakenFromDeck();
     void PlayerTakeDiscard(const TakeDiscard& take);
@@ -238,6 +236,8 @@ private:
     void ResetWins();
     void StopTurnController();
     void FirstRoundStarted();
+    void RecordRecentlyPlayedPlayer();
+    void WhenPlayerPassed(int32_t passerPos, const SeatList& passable);
     void OnTimerCompleted();
     void OnTutorialStepStarted();
     static CardIdList PrepareTutorialHand();
