@@ -213,8 +213,11 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
         int sourceRow = flipY ? picture.height - 1 - (y - top) : y - top;
         const uint32_t* source = &picture.pixels[size_t(sourceRow) * size_t(picture.width)];
-        auto [opaqueFrom, opaqueTo] = onSurface(picture.opaqueRuns[size_t(sourceRow)]);
-        auto [inkFrom, inkTo] = onSurface(picture.inkRuns[size_t(sourceRow)]);
+        // Plain names rather than bindings: the lambda below captures them.
+        const auto opaque = onSurface(picture.opaqueRuns[size_t(sourceRow)]);
+        const auto ink = onSurface(picture.inkRuns[size_t(sourceRow)]);
+        const int opaqueFrom = opaque.first, opaqueTo = opaque.second;
+        const int inkFrom = ink.first, inkTo = ink.second;
         auto piece = [&](int pieceFrom, int pieceTo) {
             pieceFrom = std::max(pieceFrom, inkFrom), pieceTo = std::min(pieceTo, inkTo);
             if (pieceFrom >= pieceTo)
