@@ -14,6 +14,18 @@ namespace {
 using qb::CardData;
 using Hand = std::vector<CardData>;
 
+// The first cards of a shuffled deck with the jokers added, in a shuffled order.
+Hand DealFrom(const std::vector<int>& deck, int size, int jokers, std::mt19937& random)
+{
+    Hand hand;
+    for (int k = 0; k < size - jokers; ++k)
+        hand.emplace_back(deck[static_cast<size_t>(k)]);
+    for (int joker = 0; joker < jokers; ++joker)
+        hand.emplace_back(CardData::Joker1 + joker);
+    std::shuffle(hand.begin(), hand.end(), random);
+    return hand;
+}
+
 std::vector<Hand> RandomHands(int size, int jokers, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -23,13 +35,7 @@ std::vector<Hand> RandomHands(int size, int jokers, unsigned seed)
         for (int id = 0; id < 52; ++id)
             deck[static_cast<size_t>(id)] = id;
         std::shuffle(deck.begin(), deck.end(), random);
-        Hand hand;
-        for (int k = 0; k < size - jokers; ++k)
-            hand.emplace_back(deck[static_cast<size_t>(k)]);
-        for (int joker = 0; joker < jokers; ++joker)
-            hand.emplace_back(CardData::Joker1 + joker);
-        std::shuffle(hand.begin(), hand.end(), random);
-        hands.push_back(std::move(hand));
+        hands.push_back(DealFrom(deck, size, jokers, random));
     }
     return hands;
 }
@@ -48,13 +54,7 @@ std::vector<Hand> DenseHands(int size, int jokers, unsigned seed)
             for (int rank = low; rank < low + width; ++rank)
                 deck.push_back(suit * 13 + rank);
         std::shuffle(deck.begin(), deck.end(), random);
-        Hand hand;
-        for (int k = 0; k < size - jokers; ++k)
-            hand.emplace_back(deck[static_cast<size_t>(k)]);
-        for (int joker = 0; joker < jokers; ++joker)
-            hand.emplace_back(CardData::Joker1 + joker);
-        std::shuffle(hand.begin(), hand.end(), random);
-        hands.push_back(std::move(hand));
+        hands.push_back(DealFrom(deck, size, jokers, random));
     }
     return hands;
 }
