@@ -38,6 +38,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
 #include "support/NavigatorRig.h"
+#include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
@@ -264,19 +265,6 @@ protected:
         }
     }
 
-    int FreeListedTable()
-    {
-        int id = 0;
-        server.WithState([&](devserver::ServerState& state) {
-            if (!state.lobby)
-                return;
-            for (const auto& table : state.lobby->TablesJson(1))
-                if (id == 0 && !table.value("is_active", false) && table.value("ps", json::array()).empty())
-                    id = table.at("id");
-        });
-        return id;
-    }
-
     static std::string Balloon(const Avatar* seat)
     {
         return seat->chatBalloon->Owner()->ActiveInHierarchy() ? seat->chatBalloon->_textMessage->GetText() : std::string();
@@ -378,7 +366,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
     LobbyServices::GetTableListOfSaloon(1);
     int tableId = 0;
-    ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable()) != 0; }));
+    ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable(server)) != 0; }));
     LobbyServices::JoinTable(tableId);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->Me() != nullptr; }));
     ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveSelf());

@@ -6,12 +6,28 @@
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/game/ScriptedPlayer.h"
+#include "devserver/handlers/Lobby.h"
 #include "foundation/ServerRequest.h"
 
 #include <functional>
 #include <optional>
 
 namespace qb::test {
+
+// The first table of the first saloon the server lists with nobody at it and no game
+// running, 0 when there is none yet.
+inline int FreeListedTable(devserver::DevServer& server)
+{
+    int id = 0;
+    server.WithState([&](devserver::ServerState& state) {
+        if (!state.lobby)
+            return;
+        for (const auto& table : state.lobby->TablesJson(1))
+            if (id == 0 && !table.value("is_active", false) && table.value("ps", nlohmann::json::array()).empty())
+                id = table.at("id");
+    });
+    return id;
+}
 
 // Starts a match to one point with "dv_1" and plays it out; `send` sends a request and
 // waits until the server has answered it. False when the match did not end.

@@ -28,6 +28,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
 #include "support/NavigatorRig.h"
+#include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
@@ -169,19 +170,6 @@ protected:
         return table;
     }
 
-    int FreeListedTable()
-    {
-        int id = 0;
-        server.WithState([&](devserver::ServerState& state) {
-            if (!state.lobby)
-                return;
-            for (const auto& table : state.lobby->TablesJson(1))
-                if (id == 0 && !table.value("is_active", false) && table.value("ps", json::array()).empty())
-                    id = table.at("id");
-        });
-        return id;
-    }
-
     std::vector<int> HandIds() const
     {
         std::vector<int> ids;
@@ -285,7 +273,7 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     UserManager::Instance()->SetChips(6250);
     LobbyServices::GetTableListOfSaloon(1);
     int tableId = 0;
-    ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable()) != 0; }));
+    ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable(server)) != 0; }));
     LobbyServices::JoinTable(tableId);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
     ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveSelf());
