@@ -180,7 +180,7 @@ bool LeastDeadwood::EveryMeldBeats(const DeadwoodScore& score)
     _missing.clear();
     _missingIds.clear();
     for (const Shape& shape : _found)
-        if (shape.jokers > 0 && !_taken[KeyOf(shape)]) {
+        if (!_taken[KeyOf(shape)]) {
             _missing.push_back(shape);
             _missingIds.push_back(IdsOf(shape.cards));
         }
@@ -273,10 +273,11 @@ void LeastDeadwood::AddRunShapes(int jokers)
     }
 }
 
-// One shape per number of jokers the meld can hold, from the fewest it needs.
+// One shape per number of jokers the meld can hold, from the fewest it needs; melds
+// without a joker are all taken, so they are left out.
 void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
 {
-    for (int held = fewestJokers; held <= std::min(mostJokers, jokers); ++held)
+    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held)
         _found.push_back({ cards, static_cast<uint8_t>(held) });
 }
 
