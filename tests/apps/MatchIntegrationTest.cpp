@@ -4,65 +4,40 @@
 // there is the rematch, Leave the way back to the lobby. After every hand the seats show
 // the server's totals. A player at a listed table waits alone for the bot, chats and
 // leaves a running game through the menu's prompt.
-#include "TableStartup.h"
-
-#include "account/AccountAnswers.h"
-#include "account/LoginView.h"
 #include "account/UserManager.h"
-#include "account/UserSettingsSwitches.h"
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
 #include "devserver/game/ScriptedPlayer.h"
 #include "devserver/handlers/Lobby.h"
-#include "engine/Application.h"
-#include "engine/Localization.h"
-#include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "foundation/ServerRequest.h"
-#include "lobby/LobbyActionDispatcher.h"
-#include "lobby/LobbyManager.h"
-#include "net/ConnectionScreens.h"
+#include "foundation/StorageManager.h"
 #include "net/LobbyServices.h"
 #include "net/NetworkManager.h"
-#include "net/TableServices.h"
-#include "net/UserActionDispatcher.h"
-#include "platform/LocalAppleSignIn.h"
-#include "platform/LocalIdentityService.h"
-#include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
-#include "support/NavigatorRig.h"
+#include "support/ClientRun.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
 #include "table/cards/DiscardArea.h"
 #include "table/cards/Hand.h"
-#include "table/ending/EndingRelay.h"
-#include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
-#include "table/model/TableAnswers.h"
-#include "table/model/TurnController.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/ChatBalloon.h"
-#include "table/screen/ChatManager.h"
-#include "table/screen/EmojiManager.h"
-#include "table/screen/TableChat.h"
 #include "table/screen/TableLeavePrompt.h"
 #include "table/screen/WaitingForPlayers.h"
-#include "table/screen/TableLobby.h"
 #include "table/screen/TableView.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace qb::test {
@@ -70,70 +45,28 @@ namespace {
 
 using json = nlohmann::json;
 
-class StandIn final : public View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
-
-struct LobbyAnswer final : TableLobby {
-    int32_t MatchWithBotDelay() const override { return LobbyManager::Instance()->MatchWithBotDelay; }
-    void RejoinLastMatchMaking() override {}
-};
-
 class MatchIntegrationTest : public testing::Test {
 protected:
     static constexpr int TargetPoints = 40;
+    // Long enough on the client's clock for a whole match against the bot's delays.
+    static constexpr double MatchSeconds = 3600;
 
     void SetUp() override
     {
         preferences = std::filesystem::temp_directory_path() / ("qb-match-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(preferences);
         ASSERT_TRUE(server.Start());
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        engine::Localization::Load(engine::Localization::DefaultFolder());
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
-        NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
-        AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
-        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
-        TableResetSeam.Install(std::make_shared<TableModelReset>());
-        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-        TableLobbySeam.Install(std::make_shared<LobbyAnswer>());
-
-        auto* systems = engine::GameObject::Create("Systems");
-        network = systems->AddComponent<NetworkManager>();
-        network->SetHostEnvironment(HostEnvironment::Localhost);
-        network->SetPort(server.Port());
-        systems->AddComponent<UserActionDispatcher>();
-        systems->AddComponent<ActionDispatcher>();
-        systems->AddComponent<LobbyActionDispatcher>();
-        systems->AddComponent<EndingRelay>();
-        systems->AddComponent<ChatManager>();
-        systems->AddComponent<EmojiManager>();
-        auto* timer = systems->AddComponent<TurnController>();
-        LobbyManager::Instance();
-
-        engine::Screen::SetSize(1920, 1080);
-        auto rig = NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
-        for (ViewKey key : { ViewKey::Lobby, ViewKey::Disconnected, ViewKey::Reconnect })
-            AddStandIn(key, rig.pages);
-        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::LevelUp })
-            AddStandIn(key, rig.popups);
-        view = AddTableScreen(*navigator, *rig.pages, *rig.popups);
-        navigator->SetStartingViewKey(ViewKey::Login);
-
+        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
+        run.beforeStart = [] {
+            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
+            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
+        };
+        run.Start(server.Port(), preferences);
+        network = run.Network();
+        navigator = run.Navigator();
+        view = navigator->Find<TableView>(ViewKey::Table);
+        ASSERT_NE(view, nullptr);
         game = GameManager::Instance();
-        game->SetTurnController(timer);
         events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
             waiting = false;
             framesInState = 0;
@@ -147,41 +80,24 @@ protected:
             if (message.contains("result") && message["result"] != 0 && code != "re_0" && code != "us_0")
                 refused.push_back(message);
         });
-        clock.Step();
     }
 
     void TearDown() override
     {
         events.Reset();
-        engine::EventSystem::Reset();
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        engine::Screen::Reset();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
+        run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
     }
 
-    void AddStandIn(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(std::string(ViewKeyName(key)), canvas)->AddComponent<StandIn>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
+    // Runs the client until the condition holds, for at most that long on its clock.
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
 
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(90))
+    // Signs in to the lobby and closes the popups it opens on a first launch.
+    void SignInToTheLobby()
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            // Gives the server's thread its turn: returns as soon as a message is queued.
-            engine::MainThread::WaitForWork(std::chrono::steady_clock::now() + std::chrono::microseconds(100));
-        }
-        return true;
+        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+        run.CloseFirstLaunchPopups();
     }
 
     devserver::GinTable* ServerTable()
@@ -240,7 +156,7 @@ protected:
                 ? devserver::ScriptedPlayer::Take::Pass
                 : player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
             if (take == devserver::ScriptedPlayer::Take::Pass) {
-                waiting = Tap("Pass");
+                waiting = TapOnTable("Pass");
                 passes += waiting;
                 return;
             }
@@ -253,7 +169,7 @@ protected:
             const auto discard = player.ChooseDiscard(HandIds(), takenFromDiscard);
             for (const char* claim : { "Gin", "Knock" })
                 if (discard.claim && Shown(claim)) {
-                    waiting = Tap(claim);
+                    waiting = TapOnTable(claim);
                     claims.push_back(claim);
                     return;
                 }
@@ -274,12 +190,12 @@ protected:
     // Opens the chat panel with its button and taps an entry of it.
     ::testing::AssertionResult ChatEntry(const char* container, size_t index)
     {
-        if (!Tap("Chat Button"))
+        if (!TapOnTable("Chat Button"))
             return ::testing::AssertionFailure() << "no chat button";
         for (int frame = 0; frame < 30; ++frame)
             clock.Step();
         engine::LayoutRebuilder::RebuildAll();
-        auto* entries = FindObject(container);
+        auto* entries = FindObject(view->Owner(), container);
         if (!entries || entries->ChildCount() <= index)
             return ::testing::AssertionFailure() << "no entry " << index << " in " << container;
         TapAt(ScreenCenterOf(entries->Child(index)));
@@ -288,9 +204,10 @@ protected:
 
     bool Shown(const char* name) const
     {
-        auto* object = FindObject(name);
+        auto* object = FindObject(view->Owner(), name);
         return object && object->ActiveInHierarchy();
     }
+    bool TapOnTable(const char* name) const { return Tap(view->Owner(), name); }
 
     // Plays until the match's post-game panel has shown and the table waits for the next.
     ::testing::AssertionResult PlayTheMatch()
@@ -300,7 +217,7 @@ protected:
             PlayersMove();
             return panelsShown > panels && game->State() == GameState::Unstated && Shown("Ready")
                 && !view->_postGame->Owner()->ActiveSelf();
-        }, std::chrono::seconds(240));
+        }, MatchSeconds);
         if (!ended)
             return ::testing::AssertionFailure() << "stuck in " << ToString(game->State());
         return ::testing::AssertionSuccess();
@@ -308,7 +225,8 @@ protected:
 
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
-    engine::ManualClock clock { 1.0 / 60 };
+    ClientRun run { 1.0 / 60 };
+    const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;
     NetworkManager* network { nullptr };
@@ -329,7 +247,7 @@ protected:
 
 TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndBackToTheLobby)
 {
-    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    SignInToTheLobby();
     ServerRequest start("dv_1");
     start.Put("seed", 7);
     start.Put("target_points", TargetPoints);
@@ -343,13 +261,13 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     const int firstMatchHands = handsCompared;
     EXPECT_GE(firstMatchHands, 1);
 
-    ASSERT_TRUE(Tap("Ready"));
+    ASSERT_TRUE(TapOnTable("Ready"));
     ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning && !ServerTable()->MatchOver(); }));
     EXPECT_EQ(server.CountReceived("lo_15"), 1u);
     ASSERT_TRUE(PlayTheMatch());
     EXPECT_GT(handsCompared, firstMatchHands);
 
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(TapOnTable("Leave"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_EQ(server.CountReceived("tb_2"), 1u);
     EXPECT_FALSE(game->Session().IsGameRunning);
@@ -363,7 +281,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
 {
     constexpr int BotDelay = 1;
     server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
-    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    SignInToTheLobby();
     LobbyServices::GetTableListOfSaloon(1);
     int tableId = 0;
     ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable(server)) != 0; }));
@@ -395,7 +313,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     ASSERT_TRUE(StepUntil([&] {
         PlayersMove();
         return handsCompared >= 2 && game->InPlayingState();
-    }, std::chrono::seconds(180))) << "stuck in " << ToString(game->State());
+    }, MatchSeconds)) << "stuck in " << ToString(game->State());
     EXPECT_GT(passes, 0);
     EXPECT_EQ(server.CountReceived("tb_1"), 2u) << "the page deals each next hand by itself";
     auto* table = ServerTable();
@@ -405,13 +323,13 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
 
     // Leaving a running game asks first.
     waiting = true;
-    ASSERT_TRUE(Tap("Menu"));
+    ASSERT_TRUE(TapOnTable("Menu"));
     clock.Advance(0.6);
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(TapOnTable("Leave"));
     clock.Advance(0.6);
     ASSERT_TRUE(view->_leavePrompt->Owner()->ActiveSelf());
     EXPECT_EQ(server.CountReceived("tb_2"), 0u);
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(Tap(view->_leavePrompt->Owner(), "Leave"));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
