@@ -7,13 +7,10 @@
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
-#include "devserver/game/ScriptedPlayer.h"
 #include "devserver/handlers/Lobby.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/Transform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "foundation/ServerRequest.h"
@@ -22,12 +19,9 @@
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/PointerPlayer.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
-#include "table/cards/Card.h"
-#include "table/cards/Deck.h"
-#include "table/cards/DiscardArea.h"
-#include "table/cards/Hand.h"
 #include "table/model/GameManager.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/ChatBalloon.h"
@@ -39,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace qb::test {
 namespace {
@@ -67,9 +62,8 @@ protected:
         view = navigator->Find<TableView>(ViewKey::Table);
         ASSERT_NE(view, nullptr);
         game = GameManager::Instance();
+        player.emplace(*view);
         events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
-            waiting = false;
-            framesInState = 0;
             if (state == GameState::BetweenRounds || state == GameState::PostGame)
                 CompareScores();
             if (state == GameState::PostGame)
@@ -85,6 +79,7 @@ protected:
     void TearDown() override
     {
         events.Reset();
+        player.reset();
         run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
@@ -125,62 +120,6 @@ protected:
         ++handsCompared;
     }
 
-    Hand* TheHand() const { return FindObject("Hand")->GetComponent<Hand>(); }
-    std::vector<int> HandIds() const
-    {
-        std::vector<int> ids;
-        for (Card* card : TheHand()->Cards())
-            if (card && !card->IsShadow)
-                ids.push_back(card->Id());
-        return ids;
-    }
-    static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-    bool HandAtRest() const
-    {
-        for (Card* card : TheHand()->Cards())
-            if (card && card->IsMoving)
-                return false;
-        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
-    }
-
-    // The player's side, a few frames after each change of the table, by pointer: the take
-    // is a drag into the fan, the discard a drag above the throw line, a claim the button.
-    void PlayersMove()
-    {
-        if (waiting || ++framesInState < 6 || !HandAtRest())
-            return;
-        const devserver::ScriptedPlayer player;
-        if (game->State() == GameState::MyTurn) {
-            const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
-            const auto take = passWhenAllowed && game->CanPass()
-                ? devserver::ScriptedPlayer::Take::Pass
-                : player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
-            if (take == devserver::ScriptedPlayer::Take::Pass) {
-                waiting = TapOnTable("Pass");
-                passes += waiting;
-                return;
-            }
-            takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
-            auto* discard = engine::SceneManager::FindObjectOfType<DiscardArea>();
-            Card* card = takenFromDiscard >= 0 ? discard->TopCard() : game->Deck()->TopCard();
-            DragAlongWorldPath({ At(card), TheHand()->Fan().Position(11, 5) }, 30);
-            waiting = game->State() == GameState::Taking;
-        } else if (game->State() == GameState::MyThrow) {
-            const auto discard = player.ChooseDiscard(HandIds(), takenFromDiscard);
-            for (const char* claim : { "Gin", "Knock" })
-                if (discard.claim && Shown(claim)) {
-                    waiting = TapOnTable(claim);
-                    claims.push_back(claim);
-                    return;
-                }
-            Card* card = TheHand()->FindCard(discard.card);
-            ASSERT_NE(card, nullptr);
-            const engine::Vector3 grip = At(card) + engine::Vector3 { -0.9f, 0, 0 };
-            DragAlongWorldPath({ grip, { grip.x, TheHand()->ThrowingY() + 2, 0 } }, 30);
-            waiting = game->State() == GameState::Throwing;
-        }
-    }
-
     static std::string Balloon(const Avatar* seat)
     {
         return seat->chatBalloon->Owner()->ActiveInHierarchy() ? seat->chatBalloon->_textMessage->GetText() : std::string();
@@ -214,7 +153,7 @@ protected:
     {
         const int panels = panelsShown;
         const bool ended = StepUntil([&] {
-            PlayersMove();
+            player->Move();
             return panelsShown > panels && game->State() == GameState::Unstated && Shown("Ready")
                 && !view->_postGame->Owner()->ActiveSelf();
         }, MatchSeconds);
@@ -234,15 +173,9 @@ protected:
     TableView* view { nullptr };
     GameManager* game { nullptr };
     std::vector<json> refused;
-    std::vector<std::string> claims;
-    int passes { 0 };
-    // The player passes on every open card it may pass on.
-    bool passWhenAllowed { false };
+    std::optional<PointerPlayer> player;
     int handsCompared { 0 };
     int panelsShown { 0 };
-    int takenFromDiscard { -1 };
-    int framesInState { 0 };
-    bool waiting { false };
 };
 
 TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndBackToTheLobby)
@@ -309,12 +242,12 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(server.CountReceived("tb_7"), 1u);
 
     // Two whole hands and the deal of the third, every move by pointer.
-    passWhenAllowed = true;
+    player->passWhenAllowed = true;
     ASSERT_TRUE(StepUntil([&] {
-        PlayersMove();
+        player->Move();
         return handsCompared >= 2 && game->InPlayingState();
     }, MatchSeconds)) << "stuck in " << ToString(game->State());
-    EXPECT_GT(passes, 0);
+    EXPECT_GT(player->passes, 0);
     EXPECT_EQ(server.CountReceived("tb_1"), 2u) << "the page deals each next hand by itself";
     auto* table = ServerTable();
     ASSERT_NE(table, nullptr);
@@ -322,7 +255,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(Seat(false)->Points(), table->Points(devserver::GinTable::BotSeat));
 
     // Leaving a running game asks first.
-    waiting = true;
+    player->Hold();
     ASSERT_TRUE(TapOnTable("Menu"));
     clock.Advance(0.6);
     ASSERT_TRUE(TapOnTable("Leave"));
