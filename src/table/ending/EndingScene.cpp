@@ -106,8 +106,8 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     reveal->deadwoodText = Caption("Deadwood Caption", root->Owner(), { 9.2f, 0.4f, 0 }, "DEADWOOD", 0.7f, Cream)->Owner();
     reveal->gin25Text = Caption("Gin Bonus", root->Owner(), { 0, 2.2f, 0 }, "GIN +25", 1.2f, Gold)->Owner();
     reveal->undercut25Text = Caption("Undercut Bonus", root->Owner(), { 0, 2.2f, 0 }, "UNDERCUT +25", 1.2f, Gold)->Owner();
-    reveal->playerAvatarWinnerWorldPosition = Anchor("Player Winner Place", root->Owner(), { -15.5f, -1.4f, 0 });
-    reveal->opponentAvatarWinnerWorldPosition = Anchor("Opponent Winner Place", root->Owner(), { -15.5f, 6.6f, 0 });
+    reveal->playerAvatarWinnerWorldPosition = Anchor("Player Winner Place", root->Owner(), { -9.4f, -1.4f, 0 });
+    reveal->opponentAvatarWinnerWorldPosition = Anchor("Opponent Winner Place", root->Owner(), { -9.4f, 6.6f, 0 });
     reveal->avatarPlayer = parts.avatarPlayer;
     reveal->avatarOpponent = parts.avatarOpponent;
     reveal->seatPlayer = parts.seatPlayer;
