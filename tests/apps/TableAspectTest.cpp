@@ -12,6 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "table/cards/Card.h"
 #include "table/ending/DeadwoodSumLabel.h"
+#include "table/ending/EndingGroup.h"
 
 namespace qb::test {
 namespace {
@@ -141,6 +142,12 @@ TEST_P(RevealAspectTest, BothSeatsStayOnTheScreenAndClearOfTheShortcuts)
         EXPECT_TRUE(ShortcutsUnder(area).empty()) << seat << ": " << testing::PrintToString(ShortcutsUnder(area));
     }
     EXPECT_TRUE(ShortcutsUnder(OnScreen(count->Bounds())).empty()) << testing::PrintToString(ShortcutsUnder(OnScreen(count->Bounds())));
+    for (const auto* groups : { &Reveal()->PlayerGroups(), &Reveal()->OpponentGroups() })
+        for (EndingGroup* group : *groups)
+            for (Card* card : group->Cards())
+                for (auto* face : card->Owner()->GetComponentsInChildren<engine::SpriteRenderer>(false))
+                    EXPECT_TRUE(ShortcutsUnder(OnScreen(face->Bounds())).empty())
+                        << card->ToString() << ": " << testing::PrintToString(ShortcutsUnder(OnScreen(face->Bounds())));
     Shoot(std::string("ending-reveal-") + GetParam().name);
 
     ASSERT_TRUE(RunUntil(GameState::BetweenRounds, 15));

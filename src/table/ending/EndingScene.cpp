@@ -94,9 +94,9 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     auto* root = Transform::CreateObject("Ending Animation", worldRoot);
     auto* reveal = root->Owner()->AddComponent<EndingAnimation>();
     reveal->hand = parts.hand;
-    reveal->endingAreaBottom = Anchor("Ending Area Bottom", root->Owner(), { -13, -3.6f, 0 });
-    reveal->endingAreaTop = Anchor("Ending Area Top", root->Owner(), { -13, 4.4f, 0 });
-    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 23.6f, 0, 0 });
+    reveal->endingAreaBottom = Anchor("Ending Area Bottom", root->Owner(), { -11.8f, -3.6f, 0 });
+    reveal->endingAreaTop = Anchor("Ending Area Top", root->Owner(), { -11.8f, 4.4f, 0 });
+    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 22.4f, 0, 0 });
     reveal->endingGroupPrefab = BuildRow;
     reveal->playerDeadwoodOutline = Outline("Player Deadwood Outline", root->Owner());
     reveal->opponentDeadwoodOutline = Outline("Opponent Deadwood Outline", root->Owner());
