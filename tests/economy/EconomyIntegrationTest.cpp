@@ -298,8 +298,7 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
     EXPECT_FALSE(chests->FindUserChestData(0)->IsNew);
     EXPECT_TRUE(console.ContainsText("DROPPED CHEST ID = "));
 
-    navigator->Show(ViewKey::Lobby);
-    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
+    run.LeaveTheTable();
     run.RunFor(0.1);
     auto* slot = FindObject("ChestSlot2")->GetComponent<LobbyChestItem>();
     EXPECT_EQ(slot->CurrentState(), ChestState::Locked);
