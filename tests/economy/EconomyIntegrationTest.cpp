@@ -116,7 +116,8 @@ protected:
     {
         auto* alert = navigator->Find(ViewKey::Alert);
         auto asking = [&] {
-            return alert->Owner()->ActiveInHierarchy() && std::any_cast<AlertExtras>(alert->Extras()).Title == "Confirm Purchase";
+            const auto* extras = std::any_cast<AlertExtras>(&alert->Extras());
+            return alert->Owner()->ActiveInHierarchy() && extras && extras->Title == "Confirm Purchase";
         };
         ASSERT_TRUE(StepUntil(asking)) << "the store asks first";
         run.RunFor(0.5); // the dialog pops in

@@ -152,6 +152,7 @@ public:
         RunFor(0.6); // the menu slides in
         TapAt(ScreenCenterOf(active(menu, "Leave")));
         auto* prompt = FindObject("LeavePrompt");
+        ASSERT_NE(prompt, nullptr) << "the table has no leave prompt";
         ASSERT_TRUE(RunUntil([&] { return Navigator()->IsOpen(ViewKey::Lobby) || active(prompt, "Leave"); }, 10));
         if (!Navigator()->IsOpen(ViewKey::Lobby)) {
             RunFor(0.6); // the prompt pops in
