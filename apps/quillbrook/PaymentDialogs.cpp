@@ -5,11 +5,17 @@
 #include "ui/View.h"
 #include "ui/ViewManager.h"
 
+#include <string>
+#include <utility>
+
 namespace qb {
 
 void PaymentDialogs::Ask(const platform::BillingProduct& product, Answer answer)
 {
     _waiting.push_back({ product, std::move(answer) });
+    // A dialog closed without an answer (the screens were reset) asks nothing any more.
+    if (_state == State::Showing && !AlertOpen())
+        _state = State::Idle;
     if (_state == State::Idle)
         AskNext();
     else if (_state == State::Showing)
@@ -26,7 +32,7 @@ void PaymentDialogs::AskNext()
         return;
     }
     // The alert keeps the message it shows when asked again, so the next waits for it to go.
-    if (views->IsOpen(ViewKey::Alert)) {
+    if (AlertOpen()) {
         _state = State::WaitingForAlert;
         engine::DelayedCall(AlertFreeCheckSeconds, [self = weak_from_this()] {
             if (auto dialogs = self.lock())
@@ -51,6 +57,12 @@ void PaymentDialogs::Answered(Answer answer, bool paid)
 {
     answer(paid);
     AskNext();
+}
+
+bool PaymentDialogs::AlertOpen()
+{
+    auto* views = ViewManager::Instance();
+    return views && views->IsOpen(ViewKey::Alert);
 }
 
 void PaymentDialogs::RaiseDialog() const

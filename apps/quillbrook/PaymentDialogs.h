@@ -30,6 +30,7 @@ private:
 
     void AskNext();
     void Answered(Answer answer, bool paid);
+    static bool AlertOpen();
     void RaiseDialog() const;
 
     std::deque<Question> _waiting;
