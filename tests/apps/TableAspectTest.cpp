@@ -126,6 +126,7 @@ TEST_P(RevealAspectTest, BothSeatsStayOnTheScreenAndClearOfTheShortcuts)
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     Run(0.5);
     DealHand(2, HandOfTen());
+    EXPECT_TRUE(CardsUnderTheSeat().empty()) << "dealt in this window: " << testing::PrintToString(CardsUnderTheSeat());
     Receive(BotKnock());
     for (int frame = 0; frame < 200 && !Reveal()->InAnimation(); ++frame)
         Run(0.05);
