@@ -54,7 +54,7 @@ protected:
     // The cards of the fan that the player's seat covers, by rank and suit.
     std::vector<std::string> CardsUnderTheSeat() const
     {
-        const auto seat = engine::RectTransform::Of(FindObject("SeatPlayer"))->WorldRect();
+        const auto seat = engine::RectTransform::Of(FindObject("Seat Bottom"))->WorldRect();
         std::vector<std::string> covered;
         for (Card* card : TheHand()->Cards())
             for (auto* face : card->Owner()->GetComponentsInChildren<engine::SpriteRenderer>(false))
