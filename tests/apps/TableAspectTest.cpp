@@ -54,7 +54,7 @@ protected:
     // The cards of the fan that the player's seat covers, by rank and suit.
     std::vector<std::string> CardsUnderTheSeat() const
     {
-        const auto seat = engine::RectTransform::Of(FindObject("SeatPlayer"))->WorldRect();
+        const auto seat = engine::RectTransform::Of(FindObject("Seat Bottom"))->WorldRect();
         std::vector<std::string> covered;
         for (Card* card : TheHand()->Cards())
             for (auto* face : card->Owner()->GetComponentsInChildren<engine::SpriteRenderer>(false))
@@ -126,6 +126,7 @@ TEST_P(RevealAspectTest, BothSeatsStayOnTheScreenAndClearOfTheShortcuts)
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     Run(0.5);
     DealHand(2, HandOfTen());
+    EXPECT_TRUE(CardsUnderTheSeat().empty()) << "dealt in this window: " << testing::PrintToString(CardsUnderTheSeat());
     Receive(BotKnock());
     for (int frame = 0; frame < 200 && !Reveal()->InAnimation(); ++frame)
         Run(0.05);
