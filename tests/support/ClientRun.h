@@ -209,6 +209,9 @@ private:
             return "reply " + network->AwaitedReply();
         if (network->IsSocketConnected() && !network->IsConnected())
             return "connection";
+        // A connect under way takes wall-clock time the client's timers must not overtake.
+        if (network->IsConnecting())
+            return "connect";
         return {};
     }
 
