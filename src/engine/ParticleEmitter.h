@@ -18,7 +18,9 @@ namespace engine {
 // within `Spread` degrees of `Direction`, falls with `Gravity`, and grows and fades
 // from its start size and colour to its end ones. With a target set, particles steer
 // to it and end when they reach it. Finished is called once when the emission is over
-// and the last particle has died.
+// and the last particle has died. With a redraw rate, particles still move every frame but
+// ask for a new picture only that many times a second, so a small steady effect (sparks on
+// a turn bar) does not redraw the screen at the full frame rate.
 class ParticleEmitter final : public Renderer {
 public:
     struct Particle {
@@ -52,6 +54,9 @@ public:
     void SetTarget(GameObject* object, float strength);
     void ClearTarget() { _hasTarget = false, _targetObject.Reset(); }
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
+    // At most this many redraws a second for the particles' motion; 0 (the default) redraws every frame.
+    void SetRedrawRate(float perSecond) { _redrawRate = perSecond > 0 ? perSecond : 0; }
+    float RedrawRate() const { return _redrawRate; }
     // How long after Play the last particle can live: the burst alone when there is no
     // rate; negative when the emission never ends.
     float LongestLife() const
@@ -81,6 +86,9 @@ protected:
 private:
     void Emit(int count);
     void Advance(float seconds);
+    void MarkChange() const;
+    // Marks the particles' motion as a change, or asks for the frame of the next redraw.
+    void MarkMoved();
     void AppendParticle(const Particle& particle, const Affine2D& map, float scale, UiDrawCommand command,
         std::vector<UiDrawCommand>& out) const;
 
@@ -101,6 +109,8 @@ private:
     Handle<GameObject> _targetObject;
     float _steering { 0 };
     bool _playOnEnable { false };
+    float _redrawRate { 0 };
+    double _redrawnAt { -1 };   // real time of the last change marked
 
     bool _inCanvas { false };
     bool _emitting { false };

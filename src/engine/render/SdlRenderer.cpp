@@ -193,7 +193,12 @@ bool SdlRenderer::DrawScene()
     bool targetMoved = !_ownsSurface && _surface != _target;
     if (_drawn && _sceneChanges == SceneChanges::Count() && !targetMoved)
         return false;
-    UiDrawList frame = WorldScene::BuildFrame();
+    // After changes that only the canvases show, the world's part is the one built last.
+    if (!_drawn || targetMoved || _worldChanges != SceneChanges::WorldCount()) {
+        _worldChanges = SceneChanges::WorldCount();
+        _world = WorldScene::BuildWorld();
+    }
+    UiDrawList frame = WorldScene::BuildFrame(_world);
     // Counted after the build: the layout pass it runs may itself move what it then describes.
     _sceneChanges = SceneChanges::Count();
     return Draw(frame);

@@ -99,6 +99,27 @@ protected:
         text->SetAlignment(TextAnchor::MiddleCenter);
     }
 
+    // Changes a player sees at the table, to the world and to the canvas, one after another.
+    std::vector<std::pair<const char*, std::function<void()>>> Changes()
+    {
+        Transform* hand = handCards.at(4);
+        GameObject* stock = Transform::Of(count->Owner())->ParentTransform()->Owner();
+        return {
+            { "a card moves", [=, this] { hand->SetPosition(hand->Position() + Vector3 { 0.7f, 0.9f, 0 }); } },
+            { "a card turns", [=, this] { hand->SetLocalEulerAngles({ 0, 0, 31 }); } },
+            { "the stock count changes", [=, this] { count->SetText("30"); } },
+            { "the glow goes out", [=, this] { discard->GetMaterial().SetFloat("_Glow", 0); } },
+            { "the shine moves", [=, this] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
+            { "a card goes", [=, this] { stock->SetActive(false); } },
+            { "the dialog's text changes", [=, this] { dialogText->SetText("Throw a card"); } },
+            { "a card comes back", [=, this] { stock->SetActive(true); } },
+            { "the stock lies face down", [=, this] {
+                 for (Transform* card : stockCards)
+                     card->SetLocalEulerAngles({ 0, 180, 0 });
+             } },
+        };
+    }
+
     SpriteRenderer* Sprite(std::string name, engine::Sprite art, Vector3 position, int order, GameObject* parent = nullptr)
     {
         auto* transform = Transform::CreateObject(std::move(name), parent);
@@ -201,23 +222,7 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
     emitter->Owner()->SetActive(false);
     SdlRenderer renderer;
     ASSERT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
-    Transform* hand = handCards.at(4);
-    GameObject* stock = Transform::Of(count->Owner())->ParentTransform()->Owner();
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        { "a card moves", [&] { hand->SetPosition(hand->Position() + Vector3 { 0.7f, 0.9f, 0 }); } },
-        { "a card turns", [&] { hand->SetLocalEulerAngles({ 0, 0, 31 }); } },
-        { "the stock count changes", [&] { count->SetText("30"); } },
-        { "the glow goes out", [&] { discard->GetMaterial().SetFloat("_Glow", 0); } },
-        { "the shine moves", [&] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
-        { "a card goes", [&] { stock->SetActive(false); } },
-        { "the dialog's text changes", [&] { dialogText->SetText("Throw a card"); } },
-        { "a card comes back", [&] { stock->SetActive(true); } },
-        { "the stock lies face down", [&] {
-             for (Transform* card : stockCards)
-                 card->SetLocalEulerAngles({ 0, 180, 0 });
-         } },
-    };
-    for (const auto& [what, change] : changes) {
+    for (const auto& [what, change] : Changes()) {
         change();
         Step();
         UiDrawList frame = WorldScene::BuildFrame();
@@ -285,6 +290,23 @@ TEST_F(TableSceneRenderTest, OnlyAFrameAfterAChangeIsDrawn)
 
     renderer.Invalidate();
     EXPECT_TRUE(renderer.DrawScene()) << "a window that needs its whole frame again";
+}
+
+// The window's frames come from DrawScene, which keeps the world's part of the last frame
+// after changes only the canvas shows: each frame still equals the scene drawn whole.
+TEST_F(TableSceneRenderTest, AFrameThatKeepsTheWorldsPartEqualsOneBuiltWhole)
+{
+    emitter->Owner()->SetActive(false);
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.DrawScene());
+    for (const auto& [what, change] : Changes()) {
+        change();
+        Step();
+        ASSERT_TRUE(renderer.DrawScene()) << what;
+        SdlRenderer whole;
+        ASSERT_TRUE(whole.Draw(WorldScene::BuildFrame()));
+        EXPECT_EQ(DifferingPixels(renderer.Surface(), whole.Surface()), 0) << what;
+    }
 }
 
 }

@@ -8,6 +8,7 @@
 #include "table/cards/Deck.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/AvatarChipPointAnimator.h"
+#include "engine/ParticleEmitter.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
 #include "table/screen/SeatBuilder.h"
@@ -153,6 +154,28 @@ TEST_F(SeatTest, TheTurnBarDrainsWithTheTurnTimer)
     EXPECT_EQ(Looping(), "");
     EXPECT_TRUE(Haptics().empty());
     EXPECT_EQ(ToastShown(), "");
+}
+
+// The bar's end, and the sparks riding it, move a whole pixel at a time: in a frame where
+// the bar would move by less, nothing of it changes.
+TEST_F(SeatTest, TheBarsEndAndItsSparksMoveAWholePixelAtATime)
+{
+    SitBoth();
+    bottom->Active();
+    timer->TurnChanged(true);
+    Step();
+    auto* bar = bottom->avatarTimer;
+    auto* tip = engine::RectTransform::Of(bar->particles->Owner());
+    const float pixels = bar->fillImage->GetRectTransform()->WorldRect().width;
+    int moves = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float before = tip->AnchoredPosition().x;
+        Step();
+        moves += tip->AnchoredPosition().x != before;
+        EXPECT_FLOAT_EQ(tip->AnchoredPosition().x, bar->particleMaxPosition * bar->fillImage->DrawnFillAmount()) << "frame " << frame;
+    }
+    EXPECT_NEAR(double(moves), pixels / 30, 1.5) << "a second of a thirty-second turn";
+    EXPECT_LT(moves, 40);
 }
 
 TEST_F(SeatTest, ThePlayersOwnExtraTimeWarnsOnceAndTicksThroughItsLastFiveSeconds)
