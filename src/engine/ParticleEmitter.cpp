@@ -1,6 +1,5 @@
 #include "engine/ParticleEmitter.h"
 
-#include "engine/FramePacer.h"
 #include "engine/SceneChanges.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -79,10 +78,8 @@ void ParticleEmitter::Play()
     _emittedFor = 0;
     _owed = 0;
     Emit(_burst);
-    if (_burst > 0) {
+    if (_burst > 0)
         MarkChange();
-        _redrawnAt = Time::RealTime();
-    }
     if (_rate <= 0)
         _emitting = false;
 }
@@ -190,16 +187,8 @@ void ParticleEmitter::MarkChange() const
 
 void ParticleEmitter::MarkMoved()
 {
-    const double now = Time::RealTime();
-    const double interval = _redrawRate > 0 ? 1.0 / _redrawRate : 0;
-    // A little slack, so that the frame woken for a redraw always takes it.
-    const double due = _redrawnAt + interval - 1e-6;
-    if (_redrawRate <= 0 || _redrawnAt < 0 || now >= due) {
+    if (_redraws.Due(_redrawRate))
         MarkChange();
-        _redrawnAt = now;
-        return;
-    }
-    FramePacer::RequestFrameIn(due - now);
 }
 
 void ParticleEmitter::AppendParticle(const Particle& particle, const Affine2D& map, float scale, UiDrawCommand command,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Cadence.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
@@ -54,7 +55,8 @@ public:
     void SetTarget(GameObject* object, float strength);
     void ClearTarget() { _hasTarget = false, _targetObject.Reset(); }
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
-    // At most this many redraws a second for the particles' motion; 0 (the default) redraws every frame.
+    // At most this many redraws a second for the particles' motion, on a beat of that rate
+    // (see Cadence); 0, the default, redraws every frame.
     void SetRedrawRate(float perSecond) { _redrawRate = perSecond > 0 ? perSecond : 0; }
     float RedrawRate() const { return _redrawRate; }
     // How long after Play the last particle can live: the burst alone when there is no
@@ -87,7 +89,7 @@ private:
     void Emit(int count);
     void Advance(float seconds);
     void MarkChange() const;
-    // Marks the particles' motion as a change, or asks for the frame of the next redraw.
+    // Marks the particles' motion as a change on the redraw beat; in between asks for the frame of the next.
     void MarkMoved();
     void AppendParticle(const Particle& particle, const Affine2D& map, float scale, UiDrawCommand command,
         std::vector<UiDrawCommand>& out) const;
@@ -110,7 +112,7 @@ private:
     float _steering { 0 };
     bool _playOnEnable { false };
     float _redrawRate { 0 };
-    double _redrawnAt { -1 };   // real time of the last change marked
+    Cadence _redraws;
 
     bool _inCanvas { false };
     bool _emitting { false };

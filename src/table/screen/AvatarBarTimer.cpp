@@ -80,6 +80,10 @@ void AvatarBarTimer::UpdateProgress(float progress, bool)
 {
     if (!fillImage)
         return;
+    // Draining, the bar moves on its sparks' redraw beat, so that the two are drawn in one
+    // frame; a fuller bar (a new turn) shows at once.
+    if (!_drainBeat.Due(particles ? particles->RedrawRate() : 0) && progress < fillImage->FillAmount())
+        return;
     fillImage->SetFillAmount(progress);
     SetParticleColour(particles, _inExtraTime ? extraTimeColor : particleGradient.Evaluate(progress));
     // The sparks ride the bar's end as drawn, which moves a whole pixel at a time: between

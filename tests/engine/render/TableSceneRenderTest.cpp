@@ -8,6 +8,7 @@
 #include "engine/art/Art.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -97,6 +99,21 @@ protected:
         text->SetFontSize(34);
         text->SetColor(Color::White());
         text->SetAlignment(TextAnchor::MiddleCenter);
+
+        // A red frame around the whole screen, faded out until it pulses.
+        auto* frame = RectTransform::CreateObject("Frame", canvas);
+        frame->Stretch();
+        border = frame->Owner()->AddComponent<CanvasGroup>();
+        border->SetAlpha(0);
+        for (auto [min, max, size] : { std::tuple { Vector2 { 0, 1 }, Vector2 { 1, 1 }, Vector2 { 0, 14 } },
+                 std::tuple { Vector2 { 0, 0 }, Vector2 { 1, 0 }, Vector2 { 0, 14 } }, std::tuple { Vector2 { 0, 0 }, Vector2 { 0, 1 }, Vector2 { 14, 0 } },
+                 std::tuple { Vector2 { 1, 0 }, Vector2 { 1, 1 }, Vector2 { 14, 0 } } }) {
+            auto* edge = RectTransform::CreateObject("Edge", frame);
+            edge->SetAnchors(min, max);
+            edge->SetPivot((min + max) * 0.5f);
+            edge->SetSizeDelta(size);
+            edge->Owner()->AddComponent<Image>()->SetColor({ 0.9f, 0.1f, 0.1f, 1 });
+        }
     }
 
     // Changes a player sees at the table, to the world and to the canvas, one after another.
@@ -112,6 +129,7 @@ protected:
             { "the shine moves", [=, this] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
             { "a card goes", [=, this] { stock->SetActive(false); } },
             { "the dialog's text changes", [=, this] { dialogText->SetText("Throw a card"); } },
+            { "the frame pulses", [=, this] { border->SetAlpha(0.6f); } },
             { "a card comes back", [=, this] { stock->SetActive(true); } },
             { "the stock lies face down", [=, this] {
                  for (Transform* card : stockCards)
@@ -147,6 +165,7 @@ protected:
     Camera* camera { nullptr };
     SpriteRenderer* discard { nullptr };
     Text* dialogText { nullptr };
+    CanvasGroup* border { nullptr };
     WorldText* count { nullptr };
     std::vector<Transform*> handCards;
     std::vector<Transform*> stockCards;

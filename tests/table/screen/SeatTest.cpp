@@ -9,6 +9,7 @@
 #include "table/screen/Avatar.h"
 #include "table/screen/AvatarChipPointAnimator.h"
 #include "engine/ParticleEmitter.h"
+#include "engine/SceneChanges.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
 #include "table/screen/SeatBuilder.h"
@@ -176,6 +177,28 @@ TEST_F(SeatTest, TheBarsEndAndItsSparksMoveAWholePixelAtATime)
     }
     EXPECT_NEAR(double(moves), pixels / 30, 1.5) << "a second of a thirty-second turn";
     EXPECT_LT(moves, 40);
+}
+
+// In extra time the bar drains faster than a pixel a frame, yet it moves on its sparks'
+// redraw beat: the two change the frame together, twenty times a second.
+TEST_F(SeatTest, InExtraTimeTheBarAndItsSparksChangeTheFrameOnlyOnTheirBeat)
+{
+    SitBoth();
+    top->Active();
+    timer->TurnChanged(false);
+    timer->ExtraTimeStarted(*top->GetPlayer(), 10000);
+    Seconds(2);
+    auto* bar = top->avatarTimer;
+    const float drawnBefore = bar->fillImage->DrawnFillAmount();
+    int changed = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const uint64_t before = engine::SceneChanges::Count();
+        Step();
+        changed += engine::SceneChanges::Count() != before;
+    }
+    const float pixels = bar->fillImage->GetRectTransform()->WorldRect().width;
+    EXPECT_GT((drawnBefore - bar->fillImage->DrawnFillAmount()) * pixels, 25) << "it drains by many pixels a second";
+    EXPECT_NEAR(double(changed), 20, 1);
 }
 
 TEST_F(SeatTest, ThePlayersOwnExtraTimeWarnsOnceAndTicksThroughItsLastFiveSeconds)
