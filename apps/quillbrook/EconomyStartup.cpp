@@ -1,5 +1,7 @@
 #include "EconomyStartup.h"
 
+#include "PaymentDialogs.h"
+
 #include "account/UserManager.h"
 #include "economy/EconomyActionDispatcher.h"
 #include "economy/ShopDialogs.h"
@@ -52,19 +54,6 @@ public:
     }
 };
 
-// The local store asks the player in a plain dialog before it takes a payment.
-void ConfirmInDialog(const platform::BillingProduct& product, std::function<void(bool)> answer)
-{
-    auto* views = ViewManager::Instance();
-    if (!views) {
-        answer(false);
-        return;
-    }
-    const std::string title = product.Title.empty() ? product.StoreProductId : product.Title;
-    views->AlertUnclosable("Confirm Purchase", "Buy " + title + "? This store is a local stand-in: no money is taken.",
-        "BUY", [answer] { answer(true); }, "CANCEL", [answer] { answer(false); });
-}
-
 }
 
 void AddEconomyToSystems()
@@ -86,7 +75,8 @@ void InstallEconomyAnswers()
     ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
     LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
     auto billing = std::make_shared<platform::LocalBilling>();
-    billing->SetConfirmation(ConfirmInDialog);
+    billing->SetConfirmation([dialogs = std::make_shared<PaymentDialogs>()](const platform::BillingProduct& product,
+                                 std::function<void(bool)> answer) { dialogs->Ask(product, std::move(answer)); });
     platform::Billing::Install(billing);
 }
 

@@ -114,7 +114,7 @@ void AddTableToSystems()
 
 namespace {
 
-constexpr float OwnSeatShift = 70;
+constexpr float OwnSeatShift = 30;
 
 // Moves an object of the table page just under the header, so that the header, its menu
 // and the prompts stay above it.

@@ -8,6 +8,7 @@
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "foundation/ServerRequest.h"
 #include "foundation/StorageManager.h"
 #include "net/DisconnectedView.h"
 #include "net/NetworkManager.h"
@@ -77,6 +78,17 @@ protected:
 
     // Runs the client until the condition holds (see ClientRun for how its clock moves).
     bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
+
+    // Sends a request on the client's connection and waits, the client's clock still, until
+    // the server has handled it; then runs the client a few frames to hear the answer.
+    void SendAndSettle(const qb::ServerRequest& request)
+    {
+        const auto before = server.CountReceived(request.Code());
+        network->SendRequest(request);
+        ASSERT_TRUE(server.WaitFor([&] { return server.CountReceived(request.Code()) > before; }));
+        server.Settle();
+        run.RunFor(3 * clock.FrameSeconds());
+    }
 
     bool SignedIn()
     {

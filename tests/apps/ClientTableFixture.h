@@ -8,6 +8,7 @@
 #include "engine/ui/Screen.h"
 #include "support/UiInput.h"
 #include "table/cards/Hand.h"
+#include "table/ending/EndingAnimation.h"
 #include "table/ending/EndingRelay.h"
 #include "table/screen/TableScreenFixture.h"
 #include "table/screen/TutorialGame.h"
@@ -51,6 +52,31 @@ protected:
         for (double waited = 0; waited < seconds && game->State() != state; waited += 0.05)
             Run(0.05);
         return game->State() == state;
+    }
+
+    // A hand dealt by the table's own stock into the hand's fan, in the player's turn.
+    void DealHand(int32_t round, json hand, int myPoints = 0, int botPoints = 0)
+    {
+        json start = StartMessage(round, 0, std::move(hand));
+        start["ps"] = json::array({ PlayerJson(MeId, 0, myPoints, true), PlayerJson(BotId, 1, botPoints, true) });
+        Receive(start);
+        for (int frame = 0; frame < 400 && game->State() != GameState::MyTurn; ++frame)
+            Run(0.05);
+        ASSERT_EQ(game->State(), GameState::MyTurn);
+        Run(0.5);
+    }
+
+    EndingAnimation* Reveal() const { return FindObject("Ending Animation")->GetComponent<EndingAnimation>(); }
+
+    // Hearts 0-12, spades 13-25, diamonds 26-38, clubs 39-51. The bot knocks with one ace
+    // of deadwood against the player's 27 points (5 and 6 of diamonds, 6 and king of clubs).
+    static json BotKnock()
+    {
+        return json::parse(R"({"_c": "g_8", "result": 0, "pos": 1,
+            "groups": [{"id": 0, "cards": [3, 4, 5]}, {"id": 1, "cards": [19, 20, 21]}, {"id": 2, "cards": [45, 46, 47]}],
+            "deadwood": [13], "opponent_groups": [{"id": 0, "cards": [0, 1, 2]}, {"id": 1, "cards": [16, 17, 18]}],
+            "opponent_deadwood": [30, 31, 44, 51], "thrown": 22, "points_won": 26,
+            "is_gin": false, "is_undercut": false, "is_completed": false})");
     }
 
     Hand* TheHand() const { return FindObject("Hand") ? FindObject("Hand")->GetComponent<Hand>() : nullptr; }

@@ -24,19 +24,6 @@ protected:
         JoinTable(true, true);
     }
 
-    // A hand dealt by the table's own stock into the hand's fan, in the player's turn.
-    void DealHand(int32_t round, json hand, int myPoints = 0, int botPoints = 0)
-    {
-        json start = StartMessage(round, 0, std::move(hand));
-        start["ps"] = json::array({ PlayerJson(MeId, 0, myPoints, true), PlayerJson(BotId, 1, botPoints, true) });
-        Receive(start);
-        for (int frame = 0; frame < 400 && game->State() != GameState::MyTurn; ++frame)
-            Run(0.05);
-        ASSERT_EQ(game->State(), GameState::MyTurn);
-        Run(0.5);
-    }
-
-    EndingAnimation* Reveal() const { return FindObject("Ending Animation")->GetComponent<EndingAnimation>(); }
     PostGame* Panel() const { return dynamic_cast<PostGame*>(view->_postGame.Get()); }
     int Score(bool own) const
     {
@@ -44,16 +31,6 @@ protected:
         return seat ? seat->Points() : -1;
     }
 
-    // Hearts 0-12, spades 13-25, diamonds 26-38, clubs 39-51. The bot knocks with one ace
-    // of deadwood against the player's 27 points (5 and 6 of diamonds, 6 and king of clubs).
-    static json BotKnock()
-    {
-        return json::parse(R"({"_c": "g_8", "result": 0, "pos": 1,
-            "groups": [{"id": 0, "cards": [3, 4, 5]}, {"id": 1, "cards": [19, 20, 21]}, {"id": 2, "cards": [45, 46, 47]}],
-            "deadwood": [13], "opponent_groups": [{"id": 0, "cards": [0, 1, 2]}, {"id": 1, "cards": [16, 17, 18]}],
-            "opponent_deadwood": [30, 31, 44, 51], "thrown": 22, "points_won": 26,
-            "is_gin": false, "is_undercut": false, "is_completed": false})");
-    }
     static json GinHand() { return json::array({ 0, 1, 2, 16, 17, 18, 29, 30, 31, 51 }); }
     // The player's gin (king of clubs thrown) against 15 points of the bot's: 40 points.
     static json PlayerGin()

@@ -1,61 +1,25 @@
-// Purchases over TCP against the development server with the local store: a guest signs
-// in, opens the shop from the lobby's header and buys as a player taps; the server
-// verifies the store's receipts and sends the balances. A restart in the middle of a
-// purchase is a new client on the same preferences.
-#include "account/AccountAnswers.h"
-#include "account/LoginView.h"
-#include "account/UserManager.h"
-#include "devserver/DevServer.h"
-#include "economy/DailyBonusView.h"
-#include "economy/EconomyActionDispatcher.h"
-#include "economy/LobbyEconomyAnswer.h"
-#include "economy/ShopDialogs.h"
+// Purchases over TCP against the development server with the client's local store: a
+// guest signs in, opens the shop from the lobby's header and buys as a player taps,
+// confirming each payment in the store's dialog; the server verifies the store's receipts
+// and sends the balances. A restart in the middle of a purchase is a new client on the
+// same preferences.
+#include "account/SignInFixture.h"
+#include "devserver/handlers/Economy.h"
 #include "economy/ShopManager.h"
-#include "economy/PiggyBankView.h"
-#include "economy/ShopView.h"
 #include "economy/chests/ChestManager.h"
 #include "economy/wheel/LuckyWheelManager.h"
 #include "economy/wheel/LuckyWheelView.h"
-#include "devserver/handlers/Economy.h"
-#include "ui/CountdownText.h"
-#include "engine/Application.h"
-#include "engine/BuildScope.h"
-#include "engine/MainThread.h"
-#include "engine/ManualClock.h"
-#include "engine/PlayerPrefs.h"
-#include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyChests.h"
-#include "lobby/LobbyFixture.h"
 #include "lobby/LobbyManager.h"
-#include "lobby/LobbyNeighbours.h"
-#include "lobby/LobbyScreen.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyView.h"
-#include "net/ConnectionScreens.h"
-#include "net/NetworkManager.h"
-#include "net/UserActionDispatcher.h"
-#include "platform/LocalAppleSignIn.h"
 #include "platform/LocalBilling.h"
-#include "platform/LocalIdentityService.h"
-#include "platform/LocalSocialNetwork.h"
-#include "protocol/NetworkSettings.h"
-#include "support/NavigatorRig.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
-#include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
-#include "table/model/TableAnswers.h"
-#include "table/model/TurnController.h"
-#include "ui/AlertView.h"
-#include "ui/LoaderView.h"
-#include "ui/NavigatorQuestions.h"
-#include "ui/ViewManager.h"
+#include "ui/CountdownText.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include <set>
 
 namespace qb::test {
 namespace {
@@ -63,121 +27,39 @@ namespace {
 using json = nlohmann::json;
 using platform::LocalBilling;
 
-class StandInScreen final : public View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
-
-class EconomyIntegrationTest : public testing::Test {
+class EconomyIntegrationTest : public SignInIntegrationTest {
 protected:
     void SetUp() override
     {
-        preferences = std::filesystem::temp_directory_path() / ("qb-economy-tcp-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(preferences);
-        ASSERT_TRUE(server.Start());
-        Build();
-        clock.Step();
+        SignInIntegrationTest::SetUp();
+        FindTheClientsParts();
     }
 
-    void TearDown() override
+    // The client again on the same preferences, as when the player opens the game anew.
+    void Restart()
     {
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
-        server.Stop();
-        std::filesystem::remove(preferences);
+        StopClient();
+        StartClient(server.Port());
+        FindTheClientsParts();
     }
 
-    // The client's start: its systems, the lobby and the economy's screens, the login first.
-    void Build()
+    // The store and the screens the client made at its start.
+    void FindTheClientsParts()
     {
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        auto local = std::make_shared<LocalBilling>();
-        store = local.get();
-        platform::Billing::Install(local);
-        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
-        LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
-        LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
-        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
-        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
-        TableResetSeam.Install(std::make_shared<TableModelReset>());
-        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-
-        auto* systems = engine::GameObject::Create("Systems");
-        auto* network = systems->AddComponent<NetworkManager>();
-        network->SetHostEnvironment(HostEnvironment::Localhost);
-        network->SetPort(server.Port());
-        systems->AddComponent<UserActionDispatcher>();
-        systems->AddComponent<ActionDispatcher>();
-        systems->AddComponent<LobbyActionDispatcher>();
-        systems->AddComponent<EconomyActionDispatcher>();
-        GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
-        LobbyManager::Instance();
-        ShopManager::Instance();
-        ChestManager::Instance();
-        LuckyWheelManager::Instance();
-
-        engine::BuildScope scope; // as the first scene is built
-        auto rig = NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
-        lobbyView = BuildLobbyView(rig.pages);
-        navigator->AddView(lobbyView);
-        for (ViewKey key : { ViewKey::Table, ViewKey::Disconnected, ViewKey::Reconnect })
-            AddScreen(key, rig.pages);
-        navigator->AddView(BuildAlertView(rig.popups));
-        navigator->AddView(BuildLoaderView(rig.popups));
-        for (ViewKey key : { ViewKey::Toast, ViewKey::Welcome, ViewKey::Reward, ViewKey::CurrencyAddedView })
-            AddScreen(key, rig.popups);
-        navigator->AddView(BuildPiggyBankView(rig.popups));
-        navigator->AddView(BuildPiggyBrokenView(rig.popups));
-        navigator->AddView(BuildShopView(rig.popups));
-        navigator->AddView(BuildPurchasedView(rig.popups));
-        wheelView = BuildLuckyWheelView(rig.popups);
-        navigator->AddView(wheelView);
-        AddScreens(rig);
-        navigator->SetStartingViewKey(ViewKey::Login);
+        store = dynamic_cast<LocalBilling*>(&platform::Billing::Current());
+        ASSERT_NE(store, nullptr) << "the client sells through the local store";
+        lobbyView = navigator->Find<LobbyView>(ViewKey::Lobby);
+        wheelView = navigator->Find<LuckyWheelView>(ViewKey::LuckyWheel);
     }
 
-    // Screens a test needs besides the ones every test has.
-    virtual void AddScreens(NavigatorRig&) {}
-
-    void AddScreen(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(ViewKeyName(key), canvas)->AddComponent<StandInScreen>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
-
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return true;
-    }
-
-    // Signed in, the lobby shows the saloon that suits the balance, with its table list closed.
+    // Signed in, the first visit's popups closed, the lobby shows the saloon that suits the
+    // balance, with its table list closed.
     void SignInToTheLobby()
     {
-        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+        ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+        run.CloseFirstLaunchPopups();
         ASSERT_TRUE(StepUntil([&] { return LobbyManager::Instance()->CurrentSaloon != nullptr; }));
-        clock.Advance(0.6);
+        run.RunFor(0.6);
         ASSERT_FALSE(lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy());
     }
 
@@ -186,7 +68,7 @@ protected:
         SignInToTheLobby();
         ASSERT_TRUE(Tap("BuyChips"));
         ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Shop); }));
-        clock.Advance(1); // the tiles pop in
+        run.RunFor(1); // the tiles pop in
         ASSERT_EQ(ShopManager::Instance()->BuyableChipProducts.size(), 6u);
         ASSERT_TRUE(ShopManager::Instance()->BuyableChipProducts[0]->IsLinked());
     }
@@ -222,14 +104,24 @@ protected:
         TapAt(ScreenCenterOf(tiles->Child(index)->Find("Buy")));
     }
 
-    // Sends a request on the client's connection and waits until the server has it.
-    void Send(const ServerRequest& request)
+    // Taps the tile, then agrees to pay in the store's dialog.
+    void BuyChipTile(size_t index)
     {
-        const auto before = server.CountReceived(request.Code());
-        NetworkManager::Instance()->SendRequest(request);
-        ASSERT_TRUE(StepUntil([&] { return server.CountReceived(request.Code()) > before; }));
-        server.Settle();
-        clock.Step(3);
+        TapChipTile(index);
+        ConfirmThePayment();
+    }
+
+    // The store asks before it takes a payment; the player agrees once the dialog is up.
+    void ConfirmThePayment()
+    {
+        auto* alert = navigator->Find(ViewKey::Alert);
+        auto asking = [&] {
+            const auto* extras = std::any_cast<AlertExtras>(&alert->Extras());
+            return alert->Owner()->ActiveInHierarchy() && extras && extras->Title == "Confirm Purchase";
+        };
+        ASSERT_TRUE(StepUntil(asking)) << "the store asks first";
+        run.RunFor(0.5); // the dialog pops in
+        ASSERT_TRUE(Tap(alert->Owner(), "Accept"));
     }
 
     std::vector<json> Verifications()
@@ -241,11 +133,6 @@ protected:
         return sent;
     }
 
-    devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
-    std::filesystem::path preferences;
-    engine::ManualClock clock { 0.05 };
-    engine::ConsoleCapture console;
-    ViewManager* navigator { nullptr };
     LobbyView* lobbyView { nullptr };
     LuckyWheelView* wheelView { nullptr };
     LocalBilling* store { nullptr };
@@ -255,7 +142,7 @@ TEST_F(EconomyIntegrationTest, AChipPurchaseIsVerifiedFinishedAndTheBalanceIsThe
 {
     SignInAndOpenTheShop();
     const int64_t before = ServerChips();
-    TapChipTile(1);
+    BuyChipTile(1);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Purchased) && !navigator->IsOpen(ViewKey::Loader); }));
     ASSERT_EQ(store->Finished().size(), 1u);
     EXPECT_EQ(store->Finished()[0]->VerificationState, platform::ReceiptVerificationState::Success);
@@ -271,6 +158,15 @@ TEST_F(EconomyIntegrationTest, TwoPurchasesInOnePassAreEachVerifiedWithTheirOwnO
     const int64_t before = ServerChips();
     TapChipTile(0);
     TapChipTile(2);
+    ConfirmThePayment();
+    // The store asks for the second once the first's dialog has gone; the first is verified
+    // by then, so its receipt does not open above the second dialog.
+    ASSERT_TRUE(StepUntil([&] { return store->GetPendingTransactions().size() == 1; }));
+    ASSERT_TRUE(server.WaitFor([&] { return server.CountReceived("ia_3") == 1; }));
+    server.Settle();
+    ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::Alert); }));
+    ConfirmThePayment();
     ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 2; }));
     std::set<std::string> orders;
     for (const auto& verification : Verifications()) {
@@ -289,7 +185,7 @@ TEST_F(EconomyIntegrationTest, AForgedReceiptIsRefusedAndFinishedUnverified)
     SignInAndOpenTheShop();
     const int64_t before = ServerChips();
     store->QueueOutcome(LocalBilling::Outcome::PurchaseWithForgedReceipt);
-    TapChipTile(0);
+    BuyChipTile(0);
     ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1 && !navigator->IsOpen(ViewKey::Loader); }));
     EXPECT_EQ(store->Finished()[0]->VerificationState, platform::ReceiptVerificationState::Failed);
     EXPECT_FALSE(navigator->IsOpen(ViewKey::Purchased));
@@ -304,9 +200,9 @@ TEST_F(EconomyIntegrationTest, DeferredAndRefundedPurchasesPayNothingAndLeaveNoL
     for (auto outcome : { LocalBilling::Outcome::Defer, LocalBilling::Outcome::Refund }) {
         const int purchases = store->Purchases();
         store->QueueOutcome(outcome);
-        TapChipTile(0);
+        BuyChipTile(0);
         ASSERT_TRUE(StepUntil([&] { return store->Purchases() == purchases + 1 && !navigator->IsOpen(ViewKey::Loader); }));
-        clock.Advance(0.5);
+        run.RunFor(0.5);
     }
     EXPECT_TRUE(Verifications().empty());
     EXPECT_TRUE(store->Finished().empty());
@@ -317,14 +213,13 @@ TEST_F(EconomyIntegrationTest, APurchaseLeftPendingAtExitIsVerifiedAtTheNextStar
 {
     SignInAndOpenTheShop();
     const int64_t before = ServerChips();
-    TapChipTile(1);
+    BuyChipTile(1);
     // The client quits as soon as the store has taken the payment, before any verdict.
     ASSERT_TRUE(StepUntil([&] { return store->GetPendingTransactions().size() == 1; }));
     const std::string transactionId = store->GetPendingTransactions()[0]->Id;
     const std::string orderId = *store->GetPendingTransactions()[0]->Payment.Tag;
     engine::PlayerPrefs::Save();
-    Build();
-    clock.Step();
+    Restart();
     ASSERT_EQ(store->GetPendingTransactions().size(), 1u);
     ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1; }));
     EXPECT_EQ(store->Finished()[0]->Id, transactionId);
@@ -344,7 +239,7 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
     ASSERT_EQ(chests->UserChests().size(), 2u);
     // The bronze chest: start its unlock from the panel, then open it once its time is up.
     ASSERT_TRUE(Tap("ChestSlot0"));
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(Tap("Start Unlock"));
     ASSERT_TRUE(StepUntil([&] { return chests->FindUserChestData(0)->IsUnlockInProgress(); }));
     ahead = std::chrono::minutes(16);
@@ -353,9 +248,9 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
             for (auto& chest : held.chests)
                 chest.readyAt = std::chrono::steady_clock::now();
     });
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     TapAt({ 20, 20 }); // the dimmed background beside the panel closes it
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(Tap("ChestSlot0"));
     ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 1 && navigator->IsOpen(ViewKey::Reward); }));
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
@@ -363,12 +258,12 @@ TEST_F(EconomyIntegrationTest, AChestIsOpenedAfterItsTimeAndAnotherWithGemsWithT
 
     // The silver chest: start it, then open it at once for gems.
     server.WithState([&](devserver::ServerState& state) { state.accounts.Find(UserManager::Instance()->ProfileId)->gems = 50; });
-    clock.Advance(8);
+    run.RunFor(8);
     ASSERT_TRUE(Tap("ChestSlot1"));
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(Tap("Start Unlock"));
     ASSERT_TRUE(StepUntil([&] { return chests->FindUserChestData(1)->IsUnlockInProgress(); }));
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(Tap("Unlock Now"));
     ASSERT_TRUE(StepUntil([&] { return chests->UserChests().empty(); }));
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Gems() == ServerGems() && ServerGems() < 50; }));
@@ -382,7 +277,7 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
     auto* chests = ChestManager::Instance();
     ASSERT_EQ(chests->UserChests().size(), 2u);
     const int me = UserManager::Instance()->ProfileId;
-    ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { Send(move); }));
+    ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { SendAndSettle(move); }));
     ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
 
     const auto& ending = GameManager::Instance()->Session().LastEndingResponse;
@@ -404,9 +299,8 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
     EXPECT_FALSE(chests->FindUserChestData(0)->IsNew);
     EXPECT_TRUE(console.ContainsText("DROPPED CHEST ID = "));
 
-    navigator->Show(ViewKey::Lobby);
-    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
-    clock.Step(2);
+    run.LeaveTheTable();
+    run.RunFor(0.1);
     auto* slot = FindObject("ChestSlot2")->GetComponent<LobbyChestItem>();
     EXPECT_EQ(slot->CurrentState(), ChestState::Locked);
     EXPECT_FALSE(slot->Chest()->IsNew) << "the slot has shown its arrival";
@@ -418,14 +312,15 @@ TEST_F(EconomyIntegrationTest, ThePiggyBankIsBrokenBoughtAndCrackedForTheServers
     const int64_t before = ServerChips();
     ASSERT_TRUE(Tap("Piggy Bank"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::PiggyBank); }));
-    clock.Advance(3);
+    run.RunFor(3);
     ASSERT_TRUE(Tap("Break"));
+    ConfirmThePayment();
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::PiggyBroken); }));
     EXPECT_EQ(ServerChips(), before + 150000);
-    clock.Advance(1);
+    run.RunFor(1);
     for (int tap = 0; tap < 5; ++tap) {
         ASSERT_TRUE(Tap("Tap Area"));
-        clock.Advance(0.6);
+        run.RunFor(0.6);
     }
     ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::PiggyBroken) && navigator->IsOpen(ViewKey::Reward); }));
     ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->Chips() == ServerChips(); }));
@@ -440,7 +335,7 @@ TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
     UserManager::Instance()->SetTablesPlayed(10);
     ASSERT_TRUE(Tap("Lucky Wheel"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::LuckyWheel); }));
-    clock.Advance(1.5);
+    run.RunFor(1.5);
     ASSERT_TRUE(LuckyWheelManager::Instance()->IsFreeLuckyWheelAvailable());
     const int64_t before = ServerChips();
     ASSERT_TRUE(Tap("Free Spin"));
@@ -450,6 +345,7 @@ TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
 
     const int64_t beforeMega = ServerChips();
     ASSERT_TRUE(Tap("Mega Spin"));
+    ConfirmThePayment();
     ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1; }));
     EXPECT_EQ(store->Finished()[0]->VerificationState, platform::ReceiptVerificationState::Success);
     ASSERT_TRUE(StepUntil([&] { return ServerChips() > beforeMega && UserManager::Instance()->Chips() == ServerChips(); }))
@@ -457,17 +353,12 @@ TEST_F(EconomyIntegrationTest, TheFreeWheelAndABoughtMegaSpinPayTheServersChips)
     ASSERT_TRUE(StepUntil([&] { return !LuckyWheelManager::Instance()->HasMegaSpins(); }));
 }
 
-class DailyBonusIntegrationTest : public EconomyIntegrationTest {
-protected:
-    void AddScreens(NavigatorRig& rig) override { navigator->AddView(BuildDailyBonusView(rig.popups)); }
-};
-
-TEST_F(DailyBonusIntegrationTest, TheDailyBonusIsClaimedFromTheLobbyForTheServersChips)
+TEST_F(EconomyIntegrationTest, TheDailyBonusIsClaimedFromTheLobbyForTheServersChips)
 {
     SignInToTheLobby();
     ASSERT_TRUE(Tap("Daily Bonus"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }));
-    clock.Advance(3); // the days come in
+    run.RunFor(3); // the days come in
     const int64_t before = ServerChips();
     ASSERT_TRUE(Tap("Claim"));
     ASSERT_TRUE(StepUntil([&] { return ServerChips() > before && UserManager::Instance()->Chips() == ServerChips(); }));

@@ -1,11 +1,9 @@
 #include "ProgressionIntegrationFixture.h"
 
-#include "LobbyStartup.h"
 #include "devserver/handlers/League.h"
 #include "devserver/handlers/Progression.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "foundation/StorageManager.h"
 
 namespace qb::test {
 namespace {
@@ -15,9 +13,7 @@ namespace {
 // next time the game opens last week's result shows it and is read.
 TEST_F(ProgressionIntegrationTest, ALeagueWeekEndsAndTheNextVisitShowsThePromotion)
 {
-    InstallLobbyNeighbours();
-    StorageManager::Instance()->WelcomeShown();
-    SignInToTheLobby();
+    SignIn();
     const int me = UserManager::Instance()->ProfileId;
     auto* leagues = LeagueManager::Instance();
     ASSERT_TRUE(leagues->Division);
@@ -25,14 +21,14 @@ TEST_F(ProgressionIntegrationTest, ALeagueWeekEndsAndTheNextVisitShowsThePromoti
     EXPECT_EQ(leagues->LeagueDivisions.size(), 6u);
     // The first visit's popups: the daily bonus, then the league's welcome.
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }));
-    navigator->Hide(ViewKey::DailyBonus);
+    run.ClosePopup(ViewKey::DailyBonus);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::WelcomeToLeagues); }));
     auto* welcome = navigator->Find<WelcomeToLeaguesView>(ViewKey::WelcomeToLeagues);
     TapAt(ScreenCenterOf(welcome->buttonPlay->Owner()));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("lea_4") == 1; }));
 
     PlayAMatch(4);
-    Send(ServerRequest("lea_1"));
+    SendAndSettle(ServerRequest("lea_1"));
     ASSERT_TRUE(StepUntil([&] { return !leagues->NotAttempted && leagues->Score > 0; }));
     int64_t keysBefore = 0;
     server.WithState([&](devserver::ServerState& state) {
@@ -45,7 +41,7 @@ TEST_F(ProgressionIntegrationTest, ALeagueWeekEndsAndTheNextVisitShowsThePromoti
     auto promoted = LeagueManager::OnInstantPromoted.Subscribe([&](const LeagueDivisionData& from, const LeagueDivisionData& to) {
         heard.push_back(std::to_string(from.Tier) + ">" + std::to_string(to.Tier));
     });
-    Send(ServerRequest("dv_3"));
+    SendAndSettle(ServerRequest("dv_3"));
     ASSERT_TRUE(StepUntil([&] { return leagues->Division && leagues->Division->Tier == 2; }));
     EXPECT_EQ(heard, std::vector<std::string> { "1>2" });
     EXPECT_FALSE(leagues->IsFinalizing);
@@ -56,15 +52,13 @@ TEST_F(ProgressionIntegrationTest, ALeagueWeekEndsAndTheNextVisitShowsThePromoti
         EXPECT_EQ(state.progression->Of(me).keys, keysBefore + state.league->Of(me).result->rewardTokens);
     });
 
-    LaunchClient();
-    InstallLobbyNeighbours();
-    SignInToTheLobby();
+    Relaunch();
+    SignIn();
     ASSERT_EQ(UserManager::Instance()->ProfileId, me);
     ASSERT_TRUE(LeagueManager::Instance()->PrevLeagueResult);
-    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }));
-    navigator->Hide(ViewKey::DailyBonus);
+    // The first visit's daily bonus was collected (its only way out), so last week's result opens first.
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::LeagueResult); }));
-    clock.Advance(3);
+    run.RunFor(3);
     auto* result = navigator->Find<LeagueResultView>(ViewKey::LeagueResult);
     EXPECT_EQ(result->textResultType->GetText(), "YOU PROMOTED!");
     EXPECT_EQ(result->textDescription->GetText().find("You promoted to Bronze I."), std::string("Congratulations! ").size());

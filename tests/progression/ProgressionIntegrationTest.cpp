@@ -34,17 +34,17 @@ TEST_F(ProgressionIntegrationTest, AGameRaisesTheLevelAndCompletesAChallengeThat
     EXPECT_EQ(UserManager::Instance()->CurrentLevel()->Id, 2);
     ASSERT_TRUE(StepUntil([&] { return ChallengeManager::Instance()->HasCompletedChallenges(); }));
     EXPECT_EQ(server.CountReceived("le_2"), 0u);
-    clock.Advance(5.5);
+    // Back to the lobby as the player goes, before the table deals the next match by itself.
+    run.LeaveTheTable();
+    run.RunFor(5.5);
     ASSERT_TRUE(StepUntil([&] { return LevelManager::Instance()->HasUnclaimedLevelRewards(); }));
     EXPECT_EQ(server.CountReceived("le_2"), 1u);
 
-    navigator->Show(ViewKey::Lobby);
-    clock.Advance(1);
     CloseTheTableList();
     ASSERT_TRUE(Tap("Quests"));
     auto* challenges = navigator->Find<ChallengesView>(ViewKey::Challenges);
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Challenges); }));
-    clock.Advance(1);
+    run.RunFor(1);
     auto* firstDaily = challenges->_dailyChallengesContainer->Owner()->Child(0)->GetComponent<ChallengeItem>();
     ASSERT_TRUE(firstDaily->Challenge()->IsCompleted);
     const int claimedId = firstDaily->Challenge()->Id;
@@ -57,17 +57,18 @@ TEST_F(ProgressionIntegrationTest, AGameRaisesTheLevelAndCompletesAChallengeThat
     server.WithState([&](devserver::ServerState& state) { chipsAfter = state.accounts.Find(me)->chips; });
     EXPECT_GT(chipsAfter, chipsBefore);
 
+    run.ClosePopup(ViewKey::Reward);
     TapButton(challenges->_buttonClose);
     ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::Challenges); }));
     CloseTheTableList();
     TapButton(lobbyView->lobbyHeader->xpButton.Get());
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Xp); }));
-    clock.Advance(2.5);
+    run.RunFor(2.5);
     auto* xp = navigator->Find<XpView>(ViewKey::Xp);
     ASSERT_TRUE(xp->_buttonClaim->Interactable());
     TapButton(xp->_buttonClaim);
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("le_1") == 1 && !LevelManager::Instance()->HasUnclaimedLevelRewards(); }));
-    clock.Advance(0.5);
+    run.RunFor(0.5);
     EXPECT_FALSE(xp->_buttonClaim->Interactable());
 }
 
@@ -82,7 +83,7 @@ TEST_F(ProgressionIntegrationTest, AnInboxMessageReadFromTheLobbyIsMarkedOnTheSe
     CloseTheTableList();
     TapButton(lobbyView->lobbyHeader->buttonInbox.Get());
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Inbox); }));
-    clock.Advance(1);
+    run.RunFor(1);
     auto* view = navigator->Find<InboxView>(ViewKey::Inbox);
     const auto first = view->scrollerController->Shown().front();
     ASSERT_FALSE(first.IsAnnouncement);

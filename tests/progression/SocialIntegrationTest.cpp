@@ -21,16 +21,9 @@ using json = nlohmann::json;
 
 class SocialIntegrationTest : public ProgressionIntegrationTest {
 protected:
-    // Steps the client until the other guest has heard a message of that code.
-    std::optional<json> OtherHears(RawGuest& other, const std::string& code)
-    {
-        std::optional<json> heard;
-        StepUntil([&] {
-            heard = other.WaitFor(code, std::chrono::milliseconds(5));
-            return heard.has_value();
-        });
-        return heard;
-    }
+    // Waits until the other guest has heard a message of that code; the client's clock
+    // stays still meanwhile.
+    std::optional<json> OtherHears(RawGuest& other, const std::string& code) { return other.WaitFor(code); }
 };
 
 TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGiftsExchangedAtThatTable)
@@ -45,7 +38,7 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGifts
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::FriendRequest); }));
     EXPECT_EQ(FriendManager::Instance()->FriendRequestCount(), 1);
     auto* banner = navigator->Find<FriendRequestView>(ViewKey::FriendRequest);
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(banner->OnShow());
     EXPECT_EQ(banner->OnShow()->FromPlId, other.ProfileId());
     TapAt(ScreenCenterOf(banner->buttonConfirm->Owner()));
@@ -53,15 +46,15 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGifts
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("us_25") >= 1 && FriendManager::Instance()->FriendRequestCount() == 0; }));
 
     // The new friend is listed on the friends screen, opened from the lobby.
-    clock.Advance(1.5);
+    run.RunFor(1.5);
     CloseTheTableList();
     ASSERT_TRUE(Tap("Friends"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Friends); }));
-    clock.Advance(1);
+    run.RunFor(1);
     auto* list = FindObject("FriendsPage")->GetComponent<FriendListView>();
     ASSERT_EQ(list->_friendItemsContainer->Owner()->ChildCount(), 1u);
     TapAt(ScreenCenterOf(navigator->Find<FriendsView>(ViewKey::Friends)->_btnClose->Owner()));
-    clock.Advance(1);
+    run.RunFor(1);
 
     // The friend sits down alone at a table and invites the client to it.
     other.Send({ { "_c", "lo_8" } });
@@ -70,7 +63,7 @@ TEST_F(SocialIntegrationTest, AFriendRequestIsAcceptedAnInvitationJoinedAndGifts
     ASSERT_TRUE(OtherHears(other, "tb_11"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::GameRequest); }));
     auto* invitation = navigator->Find<GameRequestView>(ViewKey::GameRequest);
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     ASSERT_TRUE(invitation->OnShow());
     EXPECT_EQ(invitation->OnShow()->InviterPlId, other.ProfileId());
     const int tableId = invitation->OnShow()->Id;
@@ -114,7 +107,7 @@ TEST_F(SocialIntegrationTest, TwoGuestsAtOneTableAreEachDealtTheirOwnHandAndHear
     other.Send({ { "_c", "tb_11" }, { "pl_id", me } });
     ASSERT_TRUE(OtherHears(other, "tb_11"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::GameRequest); }));
-    clock.Advance(0.6);
+    run.RunFor(0.6);
     TapAt(ScreenCenterOf(navigator->Find<GameRequestView>(ViewKey::GameRequest)->buttonConfirm->Owner()));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table); }));
     ASSERT_TRUE(OtherHears(other, "tb_12"));
@@ -145,7 +138,7 @@ TEST_F(SocialIntegrationTest, TwoGuestsAtOneTableAreEachDealtTheirOwnHandAndHear
         mine.push_back(card.Id());
     EXPECT_EQ(heard.back().at("hand").get<std::vector<int>>(), mine);
     EXPECT_EQ(heard.back().value("cur_pos", -1), 0);
-    clock.Advance(1);
+    run.RunFor(1);
     EXPECT_EQ(heard.size(), 1u);
 }
 }

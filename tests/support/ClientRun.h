@@ -137,6 +137,30 @@ public:
         }
     }
 
+    // Leaves the table as the player does: the menu's Leave, then the prompt's while a game
+    // runs; returns once the lobby is open.
+    void LeaveTheTable()
+    {
+        auto active = [](engine::GameObject* within, const char* name) -> engine::GameObject* {
+            auto* object = within ? FindObject(within, name) : FindObject(name);
+            return object && object->ActiveInHierarchy() ? object : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return active(nullptr, "Menu"); }, 10)) << "the table shows no menu";
+        TapAt(ScreenCenterOf(active(nullptr, "Menu")));
+        auto* menu = FindObject("TableMenu");
+        ASSERT_TRUE(menu && RunUntil([&] { return active(menu, "Leave"); }, 10)) << "the menu offers no Leave";
+        RunFor(0.6); // the menu slides in
+        TapAt(ScreenCenterOf(active(menu, "Leave")));
+        auto* prompt = FindObject("LeavePrompt");
+        ASSERT_NE(prompt, nullptr) << "the table has no leave prompt";
+        ASSERT_TRUE(RunUntil([&] { return Navigator()->IsOpen(ViewKey::Lobby) || active(prompt, "Leave"); }, 10));
+        if (!Navigator()->IsOpen(ViewKey::Lobby)) {
+            RunFor(0.6); // the prompt pops in
+            TapAt(ScreenCenterOf(active(prompt, "Leave")));
+        }
+        ASSERT_TRUE(RunUntil([&] { return Navigator()->IsOpen(ViewKey::Lobby); }, 10)) << "leaving the table did not reach the lobby";
+    }
+
     // One frame that does not move the clock.
     static void Frame() { engine::Application::Step(0); }
 

@@ -1,5 +1,7 @@
 #include "table/ending/EndingAnimation.h"
 
+#include "engine/ui/Screen.h"
+
 #include "engine/Debug.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
@@ -9,6 +11,7 @@
 #include "engine/TransformProperties.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "foundation/AnimationHelpers.h"
 #include "foundation/Helpers.h"
 #include "foundation/VibrationManager.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qb {
 
@@ -120,10 +124,7 @@ void EndingAnimationControls::ToggleChatButtons(bool visible)
 
 void EndingAnimation::WhenStarted()
 {
-    if (playerAvatarWinnerWorldPosition)
-        _playerAvatarWinnerPos2D = Helpers::GetScreenPosFromWorld(playerAvatarWinnerWorldPosition.Get());
-    if (opponentAvatarWinnerWorldPosition)
-        _opponentAvatarWinnerPos2D = Helpers::GetScreenPosFromWorld(opponentAvatarWinnerWorldPosition.Get());
+    FindWinnerPlaces();
     if (avatarOpponent) {
         const Vector2 at = Helpers::GetWorldPositionOfCanvasElement(avatarOpponent.Get());
         _opponentEndingAnimationStartPosition = { at.x, at.y, 0 };
@@ -252,6 +253,30 @@ engine::Task<> EndingAnimation::RunAnimation()
     }
     if (cancelled)
         engine::Debug::LogWarning("OperationCanceledException at StartAnimation!");
+}
+
+// The winner places are screen points. A window that changes its size or shape moves
+// them; the camera follows the new shape in its own late update, so they are found again
+// on the frame after, while the table's own camera is the live one.
+void EndingAnimation::Update()
+{
+    const std::pair size { engine::Screen::Width(), engine::Screen::Height() };
+    if (size == _winnerPlacesScreen || _inAnimation) {
+        _windowResized = false;
+        return;
+    }
+    if (std::exchange(_windowResized, true))
+        FindWinnerPlaces();
+}
+
+void EndingAnimation::FindWinnerPlaces()
+{
+    _winnerPlacesScreen = { engine::Screen::Width(), engine::Screen::Height() };
+    _windowResized = false;
+    if (playerAvatarWinnerWorldPosition)
+        _playerAvatarWinnerPos2D = Helpers::GetScreenPosFromWorld(playerAvatarWinnerWorldPosition.Get());
+    if (opponentAvatarWinnerWorldPosition)
+        _opponentAvatarWinnerPos2D = Helpers::GetScreenPosFromWorld(opponentAvatarWinnerWorldPosition.Get());
 }
 
 // ---------------------------------------------------------------- step 1

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stack>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -130,6 +131,7 @@ protected:
     void WhenAddedToScene() override { OnGameReset(); }
     void WhenEnabled() override;
     void WhenDisabled() override { _subscriptions.Reset(); }
+    void Update() override;
     void OnDestroy() override
     {
         _sequences.StopAll();
@@ -144,6 +146,7 @@ private:
     void OnGameReset();
 
     // Step 1
+    void FindWinnerPlaces();
     engine::Task<> MoveAvatarsToEndingPositions();
     // Step 2 and the layout
     engine::Task<> ShowOpenedGroups();
@@ -184,6 +187,8 @@ private:
     bool _pointsGiven { false };
     engine::Vector2 _playerAvatarWinnerPos2D;
     engine::Vector2 _opponentAvatarWinnerPos2D;
+    std::pair<int, int> _winnerPlacesScreen;
+    bool _windowResized { false };
     engine::Vector3 _opponentEndingAnimationStartPosition;
     engine::Vector3 _playerAvatarsOriginalPosition;
     engine::Vector2 _opponentAvatarsOriginalPosition;

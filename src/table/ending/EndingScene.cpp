@@ -94,9 +94,9 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     auto* root = Transform::CreateObject("Ending Animation", worldRoot);
     auto* reveal = root->Owner()->AddComponent<EndingAnimation>();
     reveal->hand = parts.hand;
-    reveal->endingAreaBottom = Anchor("Ending Area Bottom", root->Owner(), { -13, -3.6f, 0 });
-    reveal->endingAreaTop = Anchor("Ending Area Top", root->Owner(), { -13, 4.4f, 0 });
-    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 23.6f, 0, 0 });
+    reveal->endingAreaBottom = Anchor("Ending Area Bottom", root->Owner(), { -11.8f, -3.6f, 0 });
+    reveal->endingAreaTop = Anchor("Ending Area Top", root->Owner(), { -11.8f, 4.4f, 0 });
+    reveal->endingAreaDeadwoodRightEdge = Anchor("Deadwood Right Edge", reveal->endingAreaBottom->Owner(), { 22.4f, 0, 0 });
     reveal->endingGroupPrefab = BuildRow;
     reveal->playerDeadwoodOutline = Outline("Player Deadwood Outline", root->Owner());
     reveal->opponentDeadwoodOutline = Outline("Opponent Deadwood Outline", root->Owner());
@@ -106,8 +106,8 @@ EndingAnimation* BuildEndingAnimation(GameObject* worldRoot, const EndingScenePa
     reveal->deadwoodText = Caption("Deadwood Caption", root->Owner(), { 9.2f, 0.4f, 0 }, "DEADWOOD", 0.7f, Cream)->Owner();
     reveal->gin25Text = Caption("Gin Bonus", root->Owner(), { 0, 2.2f, 0 }, "GIN +25", 1.2f, Gold)->Owner();
     reveal->undercut25Text = Caption("Undercut Bonus", root->Owner(), { 0, 2.2f, 0 }, "UNDERCUT +25", 1.2f, Gold)->Owner();
-    reveal->playerAvatarWinnerWorldPosition = Anchor("Player Winner Place", root->Owner(), { -15.5f, -1.4f, 0 });
-    reveal->opponentAvatarWinnerWorldPosition = Anchor("Opponent Winner Place", root->Owner(), { -15.5f, 6.6f, 0 });
+    reveal->playerAvatarWinnerWorldPosition = Anchor("Player Winner Place", root->Owner(), { -9.4f, -1.4f, 0 });
+    reveal->opponentAvatarWinnerWorldPosition = Anchor("Opponent Winner Place", root->Owner(), { -9.4f, 6.6f, 0 });
     reveal->avatarPlayer = parts.avatarPlayer;
     reveal->avatarOpponent = parts.avatarOpponent;
     reveal->seatPlayer = parts.seatPlayer;

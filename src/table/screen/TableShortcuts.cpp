@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "progression/LeagueWidgets.h"
 #include "table/screen/ChallengeTracker.h"
+#include "table/screen/GameStateVisibility.h"
 #include "table/screen/PiggyBankButton.h"
 #include "table/screen/TableLeagueButton.h"
 #include "table/screen/TableTopRightButtons.h"
@@ -192,7 +193,12 @@ TableShortcuts BuildTableShortcuts(GameObject* root)
     TableShortcuts built;
     built.challengeTracker = BuildChallengeTracker(root);
     built.league = BuildLeagueButton(root);
-    auto* column = engine::RectTransform::CreateObject("TopRightButtons", root);
+    // The reveal counts the opponent's deadwood where the column stands.
+    auto* shown = engine::RectTransform::CreateObject("TopRightShown", root);
+    shown->Stretch();
+    shown->Owner()->AddComponent<engine::CanvasGroup>();
+    shown->Owner()->AddComponent<GameStateVisibilityManagerUI>()->hiddenInStates = { GameState::WinnerScreen };
+    auto* column = engine::RectTransform::CreateObject("TopRightButtons", shown->Owner());
     column->Stretch();
     HiddenInTutorial(column->Owner());
     built.topRight = column->Owner()->AddComponent<TableTopRightButtons>();

@@ -152,7 +152,8 @@ TEST_F(EndingAnimationTest, AKnockLaysBothSidesOutCountsAndGivesTheServersPoints
     WordDone();
     EXPECT_TRUE(reveal->InAnimation());
     Advance(0.55);
-    EXPECT_NEAR(reveal->avatarPlayer->Position().x, engine::Camera::Main()->WorldToScreenPoint({ -15.5f, -1.4f, 0 }).x, 1);
+    EXPECT_NEAR(reveal->avatarPlayer->Position().x,
+        engine::Camera::Main()->WorldToScreenPoint(reveal->playerAvatarWinnerWorldPosition->Position()).x, 1);
     Advance(1.85);
     ASSERT_EQ(reveal->PlayerGroups().size(), 4u);
     EXPECT_EQ(reveal->PlayerGroups().back()->Owner()->Name(), "Player Deadwood");

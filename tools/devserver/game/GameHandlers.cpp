@@ -37,11 +37,23 @@ Handler OnTable(std::string code, std::function<GinTable::Messages(GinTable&, co
                 TellTable(context, table, std::move(message));
         }
         if (finished) {
-            GameFinished(context, table.Points(seat) > table.Points(1 - seat));
+            CountFinishedMatch(context, table, seat);
             context.Reply({ { "_c", "g_10" }, { "streak", table.HumanStreak() } });
         }
     };
 }
+
+}
+
+void CountFinishedMatch(HandlerContext& context, const GinTable& table, int seat)
+{
+    const auto won = [&table](int at) { return table.Points(at) > table.Points(1 - at); };
+    GameFinished(context, context.session.profileId, won(seat));
+    if (table.GuestSeated())
+        GameFinished(context, table.Seated(1 - seat).playerId, won(1 - seat));
+}
+
+namespace {
 
 int CardId(const json& request)
 {

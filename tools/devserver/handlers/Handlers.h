@@ -40,14 +40,17 @@ nlohmann::json InboxSections(const Account& account, ServerState& state);
 // The weekly league, made on first use (handlers/LeagueHandlers.cpp).
 class League;
 League& LeagueOf(ServerState& state);
-// A game of the signed-in player ended: its XP and whatever else progresses with it.
-void GameFinished(HandlerContext& context, bool won);
+// A game of a player ended: its XP and whatever else progresses with it.
+void GameFinished(HandlerContext& context, int profileId, bool won);
 // The authorize reply's "gift_list": the gifts players send each other at a table.
 nlohmann::json GiftCatalogue();
 // Tables of two guests (handlers/GuestTables.cpp). TellTable sends a message to the
 // caller and to the other guest at its table, when one sits there.
 class GinTable;
 void TellTable(HandlerContext& context, const GinTable& table, nlohmann::json message);
+// A match ended by the move of the caller, at `seat`: it counts for both players, the
+// other guest included when one sits at the table.
+void CountFinishedMatch(HandlerContext& context, const GinTable& table, int seat);
 // "lo_3" for a table no saloon lists: the guest takes the empty seat at the inviter's
 // table, or is refused; false when no host waits at a table of that id.
 bool JoinInvitersTable(HandlerContext& context, const Account& guest, int tableId);

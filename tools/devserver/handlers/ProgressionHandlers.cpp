@@ -83,19 +83,25 @@ nlohmann::json ProgressionSections(const Account& account, ServerState& state)
         { "challenges", progression.ChallengesSection(account.id) }, { "leagues", LeagueOf(state).Section(account.id) } };
 }
 
-void GameFinished(HandlerContext& context, bool won)
+void GameFinished(HandlerContext& context, int profileId, bool won)
 {
     auto& progression = ProgressionOf(context.state);
-    const int profileId = context.session.profileId;
     if (Account* account = context.state.accounts.Find(profileId)) {
         ++account->played;
         account->won += won ? 1 : 0;
     }
     progression.AddXp(profileId, won ? Progression::XpForWin : Progression::XpForLoss);
     LeagueOf(context.state).AddGame(profileId, won);
-    context.Reply({ { "_c", "us_9" }, { "xp", progression.Of(profileId).xp } });
+    // The caller hears it in its replies; the other player at its table as a push.
+    const auto tell = [&context, profileId](json message) {
+        if (profileId == context.session.profileId)
+            context.Reply(std::move(message));
+        else
+            context.SendTo(profileId, std::move(message));
+    };
+    tell({ { "_c", "us_9" }, { "xp", progression.Of(profileId).xp } });
     for (const auto& challenge : progression.CountGame(profileId, won))
-        context.Reply({ { "_c", "cha_1" }, { "amount", 1 }, { "challenge", challenge.ToJson() } });
+        tell({ { "_c", "cha_1" }, { "amount", 1 }, { "challenge", challenge.ToJson() } });
 }
 
 void RegisterProgressionHandlers(HandlerRegistry& registry)
