@@ -4,139 +4,66 @@
 // there is the rematch, Leave the way back to the lobby. After every hand the seats show
 // the server's totals. A player at a listed table waits alone for the bot, chats and
 // leaves a running game through the menu's prompt.
-#include "TableStartup.h"
-
-#include "account/AccountAnswers.h"
-#include "account/LoginView.h"
 #include "account/UserManager.h"
-#include "account/UserSettingsSwitches.h"
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
-#include "devserver/game/ScriptedPlayer.h"
 #include "devserver/handlers/Lobby.h"
-#include "engine/Application.h"
-#include "engine/Localization.h"
-#include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "foundation/ServerRequest.h"
-#include "lobby/LobbyActionDispatcher.h"
-#include "lobby/LobbyManager.h"
-#include "net/ConnectionScreens.h"
+#include "foundation/StorageManager.h"
 #include "net/LobbyServices.h"
 #include "net/NetworkManager.h"
-#include "net/TableServices.h"
-#include "net/UserActionDispatcher.h"
-#include "platform/LocalAppleSignIn.h"
-#include "platform/LocalIdentityService.h"
-#include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
-#include "support/NavigatorRig.h"
+#include "support/ClientRun.h"
+#include "support/PointerPlayer.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
-#include "table/cards/Card.h"
-#include "table/cards/Deck.h"
-#include "table/cards/DiscardArea.h"
-#include "table/cards/Hand.h"
-#include "table/ending/EndingRelay.h"
-#include "table/model/ActionDispatcher.h"
 #include "table/model/GameManager.h"
-#include "table/model/TableAnswers.h"
-#include "table/model/TurnController.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/ChatBalloon.h"
-#include "table/screen/ChatManager.h"
-#include "table/screen/EmojiManager.h"
-#include "table/screen/TableChat.h"
 #include "table/screen/TableLeavePrompt.h"
 #include "table/screen/WaitingForPlayers.h"
-#include "table/screen/TableLobby.h"
 #include "table/screen/TableView.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace qb::test {
 namespace {
 
 using json = nlohmann::json;
 
-class StandIn final : public View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
-
-struct LobbyAnswer final : TableLobby {
-    int32_t MatchWithBotDelay() const override { return LobbyManager::Instance()->MatchWithBotDelay; }
-    void RejoinLastMatchMaking() override {}
-};
-
 class MatchIntegrationTest : public testing::Test {
 protected:
     static constexpr int TargetPoints = 40;
+    // Long enough on the client's clock for a whole match against the bot's delays.
+    static constexpr double MatchSeconds = 3600;
 
     void SetUp() override
     {
         preferences = std::filesystem::temp_directory_path() / ("qb-match-" + std::to_string(::getpid()) + ".json");
         std::filesystem::remove(preferences);
         ASSERT_TRUE(server.Start());
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        engine::Localization::Load(engine::Localization::DefaultFolder());
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
-        NavigatorAccountSeam.Install(std::make_shared<AccountNavigatorAnswer>());
-        AccountSettingsSeam.Install(std::make_shared<UserSettingsSwitches>());
-        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
-        TableResetSeam.Install(std::make_shared<TableModelReset>());
-        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-        TableLobbySeam.Install(std::make_shared<LobbyAnswer>());
-
-        auto* systems = engine::GameObject::Create("Systems");
-        network = systems->AddComponent<NetworkManager>();
-        network->SetHostEnvironment(HostEnvironment::Localhost);
-        network->SetPort(server.Port());
-        systems->AddComponent<UserActionDispatcher>();
-        systems->AddComponent<ActionDispatcher>();
-        systems->AddComponent<LobbyActionDispatcher>();
-        systems->AddComponent<EndingRelay>();
-        systems->AddComponent<ChatManager>();
-        systems->AddComponent<EmojiManager>();
-        auto* timer = systems->AddComponent<TurnController>();
-        LobbyManager::Instance();
-
-        engine::Screen::SetSize(1920, 1080);
-        auto rig = NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
-        for (ViewKey key : { ViewKey::Lobby, ViewKey::Disconnected, ViewKey::Reconnect })
-            AddStandIn(key, rig.pages);
-        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::LevelUp })
-            AddStandIn(key, rig.popups);
-        view = AddTableScreen(*navigator, *rig.pages, *rig.popups);
-        navigator->SetStartingViewKey(ViewKey::Login);
-
+        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
+        run.beforeStart = [] {
+            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
+            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
+        };
+        run.Start(server.Port(), preferences);
+        network = run.Network();
+        navigator = run.Navigator();
+        view = navigator->Find<TableView>(ViewKey::Table);
+        ASSERT_NE(view, nullptr);
         game = GameManager::Instance();
-        game->SetTurnController(timer);
+        player.emplace(*view);
         events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
-            waiting = false;
-            framesInState = 0;
             if (state == GameState::BetweenRounds || state == GameState::PostGame)
                 CompareScores();
             if (state == GameState::PostGame)
@@ -147,41 +74,25 @@ protected:
             if (message.contains("result") && message["result"] != 0 && code != "re_0" && code != "us_0")
                 refused.push_back(message);
         });
-        clock.Step();
     }
 
     void TearDown() override
     {
         events.Reset();
-        engine::EventSystem::Reset();
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        engine::Screen::Reset();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
+        player.reset();
+        run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
     }
 
-    void AddStandIn(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(std::string(ViewKeyName(key)), canvas)->AddComponent<StandIn>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
+    // Runs the client until the condition holds, for at most that long on its clock.
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
 
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(90))
+    // Signs in to the lobby and closes the popups it opens on a first launch.
+    void SignInToTheLobby()
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            // Gives the server's thread its turn: returns as soon as a message is queued.
-            engine::MainThread::WaitForWork(std::chrono::steady_clock::now() + std::chrono::microseconds(100));
-        }
-        return true;
+        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+        run.CloseFirstLaunchPopups();
     }
 
     devserver::GinTable* ServerTable()
@@ -209,62 +120,6 @@ protected:
         ++handsCompared;
     }
 
-    Hand* TheHand() const { return FindObject("Hand")->GetComponent<Hand>(); }
-    std::vector<int> HandIds() const
-    {
-        std::vector<int> ids;
-        for (Card* card : TheHand()->Cards())
-            if (card && !card->IsShadow)
-                ids.push_back(card->Id());
-        return ids;
-    }
-    static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-    bool HandAtRest() const
-    {
-        for (Card* card : TheHand()->Cards())
-            if (card && card->IsMoving)
-                return false;
-        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
-    }
-
-    // The player's side, a few frames after each change of the table, by pointer: the take
-    // is a drag into the fan, the discard a drag above the throw line, a claim the button.
-    void PlayersMove()
-    {
-        if (waiting || ++framesInState < 6 || !HandAtRest())
-            return;
-        const devserver::ScriptedPlayer player;
-        if (game->State() == GameState::MyTurn) {
-            const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
-            const auto take = passWhenAllowed && game->CanPass()
-                ? devserver::ScriptedPlayer::Take::Pass
-                : player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard());
-            if (take == devserver::ScriptedPlayer::Take::Pass) {
-                waiting = Tap("Pass");
-                passes += waiting;
-                return;
-            }
-            takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
-            auto* discard = engine::SceneManager::FindObjectOfType<DiscardArea>();
-            Card* card = takenFromDiscard >= 0 ? discard->TopCard() : game->Deck()->TopCard();
-            DragAlongWorldPath({ At(card), TheHand()->Fan().Position(11, 5) }, 30);
-            waiting = game->State() == GameState::Taking;
-        } else if (game->State() == GameState::MyThrow) {
-            const auto discard = player.ChooseDiscard(HandIds(), takenFromDiscard);
-            for (const char* claim : { "Gin", "Knock" })
-                if (discard.claim && Shown(claim)) {
-                    waiting = Tap(claim);
-                    claims.push_back(claim);
-                    return;
-                }
-            Card* card = TheHand()->FindCard(discard.card);
-            ASSERT_NE(card, nullptr);
-            const engine::Vector3 grip = At(card) + engine::Vector3 { -0.9f, 0, 0 };
-            DragAlongWorldPath({ grip, { grip.x, TheHand()->ThrowingY() + 2, 0 } }, 30);
-            waiting = game->State() == GameState::Throwing;
-        }
-    }
-
     static std::string Balloon(const Avatar* seat)
     {
         return seat->chatBalloon->Owner()->ActiveInHierarchy() ? seat->chatBalloon->_textMessage->GetText() : std::string();
@@ -274,12 +129,12 @@ protected:
     // Opens the chat panel with its button and taps an entry of it.
     ::testing::AssertionResult ChatEntry(const char* container, size_t index)
     {
-        if (!Tap("Chat Button"))
+        if (!TapOnTable("Chat Button"))
             return ::testing::AssertionFailure() << "no chat button";
         for (int frame = 0; frame < 30; ++frame)
             clock.Step();
         engine::LayoutRebuilder::RebuildAll();
-        auto* entries = FindObject(container);
+        auto* entries = FindObject(view->Owner(), container);
         if (!entries || entries->ChildCount() <= index)
             return ::testing::AssertionFailure() << "no entry " << index << " in " << container;
         TapAt(ScreenCenterOf(entries->Child(index)));
@@ -288,19 +143,20 @@ protected:
 
     bool Shown(const char* name) const
     {
-        auto* object = FindObject(name);
+        auto* object = FindObject(view->Owner(), name);
         return object && object->ActiveInHierarchy();
     }
+    bool TapOnTable(const char* name) const { return Tap(view->Owner(), name); }
 
     // Plays until the match's post-game panel has shown and the table waits for the next.
     ::testing::AssertionResult PlayTheMatch()
     {
         const int panels = panelsShown;
         const bool ended = StepUntil([&] {
-            PlayersMove();
+            player->Move();
             return panelsShown > panels && game->State() == GameState::Unstated && Shown("Ready")
                 && !view->_postGame->Owner()->ActiveSelf();
-        }, std::chrono::seconds(240));
+        }, MatchSeconds);
         if (!ended)
             return ::testing::AssertionFailure() << "stuck in " << ToString(game->State());
         return ::testing::AssertionSuccess();
@@ -308,7 +164,8 @@ protected:
 
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
-    engine::ManualClock clock { 1.0 / 60 };
+    ClientRun run { 1.0 / 60 };
+    const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;
     NetworkManager* network { nullptr };
@@ -316,20 +173,14 @@ protected:
     TableView* view { nullptr };
     GameManager* game { nullptr };
     std::vector<json> refused;
-    std::vector<std::string> claims;
-    int passes { 0 };
-    // The player passes on every open card it may pass on.
-    bool passWhenAllowed { false };
+    std::optional<PointerPlayer> player;
     int handsCompared { 0 };
     int panelsShown { 0 };
-    int takenFromDiscard { -1 };
-    int framesInState { 0 };
-    bool waiting { false };
 };
 
 TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndBackToTheLobby)
 {
-    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    SignInToTheLobby();
     ServerRequest start("dv_1");
     start.Put("seed", 7);
     start.Put("target_points", TargetPoints);
@@ -343,13 +194,13 @@ TEST_F(MatchIntegrationTest, MatchesRunThroughTheRevealAndThePanelToARematchAndB
     const int firstMatchHands = handsCompared;
     EXPECT_GE(firstMatchHands, 1);
 
-    ASSERT_TRUE(Tap("Ready"));
+    ASSERT_TRUE(TapOnTable("Ready"));
     ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning && !ServerTable()->MatchOver(); }));
     EXPECT_EQ(server.CountReceived("lo_15"), 1u);
     ASSERT_TRUE(PlayTheMatch());
     EXPECT_GT(handsCompared, firstMatchHands);
 
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(TapOnTable("Leave"));
     ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_EQ(server.CountReceived("tb_2"), 1u);
     EXPECT_FALSE(game->Session().IsGameRunning);
@@ -363,7 +214,7 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
 {
     constexpr int BotDelay = 1;
     server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
-    ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+    SignInToTheLobby();
     LobbyServices::GetTableListOfSaloon(1);
     int tableId = 0;
     ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable(server)) != 0; }));
@@ -391,12 +242,12 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(server.CountReceived("tb_7"), 1u);
 
     // Two whole hands and the deal of the third, every move by pointer.
-    passWhenAllowed = true;
+    player->passWhenAllowed = true;
     ASSERT_TRUE(StepUntil([&] {
-        PlayersMove();
+        player->Move();
         return handsCompared >= 2 && game->InPlayingState();
-    }, std::chrono::seconds(180))) << "stuck in " << ToString(game->State());
-    EXPECT_GT(passes, 0);
+    }, MatchSeconds)) << "stuck in " << ToString(game->State());
+    EXPECT_GT(player->passes, 0);
     EXPECT_EQ(server.CountReceived("tb_1"), 2u) << "the page deals each next hand by itself";
     auto* table = ServerTable();
     ASSERT_NE(table, nullptr);
@@ -404,14 +255,14 @@ TEST_F(MatchIntegrationTest, AtAListedTableThePlayerGetsTheBotPlaysByPointerChat
     EXPECT_EQ(Seat(false)->Points(), table->Points(devserver::GinTable::BotSeat));
 
     // Leaving a running game asks first.
-    waiting = true;
-    ASSERT_TRUE(Tap("Menu"));
+    player->Hold();
+    ASSERT_TRUE(TapOnTable("Menu"));
     clock.Advance(0.6);
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(TapOnTable("Leave"));
     clock.Advance(0.6);
     ASSERT_TRUE(view->_leavePrompt->Owner()->ActiveSelf());
     EXPECT_EQ(server.CountReceived("tb_2"), 0u);
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(Tap(view->_leavePrompt->Owner(), "Leave"));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_FALSE(game->Session().IsGameRunning);
     EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());

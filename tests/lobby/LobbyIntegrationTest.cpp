@@ -2,57 +2,32 @@
 // the lobby, picks a saloon and a target score and queues for a template; the server's
 // bot is found after the delay, the countdown ends and the table opens. The lobby is
 // driven by taps, as a player would.
-#include "account/AccountAnswers.h"
-#include "net/ConnectionScreens.h"
-#include "account/LoginView.h"
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
-#include "engine/Application.h"
-#include "engine/MainThread.h"
 #include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyActionDispatcher.h"
+#include "foundation/StorageManager.h"
 #include "lobby/LobbyHeader.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyMatchMaking.h"
-#include "lobby/LobbyNeighbours.h"
-#include "lobby/LobbyScreen.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyView.h"
 #include "lobby/SaloonTabs.h"
 #include "net/NetworkManager.h"
-#include "net/UserActionDispatcher.h"
-#include "platform/LocalAppleSignIn.h"
-#include "platform/LocalIdentityService.h"
-#include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
-#include "support/NavigatorRig.h"
+#include "support/ClientRun.h"
 #include "support/UiInput.h"
-#include "table/model/ActionDispatcher.h"
-#include "table/model/TableAnswers.h"
 #include "table/model/GameManager.h"
-#include "table/model/TurnController.h"
 #include "ui/ViewManager.h"
-
-#include "LobbyFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace qb::test {
 namespace {
-
-using json = nlohmann::json;
-
-class StandInScreen final : public View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
 
 class LobbyIntegrationTest : public testing::Test {
 protected:
@@ -62,75 +37,29 @@ protected:
         std::filesystem::remove(preferences);
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = 1; });
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        LobbyNeighboursSeam.Install(std::make_shared<ScriptedLobbyNeighbours>());
-        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
-        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
-        TableResetSeam.Install(std::make_shared<TableModelReset>());
-        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-
-        auto* systems = engine::GameObject::Create("Systems");
-        network = systems->AddComponent<NetworkManager>();
-        network->SetHostEnvironment(HostEnvironment::Localhost);
-        network->SetPort(server.Port());
-        systems->AddComponent<UserActionDispatcher>();
-        systems->AddComponent<ActionDispatcher>();
-        systems->AddComponent<LobbyActionDispatcher>();
-        GameManager::Instance()->SetTurnController(systems->AddComponent<TurnController>());
-        LobbyManager::Instance();
-
-        auto rig = NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* login = engine::GameObject::Create("Login", rig.pages)->AddComponent<LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
-        lobbyView = BuildLobbyView(rig.pages);
-        navigator->AddView(lobbyView);
-        for (ViewKey key : { ViewKey::Table, ViewKey::Disconnected, ViewKey::Reconnect })
-            AddScreen(key, rig.pages);
-        for (ViewKey key : { ViewKey::Alert, ViewKey::Toast, ViewKey::Welcome })
-            AddScreen(key, rig.popups);
-        navigator->SetStartingViewKey(ViewKey::Login);
-        clock.Step();
+        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
+        run.beforeStart = [] {
+            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
+            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
+        };
+        run.Start(server.Port(), preferences);
+        network = run.Network();
+        navigator = run.Navigator();
+        lobbyView = navigator->Find<LobbyView>(ViewKey::Lobby);
+        ASSERT_NE(lobbyView, nullptr);
     }
 
     void TearDown() override
     {
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
+        run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
     }
 
-    void AddScreen(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(ViewKeyName(key), canvas)->AddComponent<StandInScreen>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
 
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return true;
-    }
-
-    bool TablePopupOpen() const { return lobbyView->lobbyTableScrollerPopup->Owner()->ActiveInHierarchy(); }
+    engine::GameObject* TablePopup() const { return lobbyView->lobbyTableScrollerPopup->Owner(); }
+    bool TablePopupOpen() const { return TablePopup()->ActiveInHierarchy(); }
     LobbyMatchMaking& MatchMaking() const { return *lobbyView->lobbyMatchMaking; }
 
     void SignInToTheLobby()
@@ -148,12 +77,13 @@ protected:
     // Picks a saloon by its tab, closes the table list it opens and picks a target score.
     void PickSaloonAndTarget(const char* tab, int32_t saloonId, int32_t target)
     {
-        ASSERT_TRUE(Tap(tab));
+        run.CloseFirstLaunchPopups();
+        ASSERT_TRUE(Tap(lobbyView->saloonTabs->Owner(), tab));
         ASSERT_TRUE(StepUntil([&] { return LobbyManager::Instance()->CurrentSaloon->Id == saloonId && TablePopupOpen(); }));
         clock.Advance(0.6);
-        ASSERT_TRUE(Tap("Close"));
+        ASSERT_TRUE(Tap(TablePopup(), "Close"));
         ASSERT_TRUE(StepUntil([&] { return !TablePopupOpen(); }));
-        auto* targets = FindObject("TargetScores")->GetComponent<TargetScoreController>();
+        auto* targets = FindObject(lobbyView->Owner(), "TargetScores")->GetComponent<TargetScoreController>();
         for (const auto& chip : targets->Items())
             if (chip->Score() == target)
                 TapAt(ScreenCenterOf(chip->Owner()));
@@ -171,7 +101,8 @@ protected:
 
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
-    engine::ManualClock clock { 0.05 };
+    ClientRun run;
+    const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     NetworkManager* network { nullptr };
     ViewManager* navigator { nullptr };
@@ -208,6 +139,7 @@ TEST_F(LobbyIntegrationTest, AFreshGuestQueuesMeetsTheBotAndTheTableOpensAfterTh
 TEST_F(LobbyIntegrationTest, TheTableListOpensWhenThePlayerPicksASaloonNotEachTimeTheLobbyShows)
 {
     SignInToTheLobby();
+    run.CloseFirstLaunchPopups();
     // Back from another page: the tab bar joins the saloon for the balance again, quietly.
     navigator->Show(ViewKey::Table);
     clock.Advance(1);
@@ -215,7 +147,9 @@ TEST_F(LobbyIntegrationTest, TheTableListOpensWhenThePlayerPicksASaloonNotEachTi
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("lo_2") == 2; }));
     clock.Advance(1);
     EXPECT_FALSE(TablePopupOpen());
-    ASSERT_TRUE(Tap("Tab1"));
+    // A player who has bought nothing sees an advert on the way back; it closes by itself.
+    ASSERT_TRUE(StepUntil([&] { return !FindObject("Advert Placeholder"); }));
+    ASSERT_TRUE(Tap(lobbyView->saloonTabs->Owner(), "Tab1"));
     EXPECT_TRUE(StepUntil([&] { return TablePopupOpen(); })) << "the player's own pick lists the tables";
 }
 
@@ -225,7 +159,7 @@ TEST_F(LobbyIntegrationTest, LeavingMatchMakingClosesTheOverlayAndAsksForNoBot)
     SignInToTheLobby();
     PickSaloonAndTarget("Tab1", 1, 100);
     JoinTheFirstCard();
-    ASSERT_TRUE(Tap("Leave"));
+    ASSERT_TRUE(Tap(MatchMaking().Owner(), "Leave"));
     EXPECT_FALSE(MatchMaking().buttonLeave->IsInteractable());
     ASSERT_TRUE(StepUntil([&] { return !MatchMaking().Owner()->ActiveInHierarchy(); }));
     EXPECT_EQ(server.CountReceived("lo_13"), 1u);

@@ -141,11 +141,14 @@ engine::Task<> ChallengeTracker::ShowCompleted(int64_t goal)
     co_await SlideTooltipIn();
     if (!self || !textChallengeName || !progressBar)
         co_return;
+    // The tween is made before it is awaited: GCC 12 destroys the captures of a lambda
+    // written inside a co_await expression twice, which frees the label's token early.
     engine::Handle<engine::Text> label = textChallengeName;
-    co_await engine::Tweens::Typewriter(CompletedText, TypeSeconds, [label](const std::string& shown) {
+    const engine::Tween typing = engine::Tweens::Typewriter(CompletedText, TypeSeconds, [label](const std::string& shown) {
         if (label)
             label->SetText(shown);
     });
+    co_await typing;
     if (!self || !progressBar)
         co_return;
     progressBar->SetValues(goal, goal, true);
