@@ -32,7 +32,7 @@ protected:
             events += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { Heard(message); });
             events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
                 if (state != GameState::MyTurn)
-                    comparedThisTurn = false;
+                    comparedThisTurn = idlesThisTurn = false;
             });
             events += GameManager::OnGameFinished.Subscribe([this](const GameManager::EndingRef&) { ++handsEnded; });
         };
@@ -60,7 +60,7 @@ protected:
     void ExpectTableAsTheServerHasIt()
     {
         auto& serverTable = table.ServerTable();
-        auto client = TableGameRun::FanIds();
+        auto client = PointerPlayer::HandIds();
         auto server = serverTable.Hand(devserver::GinTable::HumanSeat);
         std::sort(client.begin(), client.end());
         std::sort(server.begin(), server.end());
@@ -73,9 +73,10 @@ protected:
     // One step of the player's side, by the state the table is in.
     void Play()
     {
-        if (!table.MayMove())
+        if (!table.AwaitsMove())
             return;
-        if (game->State() == GameState::MyTurn && !comparedThisTurn && !ActionDispatcher::Instance()->PendingCount()) {
+        const bool turnStarts = game->State() == GameState::MyTurn && !comparedThisTurn && table.player->ReadyToMove();
+        if (turnStarts && !ActionDispatcher::Instance()->PendingCount()) {
             comparedThisTurn = true;
             ExpectTableAsTheServerHasIt();
             idlesThisTurn = GetParam().idleEvery > 0 && ++turns % GetParam().idleEvery == 0;
@@ -83,7 +84,7 @@ protected:
         // The turn timer runs out twice (extra time, then the server's move).
         if (game->State() == GameState::MyTurn && idlesThisTurn)
             return;
-        table.Move(devserver::ScriptedPlayer {});
+        table.Move();
     }
 
     TableGameRun table { 1.0 / 60 };

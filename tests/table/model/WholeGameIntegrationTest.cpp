@@ -98,11 +98,8 @@ protected:
     // One step of the player's side, when the table waits for the player.
     void Play()
     {
-        if (!match.MayMove())
-            return;
-        devserver::ScriptedPlayer player;
-        player.knocks = game->Session().CurrentRound >= scenario.playerKnocksFromHand;
-        match.Move(player);
+        match.player->scripted.knocks = game->Session().CurrentRound >= scenario.playerKnocksFromHand;
+        match.Move();
     }
 
     void SignInAndSit()
@@ -176,7 +173,7 @@ TEST_P(ReconnectTest, DroppedConnectionMidHandResyncsAndPlaysOn)
 {
     SignInAndSit();
     ASSERT_TRUE(StepUntil([&] {
-        if (game->State() == GameState::MyTurn && !match.MoveMade() && game->CardsInDeck() < 25)
+        if (game->State() == GameState::MyTurn && !match.player->Waiting() && game->CardsInDeck() < 25)
             return true;
         Play();
         return false;
