@@ -209,32 +209,43 @@ void DrawUpright(const RasterTarget& target, const RasterImage::Level& picture, 
         return flipX ? std::pair { left + picture.width - run.second, left + picture.width - run.first }
                      : std::pair { left + run.first, left + run.second };
     };
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
-        int sourceRow = flipY ? picture.height - 1 - (y - top) : y - top;
-        const uint32_t* source = &picture.pixels[size_t(sourceRow) * size_t(picture.width)];
-        // Plain names rather than bindings: the lambda below captures them.
-        const auto opaque = onSurface(picture.opaqueRuns[size_t(sourceRow)]);
-        const auto ink = onSurface(picture.inkRuns[size_t(sourceRow)]);
-        const int opaqueFrom = opaque.first, opaqueTo = opaque.second;
-        const int inkFrom = ink.first, inkTo = ink.second;
-        auto piece = [&](int pieceFrom, int pieceTo) {
-            pieceFrom = std::max(pieceFrom, inkFrom), pieceTo = std::min(pieceTo, inkTo);
-            if (pieceFrom >= pieceTo)
-                return;
-            int from = std::clamp(opaqueFrom, pieceFrom, pieceTo), to = std::clamp(opaqueTo, from, pieceTo);
-            if (!tint.plain || from == to) {
-                blend(row, source, pieceFrom, pieceTo);
-                return;
+    for (int y = y0; y < y1;) {
+        // The target's runs hold for a band of rows: looked up once, and bands where
+        // nothing shows are passed over without touching the picture.
+        const std::pair<int, int> whole { x0, x1 };
+        std::span<const std::pair<int, int>> shown { &whole, 1 };
+        int bandEnd = y1;
+        if (target.shown) {
+            shown = target.shown->Row(y);
+            bandEnd = std::min(y1, target.shown->NextChange(y));
+            if (shown.empty()) {
+                y = bandEnd;
+                continue;
             }
-            blend(row, source, pieceFrom, from);
-            if (flipX)
-                std::reverse_copy(source + column(to - 1), source + column(from) + 1, row + from);
-            else
-                std::copy(source + (from - left), source + (to - left), row + from);
-            blend(row, source, to, pieceTo);
-        };
-        ForShownRuns(target, y, x0, x1, piece);
+        }
+        for (; y < bandEnd; ++y) {
+            uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+            int sourceRow = flipY ? picture.height - 1 - (y - top) : y - top;
+            const uint32_t* source = &picture.pixels[size_t(sourceRow) * size_t(picture.width)];
+            auto [inkFrom, inkTo] = onSurface(picture.inkRuns[size_t(sourceRow)]);
+            auto [opaqueFrom, opaqueTo] = onSurface(picture.opaqueRuns[size_t(sourceRow)]);
+            for (auto [runFrom, runTo] : shown) {
+                int pieceFrom = std::max({ runFrom, x0, inkFrom }), pieceTo = std::min({ runTo, x1, inkTo });
+                if (pieceFrom >= pieceTo)
+                    continue;
+                int from = std::clamp(opaqueFrom, pieceFrom, pieceTo), to = std::clamp(opaqueTo, from, pieceTo);
+                if (!tint.plain || from == to) {
+                    blend(row, source, pieceFrom, pieceTo);
+                    continue;
+                }
+                blend(row, source, pieceFrom, from);
+                if (flipX)
+                    std::reverse_copy(source + column(to - 1), source + column(from) + 1, row + from);
+                else
+                    std::copy(source + (from - left), source + (to - left), row + from);
+                blend(row, source, to, pieceTo);
+            }
+        }
     }
 }
 

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,6 +134,15 @@ struct RowRuns {
             return {};
         size_t band = size_t((y - firstBandRow) / bandRows);
         return { runs + offsets[band], runs + offsets[band + 1] };
+    }
+    // The first row past y whose runs may differ from y's.
+    int NextChange(int y) const
+    {
+        if (y < top)
+            return top;
+        if (y >= top + rows)
+            return std::numeric_limits<int>::max();
+        return std::min(top + rows, firstBandRow + ((y - firstBandRow) / bandRows + 1) * bandRows);
     }
 };
 

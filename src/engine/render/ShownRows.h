@@ -41,7 +41,7 @@ private:
     void Cover(size_t band, Run run);
 
     // Rows are taken a few at a time, which costs a sliver of a turned picture's cover.
-    static constexpr int BandRows = 4;
+    static constexpr int BandRows = 8;
     // A band keeps at most this many covered runs; past that its narrowest is dropped,
     // which only means drawing a little more than needed.
     static constexpr size_t MostRuns = 8;
