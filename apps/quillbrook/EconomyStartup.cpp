@@ -227,13 +227,13 @@ bool ShowEconomySample(ViewManager& navigator, ViewKey key)
     }
 }
 
-void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
+void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas, engine::GameObject& flyInCanvas)
 {
     navigator.AddView(BuildShopView(&popupCanvas));
     navigator.AddView(BuildPurchasedView(&popupCanvas));
     navigator.AddView(BuildNotEnoughChipsView(&popupCanvas));
     navigator.AddView(BuildRewardView(&popupCanvas));
-    navigator.AddView(BuildCurrencyAddedView(&popupCanvas));
+    navigator.AddView(BuildCurrencyAddedView(&flyInCanvas));
     navigator.AddView(BuildPiggyBankView(&popupCanvas));
     navigator.AddView(BuildPiggyBrokenView(&popupCanvas));
     navigator.AddView(BuildDailyBonusView(&popupCanvas));

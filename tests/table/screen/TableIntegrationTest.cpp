@@ -118,8 +118,10 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
 
     // Alone: the page asks for the bot between 6 and 10 s, then counts 5 s and readies the player.
     const double joined = engine::Time::RealTime();
-    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_20") == 1; }));
+    // Timed when the client sends it: the server's thread may take it a few frames later.
+    ASSERT_TRUE(StepUntil([&] { return console.ContainsText(R"(S: {"_c":"tb_20"})"); }));
     const double asked = engine::Time::RealTime() - joined;
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_20") == 1; }));
     EXPECT_GE(asked, BotDelay + 5 - 0.1);
     EXPECT_LE(asked, BotDelay + 9 + 0.2);
     ASSERT_TRUE(StepUntil([&] { return game->Session().Players.size() == 2; }));
