@@ -74,6 +74,7 @@ void InstallEconomyAnswers()
     ProductSuggestionSeam.Install(std::make_shared<ShopProductSuggestion>());
     ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
     LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
+    LobbyRewardStatesSeam.Install(std::make_shared<LobbyRewardStatesAnswer>());
     auto billing = std::make_shared<platform::LocalBilling>();
     billing->SetConfirmation([dialogs = std::make_shared<PaymentDialogs>()](const platform::BillingProduct& product,
                                  std::function<void(bool)> answer) { dialogs->Ask(product, std::move(answer)); });
