@@ -74,6 +74,16 @@ std::optional<int32_t> LobbyRewardStatesAnswer::VipTier() const
     return level->Tier;
 }
 
+std::optional<LobbyRewardStates::VipProgress> LobbyRewardStatesAnswer::VipLevelProgress() const
+{
+    auto* vip = VipManager::Instance();
+    auto* user = UserManager::Instance();
+    const auto level = vip && user ? vip->CurrentVipLevelData() : nullptr;
+    if (!level)
+        return std::nullopt;
+    return VipProgress { .progress = level->CurrentProgress(user->VipPoints()), .isMax = level->IsMax };
+}
+
 int32_t LobbyRewardStatesAnswer::MinTokensForVault() const
 {
     auto* rewards = RewardManager::Instance();

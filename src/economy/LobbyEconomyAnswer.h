@@ -25,6 +25,7 @@ class LobbyRewardStatesAnswer final : public LobbyRewardStates {
 public:
     std::optional<DailyBonusState> DailyBonus() const override;
     std::optional<int32_t> VipTier() const override;
+    std::optional<VipProgress> VipLevelProgress() const override;
     int32_t MinTokensForVault() const override;
     bool IsWatchWinCompleted() const override;
     int32_t WatchWinStepsLeft() const override;

@@ -23,12 +23,18 @@ public:
         TimePoint nextAvailable;
     };
 
+    struct VipProgress {
+        float progress { 0 }; // through the current level, 0 to 1
+        bool isMax { false };
+    };
+
     virtual ~LobbyRewardStates() = default;
 
     // None while the account holds no streak.
     virtual std::optional<DailyBonusState> DailyBonus() const = 0;
     // None while the player's VIP level is unknown.
     virtual std::optional<int32_t> VipTier() const = 0;
+    virtual std::optional<VipProgress> VipLevelProgress() const = 0;
     virtual int32_t MinTokensForVault() const = 0;
     virtual bool IsWatchWinCompleted() const = 0;
     virtual int32_t WatchWinStepsLeft() const = 0;
@@ -54,6 +60,7 @@ namespace detail {
 struct NoLobbyRewardStates final : LobbyRewardStates {
     std::optional<DailyBonusState> DailyBonus() const override { return std::nullopt; }
     std::optional<int32_t> VipTier() const override { return std::nullopt; }
+    std::optional<VipProgress> VipLevelProgress() const override { return std::nullopt; }
     int32_t MinTokensForVault() const override { return std::numeric_limits<int32_t>::max(); }
     bool IsWatchWinCompleted() const override { return true; }
     int32_t WatchWinStepsLeft() const override { return 0; }

@@ -20,6 +20,7 @@
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyTemplateSelector.h"
 #include "lobby/LobbyView.h"
+#include "lobby/LobbyVipBar.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/LobbyXpBar.h"
 #include "lobby/SaloonTabs.h"
@@ -200,9 +201,13 @@ void AddDailyBonusState(RectTransform* tile)
     tile->Owner()->AddComponent<LobbyDailyBonusButton>()->countdown = timer->Owner()->AddComponent<CountdownText>();
 }
 
-// The VIP strip: the player's tier in Roman figures.
+// The VIP tile: the progress through the level under the title, and the player's tier in
+// Roman figures on the strip.
 void AddVipState(RectTransform* tile)
 {
+    if (auto* title = tile->Owner()->Find("Title"))
+        RectTransform::Of(title)->SetAnchoredPosition({ 0, 26 });
+    BuildLobbyVipBar(tile->Owner(), { 0.5f, 0 }, { 0, 58 }, { 104, 20 });
     auto* strip = TileStrip("Tier", tile->Owner(), P::FeltDark);
     W::Label("Caption", strip->Owner(), Centre, { -22, 0 }, { 60, 32 }, "TIER", 16, P::Muted);
     tile->Owner()->AddComponent<LobbyVipButton>()->textTier =

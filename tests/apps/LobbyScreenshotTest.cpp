@@ -250,6 +250,7 @@ struct PicturedRewards final : qb::LobbyRewardStates {
         return DailyBonusState { false, qb::CountdownText::Now() + std::chrono::hours(7) + std::chrono::minutes(42) };
     }
     std::optional<int32_t> VipTier() const override { return 3; }
+    std::optional<VipProgress> VipLevelProgress() const override { return VipProgress { 0.64f, false }; }
     int32_t MinTokensForVault() const override { return 10; }
     bool IsWatchWinCompleted() const override { return false; }
     int32_t WatchWinStepsLeft() const override { return 4; }

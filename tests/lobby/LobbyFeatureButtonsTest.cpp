@@ -5,12 +5,15 @@
 // its manager's event while the lobby is up.
 #include "LobbyFixture.h"
 
+#include "engine/ManualClock.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "lobby/LobbyFeatureButtons.h"
 #include "lobby/LobbyFeatureStates.h"
 #include "lobby/LobbyScreen.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyView.h"
+#include "lobby/LobbyVipBar.h"
 #include "support/UiInput.h"
 #include "ui/BadgeNotification.h"
 #include "ui/CountdownText.h"
@@ -25,6 +28,7 @@ using namespace std::chrono_literals;
 struct ScriptedRewardStates final : LobbyRewardStates {
     std::optional<DailyBonusState> DailyBonus() const override { return dailyBonus; }
     std::optional<int32_t> VipTier() const override { return vipTier; }
+    std::optional<VipProgress> VipLevelProgress() const override { return vipProgress; }
     int32_t MinTokensForVault() const override { return minTokens; }
     bool IsWatchWinCompleted() const override { return watchWinCompleted; }
     int32_t WatchWinStepsLeft() const override { return stepsLeft; }
@@ -35,6 +39,7 @@ struct ScriptedRewardStates final : LobbyRewardStates {
 
     std::optional<DailyBonusState> dailyBonus;
     std::optional<int32_t> vipTier;
+    std::optional<VipProgress> vipProgress;
     int32_t minTokens { std::numeric_limits<int32_t>::max() };
     bool watchWinCompleted { true };
     int32_t stepsLeft { 0 };
@@ -169,6 +174,47 @@ TEST_F(LobbyFeatureButtonsTest, TheVipTileShowsTheTierInRomanFiguresAndKeepsItWi
         UserManager::OnVipLevelUpdated.Raise();
         EXPECT_EQ(vip.textTier->GetText(), text) << (tier ? std::to_string(*tier) : "no level");
     }
+}
+
+struct VipBarCase {
+    const char* name;
+    float progress;
+    bool isMax;
+    const char* text;
+    float fill; // share of the full width
+};
+
+class VipBarTest : public LobbyFeatureButtonsTest, public testing::WithParamInterface<VipBarCase> {};
+
+TEST_P(VipBarTest, TheBarFillsToTheProgressInASecondAndWritesTheWholePercent)
+{
+    const auto& c = GetParam();
+    rewards->vipProgress = LobbyRewardStates::VipProgress { c.progress, c.isMax };
+    ShowLobby();
+    auto& bar = *FindObject("VipBar")->GetComponent<LobbyVipBar>();
+    EXPECT_EQ(bar.textProgress->GetText(), c.text);
+    engine::ManualClock().Advance(LobbyVipBar::FillSeconds + 0.05);
+    EXPECT_NEAR(bar.fill->SizeDelta().x, c.fill * bar._maxFillWidth, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vip, VipBarTest,
+    testing::Values(VipBarCase { "Empty", 0, false, "0%", 0 }, VipBarCase { "AQuarter", 0.256f, false, "25%", 0.256f },
+        VipBarCase { "AlmostThere", 0.999f, false, "99%", 0.999f }, VipBarCase { "TopReached", 1, true, "MAX", 1 },
+        VipBarCase { "TopNotReached", 0, true, "MAX", 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LobbyFeatureButtonsTest, TheVipBarWaitsForALevelAndFollowsItsChanges)
+{
+    ShowLobby();
+    auto& bar = *FindObject("VipBar")->GetComponent<LobbyVipBar>();
+    EXPECT_EQ(bar.textProgress->GetText(), "") << "no level yet";
+    EXPECT_EQ(bar.fill->SizeDelta().x, 0);
+    rewards->vipProgress = LobbyRewardStates::VipProgress { 0.5f, false };
+    UserManager::OnVipLevelUpdated.Raise();
+    EXPECT_EQ(bar.textProgress->GetText(), "50%");
+    engine::ManualClock().Advance(0.3);
+    EXPECT_GT(bar.fill->SizeDelta().x, 0);
+    EXPECT_LT(bar.fill->SizeDelta().x, 0.5f * bar._maxFillWidth) << "still filling";
 }
 
 // ---------------------------------------------------------------- count badges
