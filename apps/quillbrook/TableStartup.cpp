@@ -249,7 +249,7 @@ bool ShowTableSample(ViewManager& navigator, ViewKey key)
     navigator.Show(ViewKey::Table);
     if (key == ViewKey::Gifts) {
         if (auto* gifts = GiftManager::Instance())
-            gifts->Authorized(SampleGifts());
+            gifts->Authorized(GiftData::FromJArray(SampleGifts()));
         navigator.Show(ViewKey::Gifts, game->Opponent());
     } else if (alone) {
         navigator.Show(ViewKey::InvitePlayers);

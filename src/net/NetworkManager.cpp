@@ -4,7 +4,6 @@
 #include "engine/Debug.h"
 #include "engine/Delay.h"
 #include "engine/GameObject.h"
-#include "engine/MainThread.h"
 #include "engine/Time.h"
 #include "foundation/ServerRequest.h"
 #include "protocol/ServerCommands.h"
@@ -72,6 +71,7 @@ void NetworkManager::OnDestroy()
     if (!_registered)
         return;
     Disconnect();
+    engine::Routines::Stop(_closeNoticeRoutine);
     engine::Routines::Stop(_checkRoutine);
     engine::Routines::Stop(_pingRoutine);
     engine::Routines::Stop(_refusedRetryRoutine);
@@ -119,10 +119,28 @@ void NetworkManager::Disconnect()
         engine::Debug::Log("Socket connection is not connected yet!");
     _connection.Close();
     engine::Debug::Log("socketConnection closed");
-    engine::MainThread::Post([this, alive = AliveToken()] {
-        if (!alive.expired())
-            SetIsConnected(false);
-    });
+    // The rest of the client hears of the close on the next frame, as it hears the receive
+    // thread's notices; the engine's reset drops it with the run.
+    engine::Routines::Stop(_closeNoticeRoutine);
+    _closeNoticeRoutine = engine::Routines::Start(
+        [this](engine::CancellationToken token) { return NoticeClose(token); }, "NoticeClose");
+}
+
+engine::Task<> NetworkManager::NoticeClose(engine::CancellationToken token)
+{
+    co_await engine::NextFrame(token);
+    _closeNoticeRoutine = {};
+    SetIsConnected(false);
+}
+
+// A close still to be heard happened before this connection came up, so it is heard first.
+void NetworkManager::HearPendingClose()
+{
+    if (!engine::Routines::IsRunning(_closeNoticeRoutine))
+        return;
+    engine::Routines::Stop(_closeNoticeRoutine);
+    _closeNoticeRoutine = {};
+    SetIsConnected(false);
 }
 
 void NetworkManager::SendRequest(const ServerRequest& request, bool onlyAuthorized, bool verbose)
@@ -200,7 +218,11 @@ void NetworkManager::ConnectionLost()
         Screens().ShowDisconnected();
 }
 
-void NetworkManager::Connected() { SetIsConnected(true); }
+void NetworkManager::Connected()
+{
+    HearPendingClose();
+    SetIsConnected(true);
+}
 
 void NetworkManager::MessageReceived(const std::string& text) { DispatchServerMessage(text); }
 

@@ -126,6 +126,8 @@ private:
     engine::Task<> SendPing(engine::CancellationToken token);
     engine::Task<> CheckSocketConnectionStatus(engine::CancellationToken token);
     engine::Task<> ConnectAfterRefusal(engine::CancellationToken token);
+    engine::Task<> NoticeClose(engine::CancellationToken token);
+    void HearPendingClose();
     void AwaitReply(const std::string& code);
     void StopAwaitingReply();
     engine::Task<> ReplyTimer(std::string code, engine::CancellationToken token);
@@ -153,6 +155,7 @@ private:
     RepeatLimiter _unreadableReports;
     std::set<std::string, std::less<>> _unknownCodes;
     engine::RoutineHandle _replyTimerRoutine;
+    engine::RoutineHandle _closeNoticeRoutine;
     std::string _awaitedReply;
     double _replyTimeoutSeconds { NetworkSettings::Current().replyTimeoutSeconds };
     ServerConnection _connection { *this, NetworkSettings::Current().maxMessageBytes };

@@ -159,7 +159,7 @@ void UserActionDispatcher::AuthorizeSteps(const Json& reply)
         } catch (const std::exception&) {
         }
     });
-    HandPart(WhenGiftsReceived, [&](auto& e) { e.Raise(Required(reply, "gift_list")); });
+    HandPart(WhenGiftsReceived, [&](auto& e) { e.Raise(GiftData::FromJArray(Required(reply, "gift_list"))); });
     HandPart(WhenFriendsReceived, [&](auto& e) { e.Raise(Required(reply, "friends"), Required(reply, "pending_freq")); });
     HandPart(WhenLeaguesReceived, [&](auto& e) { e.Raise(Required(reply, "leagues")); });
     HandPart(WhenWatchWinReceived, [&](auto& e) { e.Raise(Required(reply, "watch_win")); });

@@ -2,11 +2,13 @@
 
 #include "engine/Event.h"
 #include "foundation/StaticInstance.h"
+#include "net/GiftMessages.h"
 #include "net/SignInReplies.h"
 
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace qb {
 
@@ -23,7 +25,7 @@ public:
     static inline engine::Event<const nlohmann::json&> WhenChestsReceived;
     static inline engine::Event<const nlohmann::json&> WhenVaultsReceived;
     static inline engine::Event<const nlohmann::json& /*inbox*/, const nlohmann::json& /*announcements*/> WhenInboxReceived;
-    static inline engine::Event<const nlohmann::json&> WhenGiftsReceived;
+    static inline engine::Event<const std::vector<GiftData>&> WhenGiftsReceived;
     static inline engine::Event<const nlohmann::json& /*friends*/, const nlohmann::json& /*pending*/> WhenFriendsReceived;
     static inline engine::Event<const nlohmann::json&> WhenLeaguesReceived;
     static inline engine::Event<const nlohmann::json&> WhenWatchWinReceived;

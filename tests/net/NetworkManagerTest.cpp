@@ -125,6 +125,21 @@ TEST_F(ConnectionTest, ALossBeforeAnyConnectionIsADisconnection)
     EXPECT_EQ(session->Count("ShowDisconnected"), 0u);
 }
 
+// A close is heard on the next frame; a connection that comes up before that frame is
+// heard after the close, so the client ends up connected, not marked down by a late notice.
+TEST_F(ConnectionTest, AConnectionUpBeforeTheCloseIsHeardIsHeardAfterIt)
+{
+    ConnectAndWait();
+    network->LoggedOut();
+    EXPECT_TRUE(network->IsConnected()) << "the close is heard on the next frame";
+    network->Connect();
+    ASSERT_TRUE(Pump([&] { return Raised("OnDisconnected") == 1; }));
+    EXPECT_EQ(raised, (std::vector<std::string> { "OnConnected", "OnDisconnected", "OnConnected" }));
+    Step();
+    EXPECT_TRUE(network->IsConnected());
+    EXPECT_EQ(raised.size(), 3u);
+}
+
 TEST_F(ConnectionTest, ARefusedConnectShowsTheAlertAndItsButtonConnectsThreeSecondsLater)
 {
     server.SetRefusing(true);

@@ -101,7 +101,7 @@ protected:
             steps.push_back("Inbox");
             inboxAnnouncements = announcements;
         });
-        parts += D::WhenGiftsReceived.Subscribe(note("Gifts"));
+        parts += D::WhenGiftsReceived.Subscribe([this](const std::vector<qb::GiftData>&) { steps.push_back("Gifts"); });
         parts += D::WhenFriendsReceived.Subscribe([this](const json&, const json&) { steps.push_back("Friends"); });
         parts += D::WhenLeaguesReceived.Subscribe(note("Leagues"));
         parts += D::WhenWatchWinReceived.Subscribe(note("WatchWin"));

@@ -37,7 +37,7 @@ public:
 
     void Move()
     {
-        if (_waiting || ++_framesInState < 6 || !HandAtRest())
+        if (_waiting || ++_framesInState < FramesBeforeMove || !HandAtRest())
             return;
         auto* game = GameManager::Instance();
         if (game->State() == GameState::MyTurn)
@@ -48,6 +48,23 @@ public:
 
     // Keeps the player's hands off the table until its next change.
     void Hold() { _waiting = true; }
+    // A move is on its way, or the player was told to hold, until the table changes.
+    bool Waiting() const { return _waiting; }
+    // The next Move moves, if the table still waits for one.
+    bool ReadyToMove() const { return !_waiting && _framesInState + 1 >= FramesBeforeMove && HandAtRest(); }
+
+    // How the player chooses its moves.
+    devserver::ScriptedPlayer scripted;
+
+    // The ids of the card objects in the fan, left to right.
+    static std::vector<int> HandIds()
+    {
+        std::vector<int> ids;
+        for (Card* card : TheHand()->Cards())
+            if (card && !card->IsShadow)
+                ids.push_back(card->Id());
+        return ids;
+    }
 
     // The player passes on every open card it may pass on.
     bool passWhenAllowed { false };
@@ -55,12 +72,14 @@ public:
     int passes { 0 };
 
 private:
+    static constexpr int FramesBeforeMove = 6;
+
     void Take(GameManager& game)
     {
         const int top = game.Discard().empty() ? -1 : game.GetTopDiscard();
         const auto take = passWhenAllowed && game.CanPass()
             ? devserver::ScriptedPlayer::Take::Pass
-            : devserver::ScriptedPlayer().ChooseTake(HandIds(), top, game.CanPass(), game.CanTakeFromDiscard());
+            : scripted.ChooseTake(HandIds(), top, game.CanPass(), game.CanTakeFromDiscard());
         if (take == devserver::ScriptedPlayer::Take::Pass) {
             _waiting = Tap(_page.Owner(), "Pass");
             passes += _waiting;
@@ -69,13 +88,16 @@ private:
         _takenFromDiscard = take == devserver::ScriptedPlayer::Take::Discard ? top : -1;
         auto* discard = engine::SceneManager::FindObjectOfType<DiscardArea>();
         Card* card = _takenFromDiscard >= 0 ? discard->TopCard() : game.Deck()->TopCard();
+        // A pile laid out again after a resync has no card to press yet.
+        if (!card)
+            return;
         DragAlongWorldPath({ At(card), TheHand()->Fan().Position(11, 5) }, 30);
         _waiting = game.State() == GameState::Taking;
     }
 
     void Throw(GameManager& game)
     {
-        const auto discard = devserver::ScriptedPlayer().ChooseDiscard(HandIds(), _takenFromDiscard);
+        const auto discard = scripted.ChooseDiscard(HandIds(), _takenFromDiscard);
         for (const char* claim : { "Gin", "Knock" })
             if (discard.claim && Shown(claim)) {
                 _waiting = Tap(_page.Owner(), claim);
@@ -97,15 +119,6 @@ private:
 
     static Hand* TheHand() { return FindObject("Hand")->GetComponent<Hand>(); }
     static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-
-    static std::vector<int> HandIds()
-    {
-        std::vector<int> ids;
-        for (Card* card : TheHand()->Cards())
-            if (card && !card->IsShadow)
-                ids.push_back(card->Id());
-        return ids;
-    }
 
     static bool HandAtRest()
     {

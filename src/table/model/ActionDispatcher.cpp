@@ -488,7 +488,7 @@ void ActionDispatcher::HandleTableResume(const json& message)
 void ActionDispatcher::HandleTableGift(const json& message)
 {
     if (Helpers::IsSuccess(message))
-        WhenGiftSent.Raise(message);
+        WhenGiftSent.Raise(GiftSent::FromJson(message));
 }
 
 void ActionDispatcher::HandleGameRequest(const json& message)

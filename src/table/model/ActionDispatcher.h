@@ -3,6 +3,7 @@
 #include "engine/Cancellation.h"
 #include "engine/Event.h"
 #include "foundation/StaticInstance.h"
+#include "net/GiftMessages.h"
 #include "table/model/GameAction.h"
 #include "table/model/Player.h"
 #include "table/model/TableMessages.h"
@@ -40,7 +41,7 @@ public:
     // WhenGameRequested carries the whole "tb_5" push, for the game-request screen.
     static inline engine::Event<int32_t, const std::string&, const std::string&> WhenPlayerChat;
     static inline engine::Event<int32_t, int32_t> WhenPlayerEmoji;
-    static inline engine::Event<const nlohmann::json&> WhenGiftSent;
+    static inline engine::Event<const GiftSent&> WhenGiftSent;
     static inline engine::Event<const nlohmann::json&> WhenGameRequested;
 
     void OnReadMessage(const nlohmann::json& message);

@@ -2,7 +2,7 @@
 
 #include "engine/Event.h"
 #include "engine/Task.h"
-#include "table/screen/GiftData.h"
+#include "net/GiftMessages.h"
 #include "ui/IStartable.h"
 
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "account/UserManager.h"
 #include "engine/Debug.h"
-#include "foundation/JsonExtensions.h"
 #include "net/UserActionDispatcher.h"
 #include "net/UserServices.h"
 #include "table/model/ActionDispatcher.h"
@@ -11,8 +10,8 @@ namespace qb {
 
 void GiftManager::Awake()
 {
-    _subscriptions += UserActionDispatcher::WhenGiftsReceived.Subscribe([this](const nlohmann::json& list) { Authorized(list); });
-    _subscriptions += ActionDispatcher::WhenGiftSent.Subscribe([this](const nlohmann::json& message) { GiftSent(message); });
+    _subscriptions += UserActionDispatcher::WhenGiftsReceived.Subscribe([this](const std::vector<GiftData>& list) { Authorized(list); });
+    _subscriptions += ActionDispatcher::WhenGiftSent.Subscribe([this](const qb::GiftSent& sent) { GiftSent(sent); });
 }
 
 void GiftManager::OnDestroy()
@@ -21,9 +20,9 @@ void GiftManager::OnDestroy()
     MonoSingleton::OnDestroy();
 }
 
-void GiftManager::Authorized(const nlohmann::json& giftList)
+void GiftManager::Authorized(const std::vector<GiftData>& giftList)
 {
-    _giftList = GiftData::FromJArray(giftList);
+    _giftList = giftList;
     // A repeated id keeps the first gift of that id, as the list shows it first.
     std::map<int, GiftData> dictionary;
     for (const auto& gift : *_giftList)
@@ -38,20 +37,18 @@ const GiftData* GiftManager::Find(int giftId) const
     return found == _giftDictionary.end() ? nullptr : &found->second;
 }
 
-void GiftManager::GiftSent(const nlohmann::json& message)
+void GiftManager::GiftSent(const qb::GiftSent& sent)
 {
-    const GiftData* gift = Find(JsonExtensions::GetInt(message, "gift_id", -1));
+    const GiftData* gift = Find(sent.GiftId);
     if (!gift) {
         engine::Debug::LogError("Invalid gift sent!");
         return;
     }
-    const GiftData sent = *gift;
-    const int receiverId = JsonExtensions::GetInt(message, "recv_pl_id");
-    const int senderId = JsonExtensions::GetInt(message, "send_pl_id");
+    const GiftData copy = *gift;
     auto* user = UserManager::Instance();
-    if (user && senderId == user->ProfileId)
+    if (user && sent.SenderId == user->ProfileId)
         UserServices::RefreshChips();
-    OnGiftSent.Raise(sent, receiverId, senderId);
+    OnGiftSent.Raise(copy, sent.ReceiverId, sent.SenderId);
 }
 
 }

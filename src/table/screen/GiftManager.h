@@ -2,9 +2,7 @@
 
 #include "engine/Event.h"
 #include "foundation/MonoSingleton.h"
-#include "table/screen/GiftData.h"
-
-#include <nlohmann/json.hpp>
+#include "net/GiftMessages.h"
 
 #include <map>
 #include <optional>
@@ -19,9 +17,9 @@ public:
     // gift, receiver's player id, sender's player id
     static inline engine::Event<const GiftData&, int, int> OnGiftSent;
 
-    void Authorized(const nlohmann::json& giftList);
+    void Authorized(const std::vector<GiftData>& giftList);
     // One successful "tb_3", to sender and receiver alike.
-    void GiftSent(const nlohmann::json& message);
+    void GiftSent(const qb::GiftSent& sent);
 
     // Empty until sign-in.
     const std::optional<std::vector<GiftData>>& GiftList() const { return _giftList; }

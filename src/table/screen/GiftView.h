@@ -3,7 +3,7 @@
 #include "engine/Event.h"
 #include "engine/Task.h"
 #include "table/model/Player.h"
-#include "table/screen/GiftData.h"
+#include "net/GiftMessages.h"
 #include "ui/IStartable.h"
 #include "ui/View.h"
 

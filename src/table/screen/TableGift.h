@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/screen/GiftData.h"
+#include "net/GiftMessages.h"
 #include "ui/IStartable.h"
 
 #include <optional>

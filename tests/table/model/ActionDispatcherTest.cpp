@@ -521,14 +521,16 @@ TEST_F(ActionDispatcherTest, TableMessages)
     _subscriptions += ActionDispatcher::WhenPlayerChat.Subscribe([&](int32_t id, const std::string&, const std::string& text) { chatFrom = id; chatText = text; });
     _subscriptions += ActionDispatcher::WhenPlayerEmoji.Subscribe([&](int32_t, int32_t id) { emoji = id; });
     _subscriptions += ActionDispatcher::WhenTableResumeFailed.Subscribe([&](int32_t result) { resumeFailed = result; });
-    _subscriptions += ActionDispatcher::WhenGiftSent.Subscribe([&](const json&) { ++gifts; });
+    _subscriptions += ActionDispatcher::WhenGiftSent.Subscribe([&](const GiftSent&) { ++gifts; });
     _subscriptions += GameManager::OnPlayerLeft.Subscribe([&](int32_t id) { leftId = id; });
     Receive(json { { "_c", "tb_6" }, { "result", 0 }, { "text", "gg" }, { "pl_id", BotId }, { "name", "Bot" } });
     Receive(json { { "_c", "tb_7" }, { "result", 0 }, { "e_id", 5 }, { "pl_id", BotId } });
     Receive(json { { "_c", "tb_7" }, { "result", 1 } });
     Receive(json { { "_c", "tb_1" }, { "result", 80008001 } });
-    Receive(json { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", 2 } });
+    Receive(json { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", 2 }, { "recv_pl_id", BotId }, { "send_pl_id", MeId } });
     Receive(json { { "_c", "tb_3" }, { "result", 1 } });
+    // A confirmation that names no players is read by nobody.
+    Receive(json { { "_c", "tb_3" }, { "result", 0 }, { "gift_id", 2 } });
     Receive(json { { "_c", "tb_11" }, { "invited", 77 } });
     int requests = 0;
     _subscriptions += ActionDispatcher::WhenGameRequested.Subscribe([&](const json&) { ++requests; });

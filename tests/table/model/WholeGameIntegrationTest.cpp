@@ -1,40 +1,18 @@
-// Whole games over TCP against the development server: the client signs in as a guest,
-// is seated against the server's bot and plays to the end of the match. The test plays
-// the player's side through the calls the hand, the piles and the table controls make.
-#include "account/AccountAnswers.h"
-#include "net/ConnectionScreens.h"
-#include "account/LoginView.h"
-#include "account/UserManager.h"
-#include "devserver/DevServer.h"
-#include "devserver/game/GinTable.h"
-#include "devserver/game/ScriptedPlayer.h"
-#include "engine/Application.h"
+// Whole games over TCP against the development server: the client, started as it starts
+// itself, signs in as a guest, is seated against the server's bot and plays to the end of
+// the match. The player's side is played on the real table by pointer; the table screen
+// does the rest.
 #include "engine/MainThread.h"
-#include "engine/ManualClock.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
-#include "foundation/ServerRequest.h"
 #include "net/NetworkManager.h"
-#include "protocol/NetworkSettings.h"
-#include "net/TableServices.h"
-#include "net/UserActionDispatcher.h"
-#include "net/UserServices.h"
-#include "platform/LocalAppleSignIn.h"
-#include "platform/LocalIdentityService.h"
-#include "platform/LocalSocialNetwork.h"
-#include "support/NavigatorRig.h"
+#include "support/TableGameRun.h"
 #include "table/model/ActionDispatcher.h"
-#include "table/model/TableAnswers.h"
 #include "table/model/GameManager.h"
-#include "table/model/TurnController.h"
-#include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
-#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -42,12 +20,6 @@ namespace qb::test {
 namespace {
 
 using json = nlohmann::json;
-
-class StandInScreen final : public View {
-public:
-    void Initialize() override {}
-    void Reopened() override {}
-};
 
 struct Scenario {
     const char* name;
@@ -63,101 +35,44 @@ std::ostream& operator<<(std::ostream& out, const Scenario& scenario) { return o
 
 class WholeGameRig : public testing::Test {
 protected:
+    static constexpr double FrameSeconds = 0.05;
+
     explicit WholeGameRig(Scenario scenario) : scenario(std::move(scenario)) {}
 
     void SetUp() override
     {
-        preferences = std::filesystem::temp_directory_path()
-            / ("qb-game-" + std::to_string(::getpid()) + "-" + std::to_string(scenario.seed) + ".json");
-        std::filesystem::remove(preferences);
-        ASSERT_TRUE(server.Start());
-        engine::Application::ResetForTests();
-        engine::PlayerPrefs::Open(preferences);
-        platform::SocialNetwork::Install(std::make_shared<platform::LocalSocialNetwork>());
-        platform::IdentityService::Install(std::make_shared<platform::LocalIdentityService>());
-        platform::AppleSignIn::Install(std::make_shared<platform::LocalAppleSignIn>());
-        AccountSessionSeam.Install(std::make_shared<AccountSessionAnswer>());
-        ConnectionScreensSeam.Install(std::make_shared<NavigatorConnectionScreens>());
-        AccountRepliesSeam.Install(std::make_shared<AccountRepliesAnswer>());
-        TableRepliesSeam.Install(std::make_shared<TableModelReplies>());
-        TableResetSeam.Install(std::make_shared<TableModelReset>());
-        TutorialModeSeam.Install(std::make_shared<TableTutorialMode>());
-
-        auto* systems = engine::GameObject::Create("Systems");
-        network = systems->AddComponent<NetworkManager>();
-        network->SetHostEnvironment(HostEnvironment::Localhost);
-        network->SetPort(server.Port());
-        systems->AddComponent<UserActionDispatcher>();
-        systems->AddComponent<ActionDispatcher>();
-        auto* timer = systems->AddComponent<TurnController>();
-
-        auto rig = qb::test::NavigatorRig::Create();
-        navigator = rig.navigator;
-        auto* pages = rig.pages;
-        auto* popups = rig.popups;
-        auto* login = engine::GameObject::Create("Login", pages)->AddComponent<LoginView>();
-        login->SetKey(ViewKey::Login);
-        navigator->AddView(login);
-        for (ViewKey key : { ViewKey::Lobby, ViewKey::Table, ViewKey::Disconnected, ViewKey::Reconnect })
-            AddScreen(key, pages);
-        AddScreen(ViewKey::Alert, popups);
-        navigator->SetStartingViewKey(ViewKey::Login);
-
+        match.run.beforeStart = [this] {
+            events += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { Heard(message); });
+            events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
+                visited.insert(state);
+                states.push_back(state);
+            });
+            events += GameManager::OnGameFinished.Subscribe([this](const std::shared_ptr<EndingResponse>& ending) { Finished(*ending); });
+            Subscribe();
+        };
+        match.Start("game-" + std::to_string(scenario.seed));
+        network = match.run.Network();
         game = GameManager::Instance();
-        game->SetTurnController(timer);
-        events += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { Heard(message); });
-        events += GameManager::OnAfterStateChanged.Subscribe([this](GameState state) {
-            visited.insert(state);
-            states.push_back(state);
-            waiting = false;
-        });
-        events += GameManager::OnGameFinished.Subscribe([this](const std::shared_ptr<EndingResponse>& ending) { Finished(*ending); });
-        clock.Step();
     }
 
     void TearDown() override
     {
         events.Reset();
-        engine::Application::ResetForTests();
-        engine::MainThread::Drain();
-        platform::SocialNetwork::Install(nullptr);
-        platform::IdentityService::Install(nullptr);
-        platform::AppleSignIn::Install(nullptr);
-        server.Stop();
-        std::filesystem::remove(preferences);
+        match.Stop();
     }
 
-    void AddScreen(ViewKey key, engine::GameObject* canvas)
-    {
-        auto* screen = engine::GameObject::Create(ViewKeyName(key), canvas)->AddComponent<StandInScreen>();
-        screen->SetKey(key);
-        navigator->AddView(screen);
-    }
+    // The campaign's own listeners, installed with the run's.
+    virtual void Subscribe() {}
 
-    bool StepUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return true;
-    }
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 3600) { return match.run.RunUntil(condition, seconds); }
 
-    // Every reply the server sends must be a success; the lobby's join reply seats the
-    // player (the lobby dispatcher's part).
+    // Every reply the server sends must be a success.
     void Heard(const json& message)
     {
         ++heard;
         const std::string code = message.value("_c", "");
         if (message.contains("result") && message["result"] != 0 && code != "us_0" && code != "re_0")
             refused.push_back(message);
-        if (code == "lo_3")
-            game->JoinedTable(TableData::FromJson(message.at("table")), Player::FromJsonArray(message.at("players")), message.at("pos"));
-        if (code == "g_8" || code == "g_6")
-            lastServerMessage = message;
     }
 
     void Finished(const EndingResponse& ending)
@@ -180,81 +95,17 @@ protected:
         return ids;
     }
 
-    // One step of the player's side, by the state the table is in.
+    // One step of the player's side, when the table waits for the player.
     void Play()
     {
-        if (waiting)
-            return;
-        devserver::ScriptedPlayer player;
-        player.knocks = game->Session().CurrentRound >= scenario.playerKnocksFromHand;
-        switch (game->State()) {
-        case GameState::Starting:
-            game->CheckGameReady();
-            break;
-        case GameState::StackingDeck:
-            game->OnDeckReady();
-            break;
-        case GameState::DealingCards:
-            game->OnDealingCompleted();
-            waiting = true;
-            break;
-        case GameState::EnemyThrowing:
-            game->ThrowCompleted(true);
-            break;
-        case GameState::WinnerScreen:
-            game->OnEndingAnimationEnded();
-            break;
-        case GameState::NoCardsLeft:
-        case GameState::BetweenRounds:
-            TableServices::ResumeGame();
-            waiting = true;
-            break;
-        case GameState::MyTurn: {
-            const int top = game->Discard().empty() ? -1 : game->GetTopDiscard();
-            switch (player.ChooseTake(HandIds(), top, game->CanPass(), game->CanTakeFromDiscard())) {
-            case devserver::ScriptedPlayer::Take::Pass:
-                TableServices::Pass();
-                break;
-            case devserver::ScriptedPlayer::Take::Discard:
-                takenFromDiscard = top;
-                game->OnTakenFromDiscard(nullptr, top);
-                break;
-            case devserver::ScriptedPlayer::Take::Stock:
-                takenFromDiscard = -1;
-                game->OnTakenFromDeck();
-                game->ChangeState(GameState::Taking);
-                TableServices::TakeStack();
-                break;
-            }
-            waiting = true;
-            break;
-        }
-        case GameState::MyThrow: {
-            const auto discard = player.ChooseDiscard(HandIds(), takenFromDiscard);
-            if (discard.claim) {
-                TableServices::Finish(nlohmann::ordered_json(*discard.claim));
-            } else {
-                game->RemoveCardFromHand(discard.card);
-                game->ChangeState(GameState::Throwing);
-                TableServices::Throw(discard.card);
-            }
-            waiting = true;
-            break;
-        }
-        default:
-            break;
-        }
+        match.player->scripted.knocks = game->Session().CurrentRound >= scenario.playerKnocksFromHand;
+        match.Move();
     }
 
     void SignInAndSit()
     {
-        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
-        ServerRequest start("dv_1");
-        start.Put("seed", scenario.seed);
-        start.Put("target_points", scenario.targetPoints);
-        start.Put("bot_knocks", scenario.botKnocks);
-        network->SendRequest(start);
-        ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }));
+        match.SignInAndStartMatch(TableGameRun::MatchRequest(scenario.seed, scenario.targetPoints, scenario.botKnocks));
+        ASSERT_TRUE(StepUntil([&] { return game->Session().IsGameRunning; }, 60));
     }
 
     bool PlayUntil(const std::function<bool()>& condition)
@@ -265,30 +116,20 @@ protected:
         });
     }
 
-    devserver::GinTable& ServerTable()
-    {
-        devserver::GinTable* table = nullptr;
-        server.WithState([&](devserver::ServerState& state) { table = state.tables.at(UserManager::Instance()->ProfileId).get(); });
-        return *table;
-    }
+    devserver::GinTable& ServerTable() { return match.ServerTable(); }
 
     Scenario scenario;
-    devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
-    std::filesystem::path preferences;
-    engine::ManualClock clock { 0.05 };
+    TableGameRun match { FrameSeconds };
+    devserver::DevServer& server { match.server };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;
     NetworkManager* network { nullptr };
-    ViewManager* navigator { nullptr };
     GameManager* game { nullptr };
     std::set<GameState> visited;
     std::vector<GameState> states;
     std::vector<std::string> endings;
     std::vector<json> refused;
-    json lastServerMessage;
     size_t heard { 0 };
-    int takenFromDiscard { -1 };
-    bool waiting { false };
 };
 
 class WholeGameTest : public WholeGameRig, public testing::WithParamInterface<Scenario> {
@@ -332,7 +173,7 @@ TEST_P(ReconnectTest, DroppedConnectionMidHandResyncsAndPlaysOn)
 {
     SignInAndSit();
     ASSERT_TRUE(StepUntil([&] {
-        if (game->State() == GameState::MyTurn && !waiting && game->CardsInDeck() < 25)
+        if (game->State() == GameState::MyTurn && !match.player->Waiting() && game->CardsInDeck() < 25)
             return true;
         Play();
         return false;
@@ -340,13 +181,10 @@ TEST_P(ReconnectTest, DroppedConnectionMidHandResyncsAndPlaysOn)
     const size_t syncsBefore = server.CountReceived("g_12");
     server.DropConnections();
     ASSERT_TRUE(StepUntil([&] { return !network->IsConnected(); }));
-    // What the reconnect screen does: connect again, then the device check leads the
-    // account layer to resume the session ("sy_4"), whose reply asks for the table.
-    network->Reconnect();
-    ASSERT_TRUE(StepUntil([&] { return network->IsConnected(); }));
-    UserServices::CheckDeviceUser();
+    // The reconnect screen connects again; the device check then leads the account layer
+    // to resume the session ("sy_4"), whose reply asks for the table.
     states.clear();
-    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("g_12") > syncsBefore && !states.empty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(StepUntil([&] { return server.CountReceived("g_12") > syncsBefore && !states.empty(); }, 30));
     EXPECT_EQ(states.back(), GameState::MyTurn) << "the sync lands in the player's turn";
     auto& table = ServerTable();
     std::vector<int> serverHand = table.Hand(0);
@@ -405,6 +243,7 @@ protected:
     static constexpr int TargetPoints = 60;
     static constexpr int FaultsPerGame = 6;
     static constexpr int FrameBudget = 60000;
+    static constexpr double BotDelay = 5.0;
 
     MidGameFaultTest()
         : WholeGameRig({ "Faults", GetParam().seed, TargetPoints, true, 1, {} })
@@ -414,8 +253,12 @@ protected:
 
     void SetUp() override
     {
-        WholeGameRig::SetUp();
         faultRandom.seed(campaign.seed);
+        WholeGameRig::SetUp();
+    }
+
+    void Subscribe() override
+    {
         events += GameManager::OnPlayerActed.Subscribe([this](GameAction action, bool isEnemy, std::optional<int32_t> card) {
             Acted(action, isEnemy, card);
         });
@@ -423,6 +266,8 @@ protected:
             if (state == GameState::Starting)
                 actedThisHand.clear();
         });
+        // What the server sent is counted per connection.
+        events += NetworkManager::OnConnectionRestored.Subscribe([this] { heard = 0; });
     }
 
     // Everything the client wrote has been handled and everything the server wrote has
@@ -476,6 +321,11 @@ protected:
         const auto move = std::make_tuple(thrown ? GameAction::Throw : action, isEnemy, card.value_or(-1));
         EXPECT_FALSE(std::count(actedThisHand.begin(), actedThisHand.end(), move))
             << ToString(action) << " of card " << card.value_or(-1) << " applied twice";
+        // A seat may throw a card again once it has taken it back from the pile (and take
+        // it again once it has thrown it): only the same move with none of the other
+        // between is applied twice.
+        const auto undone = std::make_tuple(thrown ? GameAction::TakeDiscard : GameAction::Throw, isEnemy, card.value_or(-1));
+        std::erase(actedThisHand, undone);
         actedThisHand.push_back(move);
     }
 
@@ -540,20 +390,17 @@ protected:
         }
     }
 
-    void Reconnect()
+    // The connection drops; the reconnect screen connects again and resumes the session.
+    void DropConnection()
     {
         server.DropConnections();
         WaitForConnection(false);
-        network->Reconnect();
-        WaitForConnection(true);
-        heard = 0;
-        UserServices::CheckDeviceUser();
     }
 
     // Before one of the player's own moves, maybe plans one fault for it.
     void MaybeFault()
     {
-        if (faultsLeft == 0 || waiting || stalling || (game->State() != GameState::MyTurn && game->State() != GameState::MyThrow))
+        if (faultsLeft == 0 || stalling || !match.AwaitsMove())
             return;
         if (std::uniform_int_distribution<int>(0, 2)(faultRandom) != 0)
             return;
@@ -564,7 +411,7 @@ protected:
         ++faultsMade;
         switch (campaign.fault) {
         case Fault::DroppedConnection:
-            Reconnect();
+            DropConnection();
             return;
         case Fault::DelayedReply:
             server.HoldNextReply(code);
@@ -586,23 +433,13 @@ protected:
         }
     }
 
-    // Signs in and sits down, stepping frames only between quiet moments of the network.
+    // Signs in (the run holds the clock while the client awaits the server) and sits down.
     void SignInQuietly()
     {
-        const auto ready = [&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); };
-        for (int frame = 0; frame < 2000 && !ready(); ++frame) {
-            Quiet();
-            // Once the server has the connection, its notice is on the way.
-            if (!network->IsConnected() && server.AcceptedCount() > 0)
-                engine::MainThread::WaitForWork(std::chrono::steady_clock::now() + std::chrono::seconds(20));
-            clock.Step();
-        }
-        ASSERT_TRUE(ready());
-        ServerRequest start("dv_1");
-        start.Put("seed", scenario.seed);
-        start.Put("target_points", scenario.targetPoints);
-        start.Put("bot_knocks", scenario.botKnocks);
-        network->SendRequest(start);
+        auto start = TableGameRun::MatchRequest(scenario.seed, scenario.targetPoints, scenario.botKnocks);
+        // The bot thinks as a player would: its moves come after the deal and the landings.
+        start.Put("bot_delay", BotDelay);
+        match.SignInAndStartMatch(start);
         Quiet();
         ASSERT_TRUE(game->Session().IsGameRunning || !ServerTable().Hand(0).empty());
     }
@@ -610,7 +447,7 @@ protected:
     void Frame()
     {
         Quiet();
-        if (!waiting && !stalling && (game->State() == GameState::MyTurn || game->State() == GameState::MyThrow))
+        if (!stalling && match.AwaitsMove())
             ExpectTableAsTheServerHasIt();
         MaybeFault();
         Quiet();
@@ -619,7 +456,7 @@ protected:
         Quiet();
         if (holdFrames > 0 && --holdFrames == 0)
             server.ReleaseHeld();
-        clock.Step();
+        match.run.RunFor(FrameSeconds);
         ExpectNoCardTwice();
     }
 

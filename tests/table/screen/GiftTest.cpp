@@ -32,7 +32,7 @@ protected:
         });
         bottom->SetPlayer(Player(MeId, "Me"));
         top->SetPlayer(Player(BotId, "Bot"));
-        qb::GiftManager::Instance()->Authorized(Catalogue());
+        qb::GiftManager::Instance()->Authorized(qb::GiftData::FromJArray(Catalogue()));
         ClearSent();
     }
 
@@ -120,7 +120,7 @@ TEST_F(GiftTest, WithoutAReceiverOrASelectionNothingIsSent)
 
 TEST_F(GiftTest, AnEmptyCatalogueShowsAnEmptyList)
 {
-    qb::GiftManager::Instance()->Authorized(json::array());
+    qb::GiftManager::Instance()->Authorized({});
     OpenFor(top->GetPlayer());
     EXPECT_TRUE(view->Items().empty());
     EXPECT_EQ(view->giftContainer->ChildCount(), 0u);

@@ -52,7 +52,7 @@ TEST_F(GiftManagerTest, TheCatalogueComesWithTheAuthorizeReplyAndStopsAtABrokenE
     auto* gifts = GiftManager::Instance();
     EXPECT_FALSE(gifts->GiftList().has_value());
     json list = json::array({ Gift(1, "rose", 50), Gift(2, "cake", 250), { { "id", 3 } }, Gift(4, "crown", 900) });
-    qb::UserActionDispatcher::WhenGiftsReceived.Raise(list);
+    qb::UserActionDispatcher::WhenGiftsReceived.Raise(qb::GiftData::FromJArray(list));
     ASSERT_TRUE(gifts->GiftList().has_value());
     ASSERT_EQ(gifts->GiftList()->size(), 2u);
     EXPECT_EQ(gifts->GiftList()->at(1).Price, 250);
@@ -64,7 +64,7 @@ TEST_F(GiftManagerTest, TheCatalogueComesWithTheAuthorizeReplyAndStopsAtABrokenE
 TEST_F(GiftManagerTest, TheSenderRefreshesItsChipsTheReceiverDoesNot)
 {
     auto* gifts = GiftManager::Instance();
-    gifts->Authorized(json::array({ Gift(1, "rose", 50) }));
+    gifts->Authorized(qb::GiftData::FromJArray(json::array({ Gift(1, "rose", 50) })));
     std::vector<std::tuple<int, int, int>> sent;
     _subscriptions += GiftManager::OnGiftSent.Subscribe(
         [&](const GiftData& gift, int receiver, int sender) { sent.emplace_back(gift.Id, receiver, sender); });

@@ -57,7 +57,7 @@ protected:
         bot->Streak = 4;
         top->SetPlayer(bot);
         top->UpdateScore(52);
-        qb::GiftManager::Instance()->Authorized(Catalogue());
+        qb::GiftManager::Instance()->Authorized(qb::GiftData::FromJArray(Catalogue()));
         qb::TurnController::DefaultTurnSeconds = 30;
         timer->SetAvatars(bottom, top);
     }

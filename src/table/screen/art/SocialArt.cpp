@@ -3,7 +3,7 @@
 #include "engine/Resources.h"
 #include "engine/art/PixelCanvas.h"
 #include "table/screen/EmojiManager.h"
-#include "table/screen/GiftData.h"
+#include "net/GiftMessages.h"
 #include "foundation/SpritePaths.h"
 
 namespace qb {

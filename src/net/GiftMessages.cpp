@@ -1,4 +1,4 @@
-#include "table/screen/GiftData.h"
+#include "net/GiftMessages.h"
 
 #include "engine/Debug.h"
 #include "foundation/JsonExtensions.h"
@@ -50,6 +50,15 @@ std::vector<GiftData> GiftData::FromJArray(const nlohmann::json& array)
         }
     }
     return gifts;
+}
+
+GiftSent GiftSent::FromJson(const nlohmann::json& message)
+{
+    GiftSent sent;
+    sent.GiftId = JsonExtensions::GetInt(message, "gift_id", -1);
+    sent.ReceiverId = JsonExtensions::GetInt(message, "recv_pl_id");
+    sent.SenderId = JsonExtensions::GetInt(message, "send_pl_id");
+    return sent;
 }
 
 }

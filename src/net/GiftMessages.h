@@ -8,6 +8,9 @@
 
 namespace qb {
 
+// The gift records the dispatchers read from the server's messages; the gift catalogue
+// and the table's gifts only ever see records that were read.
+
 // One gift of the server's catalogue, as the authorize reply's "gift_list" holds it.
 struct GiftData final {
     // Shown for a gift whose sprite name is not a plain file name.
@@ -28,6 +31,18 @@ struct GiftData final {
     static GiftData FromJson(const nlohmann::json& object);
     // Reads in order and stops at the first entry that fails (logged), keeping those read.
     static std::vector<GiftData> FromJArray(const nlohmann::json& array);
+};
+
+// A successful "tb_3": a gift went from one player at the table to another; the sender and
+// the receiver both hear it.
+struct GiftSent final {
+    // -1 when the message names none, which no gift of the catalogue matches.
+    int GiftId { -1 };
+    int ReceiverId { 0 };
+    int SenderId { 0 };
+
+    // Both player ids are required.
+    static GiftSent FromJson(const nlohmann::json& message);
 };
 
 }
