@@ -49,6 +49,24 @@ public:
     // Keeps the player's hands off the table until its next change.
     void Hold() { _waiting = true; }
 
+    // The ids the fan holds, and whether it has come to rest.
+    static std::vector<int> HandIds()
+    {
+        std::vector<int> ids;
+        for (Card* card : TheHand()->Cards())
+            if (card && !card->IsShadow)
+                ids.push_back(card->Id());
+        return ids;
+    }
+
+    static bool HandAtRest()
+    {
+        for (Card* card : TheHand()->Cards())
+            if (card && card->IsMoving)
+                return false;
+        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
+    }
+
     // The player passes on every open card it may pass on.
     bool passWhenAllowed { false };
     std::vector<std::string> claims;
@@ -97,23 +115,6 @@ private:
 
     static Hand* TheHand() { return FindObject("Hand")->GetComponent<Hand>(); }
     static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-
-    static std::vector<int> HandIds()
-    {
-        std::vector<int> ids;
-        for (Card* card : TheHand()->Cards())
-            if (card && !card->IsShadow)
-                ids.push_back(card->Id());
-        return ids;
-    }
-
-    static bool HandAtRest()
-    {
-        for (Card* card : TheHand()->Cards())
-            if (card && card->IsMoving)
-                return false;
-        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
-    }
 
     TableView& _page;
     engine::SubscriptionSet _events;
