@@ -1,3 +1,4 @@
+#include "Wiring.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -26,6 +27,8 @@ using namespace engine;
 qb::TableWorld DealtTable(bool glowing)
 {
     Application::ResetForTests();
+    // The table asks the layers above it (the lobby's saloon, for one) as in the client.
+    qb::WireClient();
     Screen::SetSize(1920, 1080);
     Art::RegisterAll();
     qb::GameManager::Instance()->SetState(qb::GameState::EnemyTurn);

@@ -2,8 +2,12 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/FrameRateMeter.h"
+#include "engine/Time.h"
 
 #include <cstdlib>
+
+#include <spdlog/spdlog.h>
 
 #ifdef QB_HAVE_RENDERER
 #include "engine/render/SdlRenderer.h"
@@ -14,9 +18,24 @@
 namespace qb {
 
 #ifdef QB_HAVE_RENDERER
+namespace {
+
+// At debug level (QB_LOG_LEVEL=debug), once a second: how many frames the window showed.
+void LogFrameRate(engine::FrameRateMeter& meter, bool shown)
+{
+    if (auto second = meter.Record(engine::Time::RealTime(), shown))
+        engine::Debug::Logger()->debug(
+            "Frame rate: {} frames shown in {} steps over {:.2f} s; {:.1f} per second while frames follow each other, "
+            "the longest {:.1f} ms",
+            second->shown, second->steps, second->seconds, second->RunFramesPerSecond(), second->longestRunFrame * 1000);
+}
+
+}
+
 struct Display::State {
     std::optional<std::string> screenshotFile;
     bool ownsRenderHook { false };
+    engine::FrameRateMeter frameRate;
     engine::SdlRenderer renderer;
     engine::SdlWindow window;
 };
@@ -55,6 +74,7 @@ Display::Display(std::optional<std::string> screenshotFile) : _state(std::make_u
         bool drawn = state->renderer.DrawScene();
         if (drawn || repaint)
             state->window.Present(state->renderer.Surface(), repaint ? nullptr : &state->renderer.Changed());
+        LogFrameRate(state->frameRate, drawn || repaint);
     });
     _state->ownsRenderHook = true;
 #endif

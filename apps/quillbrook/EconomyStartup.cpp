@@ -74,6 +74,7 @@ void InstallEconomyAnswers()
     ProductSuggestionSeam.Install(std::make_shared<ShopProductSuggestion>());
     ChestCatalogueSeam.Install(std::make_shared<EconomyChestCatalogue>());
     LobbyEconomySeam.Install(std::make_shared<LobbyEconomyAnswer>());
+    LobbyRewardStatesSeam.Install(std::make_shared<LobbyRewardStatesAnswer>());
     auto billing = std::make_shared<platform::LocalBilling>();
     billing->SetConfirmation([dialogs = std::make_shared<PaymentDialogs>()](const platform::BillingProduct& product,
                                  std::function<void(bool)> answer) { dialogs->Ask(product, std::move(answer)); });
@@ -227,13 +228,13 @@ bool ShowEconomySample(ViewManager& navigator, ViewKey key)
     }
 }
 
-void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas)
+void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas, engine::GameObject& flyInCanvas)
 {
     navigator.AddView(BuildShopView(&popupCanvas));
     navigator.AddView(BuildPurchasedView(&popupCanvas));
     navigator.AddView(BuildNotEnoughChipsView(&popupCanvas));
     navigator.AddView(BuildRewardView(&popupCanvas));
-    navigator.AddView(BuildCurrencyAddedView(&popupCanvas));
+    navigator.AddView(BuildCurrencyAddedView(&flyInCanvas));
     navigator.AddView(BuildPiggyBankView(&popupCanvas));
     navigator.AddView(BuildPiggyBrokenView(&popupCanvas));
     navigator.AddView(BuildDailyBonusView(&popupCanvas));

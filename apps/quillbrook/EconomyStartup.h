@@ -18,7 +18,7 @@ void InstallEconomyAnswers();
 // Opens an economy screen with sample content for --show; false for another key.
 bool ShowEconomySample(ViewManager& navigator, ViewKey key);
 
-// The economy's screens under the popup canvas.
-void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas);
+// The economy's screens under the popup canvas, and the currency fly-in above it.
+void AddEconomyScreens(ViewManager& navigator, engine::GameObject& popupCanvas, engine::GameObject& flyInCanvas);
 
 }

@@ -27,12 +27,15 @@ engine::GameObject* MakeScreenCanvas(const char* name, int sortingOrder)
     return object;
 }
 
-// Pages sit under the canvas of order 0, popups under the one of order 1.
+// Pages sit under the canvas of order 0, popups under the one of order 1. The currency
+// fly-in, which keeps its place when it opens, is a popup on a canvas of its own made
+// after the popups' one, so it draws above every popup that earned the currency.
 void BuildFirstScene()
 {
     auto* navigator = engine::GameObject::Create("Navigator")->AddComponent<ViewManager>();
     auto* pages = MakeScreenCanvas("Page Canvas", 0);
     auto* popups = MakeScreenCanvas("Popup Canvas", 1);
+    auto* flyIns = MakeScreenCanvas("Fly-in Canvas", 1);
     AddSignInScreens(*navigator, *pages);
     AddLobbyScreen(*navigator, *pages);
     AddEndGamePreview(*navigator, *pages);
@@ -40,7 +43,7 @@ void BuildFirstScene()
     AddStandardScreens(*navigator, *popups);
     AddProgressionScreens(*navigator, *popups);
     AddAccountScreens(*navigator, *popups);
-    AddEconomyScreens(*navigator, *popups);
+    AddEconomyScreens(*navigator, *popups, *flyIns);
     AddTableSocialScreens(*navigator, *popups);
     AddStartScreenOpener();
     AddPreferencesNotice();

@@ -16,6 +16,7 @@
 #include "progression/LeagueManager.h"
 #include "progression/LeagueScreens.h"
 #include "progression/LobbyLeagueAnswer.h"
+#include "progression/LobbySocialStatesAnswer.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelScreens.h"
 #include "progression/ProgressionAnswers.h"
@@ -145,6 +146,7 @@ void InstallProgressionAnswers()
     ProgressionRepliesSeam.Install(std::make_shared<ProgressionRepliesAnswer>());
     RecentlyPlayedSeam.Install(std::make_shared<FriendManagerRecentlyPlayed>());
     LobbyLeagueSeam.Install(std::make_shared<LobbyLeagueAnswer>());
+    LobbySocialStatesSeam.Install(std::make_shared<LobbySocialStatesAnswer>());
 }
 
 void AddProgressionScreens(ViewManager& navigator, engine::GameObject& popupCanvas)

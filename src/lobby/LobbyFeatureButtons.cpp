@@ -6,8 +6,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "foundation/AnimationHelpers.h"
+#include "foundation/CollectionExtensions.h"
 #include "foundation/Helpers.h"
 #include "lobby/LobbyEconomy.h"
+#include "lobby/LobbyFeatureStates.h"
 #include "ui/BadgeNotification.h"
 #include "ui/CountdownText.h"
 #include "ui/UiTweens.h"
@@ -96,6 +98,132 @@ void LobbyLuckyWheelButton::ShowLockedPopup()
         if (auto* shown = group.Get())
             AnimationHelpers::Disappear(shown, 0, PopupOutSeconds, PopupHoldSeconds);
     });
+}
+
+// ---------------------------------------------------------------- friends, daily bonus, VIP
+
+void LobbyFriendsButton::Refresh()
+{
+    if (badge)
+        badge->SetCount(LobbySocialStatesSeam->OnlineFriendCount());
+}
+
+engine::Subscription LobbyFriendsButton::Listen()
+{
+    return LobbySocialStatesSeam->WhenFriendsUpdated([this] { Refresh(); });
+}
+
+void LobbyDailyBonusButton::Refresh()
+{
+    const auto bonus = LobbyRewardStatesSeam->DailyBonus();
+    if (!bonus || !countdown)
+        return;
+    if (bonus->ready)
+        countdown->SetAsStaticText(ReadyText);
+    else if (bonus->nextAvailable - CountdownText::Now() < std::chrono::seconds(1))
+        // Claimed since the sign-in: the claim reply carries no next time, and a spent
+        // countdown would leave "READY" standing.
+        countdown->SetAsStaticText("");
+    else
+        countdown->SetReadyAt(bonus->nextAvailable);
+}
+
+engine::Subscription LobbyDailyBonusButton::Listen()
+{
+    return UserManager::OnDailyBonusProgressUpdated.Subscribe([this] { Refresh(); });
+}
+
+void LobbyVipButton::Refresh()
+{
+    const auto tier = LobbyRewardStatesSeam->VipTier();
+    if (tier && textTier)
+        textTier->SetText(MathExtensions::ToRomanLetter(*tier));
+}
+
+engine::Subscription LobbyVipButton::Listen()
+{
+    return UserManager::OnVipLevelUpdated.Subscribe([this] { Refresh(); });
+}
+
+// ---------------------------------------------------------------- inbox and profile
+
+void LobbyInboxButton::WhenStarted()
+{
+    if (badge)
+        badge->SetCount(LobbySocialStatesSeam->UnreadInboxCount());
+}
+
+void LobbyInboxButton::WhenAddedToScene()
+{
+    Helpers::SetActive(badge.Get(), LobbySocialStatesSeam->HasUnreadInbox());
+}
+
+void LobbyProfileButton::WhenStarted()
+{
+    Helpers::SetActive(linkWarning.Get(), false);
+}
+
+void LobbyProfileButton::WhenEnabled()
+{
+    _subscriptions += UserManager::OnUserAuthorized.Subscribe([this] {
+        auto* user = UserManager::Instance();
+        Helpers::SetActive(linkWarning.Get(), user && user->ProgressUnsaved());
+    });
+    if (button)
+        _subscriptions += button->OnClick.Subscribe([this] { Helpers::SetActive(linkWarning.Get(), false); });
+}
+
+// ---------------------------------------------------------------- quests, rewards, watch & win
+
+void LobbyQuestsButton::Refresh()
+{
+    const auto& social = LobbySocialStatesSeam.Get();
+    Helpers::SetActive(badge.Get(), social.HasUnseenChallenges());
+    Helpers::SetActive(rewardGlow.Get(), social.HasCompletedChallenges());
+}
+
+engine::Subscription LobbyQuestsButton::Listen()
+{
+    return LobbySocialStatesSeam->WhenChallengesMarkedAsSeen([this] { Helpers::SetActive(badge.Get(), false); });
+}
+
+void LobbyRewardCenterButton::Refresh()
+{
+    auto* user = UserManager::Instance();
+    const int tokens = user ? user->RewardTokens() : 0;
+    const bool vaultInReach = tokens > LobbyRewardStatesSeam->MinTokensForVault();
+    Helpers::SetActive(particles.Get(), vaultInReach);
+    if (!badge)
+        return;
+    // The count first: a count badge shows itself for any keys, but this one only once a
+    // vault is within reach.
+    badge->SetCount(tokens);
+    Helpers::SetActive(badge.Get(), vaultInReach);
+}
+
+engine::Subscription LobbyRewardCenterButton::Listen()
+{
+    return UserManager::OnRewardTokensUpdated.Subscribe([this] { Refresh(); });
+}
+
+void LobbyRewardedAdButton::WhenStarted()
+{
+    if (badge)
+        badge->SetCount(1);
+}
+
+void LobbyRewardedAdButton::Refresh()
+{
+    if (!badge)
+        return;
+    const auto& rewards = LobbyRewardStatesSeam.Get();
+    Helpers::SetActive(badge.Get(), !rewards.IsWatchWinCompleted());
+    badge->SetCount(rewards.WatchWinStepsLeft());
+}
+
+engine::Subscription LobbyRewardedAdButton::Listen()
+{
+    return LobbyRewardStatesSeam->WhenWatchWinProgressed([this] { Refresh(); });
 }
 
 // ---------------------------------------------------------------- piggy bank

@@ -13,12 +13,14 @@
 #include "engine/ui/Text.h"
 #include "lobby/LobbyChests.h"
 #include "lobby/LobbyFeatureButtons.h"
+#include "lobby/LobbyFeatureStates.h"
 #include "lobby/LobbyHeader.h"
 #include "lobby/LobbyLeagueButton.h"
 #include "lobby/LobbyMatchMaking.h"
 #include "lobby/LobbyTableList.h"
 #include "lobby/LobbyTemplateSelector.h"
 #include "lobby/LobbyView.h"
+#include "lobby/LobbyVipBar.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/LobbyXpBar.h"
 #include "lobby/SaloonTabs.h"
@@ -55,6 +57,35 @@ engine::Text* Caption(GameObject* parent, const std::string& text, Vector2 ancho
 
 // ---------------------------------------------------------------- header
 
+// Gold sparkles around a button, drawn behind it.
+GameObject* Sparkles(GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size)
+{
+    auto* sparkles = W::Rect("Sparkles", parent, anchor, position, { size.x + 12, size.y + 12 });
+    W::Fill(sparkles, { 1, 0.86f, 0.35f, 0.35f })->SetRaycastTarget(false);
+    // Small diamonds scattered over the halo's rim.
+    const Vector2 spots[] { { 0.08f, 0.1f }, { 0.3f, 1 }, { 0.62f, 0 }, { 0.9f, 0.95f }, { 0, 0.7f }, { 1, 0.3f } };
+    for (const auto& spot : spots) {
+        auto* spark = W::Rect("Spark", sparkles->Owner(), spot, { 0, 0 }, { 10, 10 });
+        spark->SetLocalEulerAngles({ 0, 0, 45 });
+        W::Fill(spark, P::Cream)->SetRaycastTarget(false);
+    }
+    return sparkles->Owner();
+}
+
+// The reward centre, where keys are spent on vaults: the keys held once a vault is in reach.
+void BuildRewardCenterButton(GameObject* bar)
+{
+    const Vector2 anchor { 1, 0.5f };
+    const Vector2 position { -270, 0 };
+    const Vector2 size { 140, 76 };
+    auto* sparkles = Sparkles(bar, anchor, position, size);
+    auto* button = W::Button("Rewards", bar, anchor, position, size, "REWARDS", P::Gem, 22)->Owner();
+    button->AddComponent<ViewButton>()->viewKey = ViewKey::RewardCenter;
+    auto* rewards = button->AddComponent<LobbyRewardCenterButton>();
+    rewards->particles = sparkles;
+    rewards->badge = WidgetKit::Badge(button, NotificationType::Count, 30);
+}
+
 LobbyHeader* BuildHeader(GameObject* root)
 {
     auto* bar = RectTransform::CreateObject("Header", root);
@@ -74,6 +105,9 @@ LobbyHeader* BuildHeader(GameObject* root)
     auto* picture = W::Rect("Picture", avatar->Owner(), Centre, { 0, 0 }, { 78, 78 });
     W::Fill(picture, { 1, 1, 1, 0 })->SetRaycastTarget(false);
     header->imageAvatar = picture->Owner()->AddComponent<FacebookImageLoader>();
+    auto* profile = avatar->Owner()->AddComponent<LobbyProfileButton>();
+    profile->button = header->buttonProfile;
+    profile->linkWarning = WidgetKit::Badge(avatar->Owner(), NotificationType::Exclamation, 30);
     header->textName = W::Label("Name", bar->Owner(), { 0, 0.5f }, { 270, 14 }, { 290, 44 }, "", 32, P::Cream,
         engine::TextAnchor::MiddleLeft);
     header->streakIcon = WidgetKit::Streak("Streak", bar->Owner(), { 0, 0.5f }, { 140, -28 }, 40, "Games won in a row");
@@ -90,9 +124,9 @@ LobbyHeader* BuildHeader(GameObject* root)
 
     header->buttonSettings = W::Button("Settings", bar->Owner(), { 1, 0.5f }, { -60, 0 }, { 76, 76 }, "SET", P::WoodLight, 22);
     header->buttonInbox = W::Button("Inbox", bar->Owner(), { 1, 0.5f }, { -148, 0 }, { 76, 76 }, "MAIL", P::WoodLight, 22);
-    // The reward centre, where keys are spent on vaults.
-    W::Button("Rewards", bar->Owner(), { 1, 0.5f }, { -270, 0 }, { 140, 76 }, "REWARDS", P::Gem, 22)
-        ->Owner()->AddComponent<ViewButton>()->viewKey = ViewKey::RewardCenter;
+    header->buttonInbox->Owner()->AddComponent<LobbyInboxButton>()->badge =
+        WidgetKit::Badge(header->buttonInbox->Owner(), NotificationType::Count, 30);
+    BuildRewardCenterButton(bar->Owner());
     return header;
 }
 
@@ -159,6 +193,54 @@ void AddPiggyBankState(RectTransform* tile)
     piggy->hammer = hammer->Owner();
 }
 
+// The daily bonus's strip: "READY" or the time to the next reward.
+void AddDailyBonusState(RectTransform* tile)
+{
+    auto* strip = TileStrip("Countdown", tile->Owner(), P::FeltDark);
+    auto* timer = W::Label("Text", strip->Owner(), Centre, { 0, 0 }, { 112, 32 }, "", 20, P::Gold);
+    tile->Owner()->AddComponent<LobbyDailyBonusButton>()->countdown = timer->Owner()->AddComponent<CountdownText>();
+}
+
+// The VIP tile: the progress through the level under the title, and the player's tier in
+// Roman figures on the strip.
+void AddVipState(RectTransform* tile)
+{
+    if (auto* title = tile->Owner()->Find("Title"))
+        RectTransform::Of(title)->SetAnchoredPosition({ 0, 26 });
+    BuildLobbyVipBar(tile->Owner(), { 0.5f, 0 }, { 0, 58 }, { 104, 20 });
+    auto* strip = TileStrip("Tier", tile->Owner(), P::FeltDark);
+    W::Label("Caption", strip->Owner(), Centre, { -22, 0 }, { 60, 32 }, "TIER", 16, P::Muted);
+    tile->Owner()->AddComponent<LobbyVipButton>()->textTier =
+        W::Label("Text", strip->Owner(), Centre, { 26, 0 }, { 50, 32 }, "", 22, P::Gold);
+}
+
+// The quests' tile: "NEW" for unseen challenges, and a glow around it while a reward waits.
+void AddQuestsState(RectTransform* tile)
+{
+    auto* quests = tile->Owner()->AddComponent<LobbyQuestsButton>();
+    auto* glow = W::Rect("Reward Glow", tile->Owner(), Centre, { 0, 0 }, { 152, 146 });
+    W::Fill(glow, { 1, 0.86f, 0.35f, 0.6f })->SetRaycastTarget(false);
+    glow->Owner()->SetAsFirstSibling();
+    quests->rewardGlow = glow->Owner();
+    quests->badge = WidgetKit::Badge(tile->Owner(), NotificationType::New, 30);
+    // Wide enough for its word.
+    RectTransform::Of(quests->badge->Owner())->SetSizeDelta({ 54, 30 });
+}
+
+void AddFeatureState(RectTransform* tile, ViewKey key)
+{
+    auto badge = [tile] { return WidgetKit::Badge(tile->Owner(), NotificationType::Count, 38); };
+    switch (key) {
+    case ViewKey::DailyBonus: AddDailyBonusState(tile); break;
+    case ViewKey::WatchAndEarn: tile->Owner()->AddComponent<LobbyRewardedAdButton>()->badge = badge(); break;
+    case ViewKey::PiggyBank: AddPiggyBankState(tile); break;
+    case ViewKey::Friends: tile->Owner()->AddComponent<LobbyFriendsButton>()->badge = badge(); break;
+    case ViewKey::Challenges: AddQuestsState(tile); break;
+    case ViewKey::Vip: AddVipState(tile); break;
+    default: break;
+    }
+}
+
 void BuildFeatureColumn(GameObject* root, float anchorX, float x,
     const std::vector<std::pair<const char*, ViewKey>>& features)
 {
@@ -180,8 +262,7 @@ void BuildFeatureColumn(GameObject* root, float anchorX, float x,
         W::Fill(locked, P::Locked)->SetRaycastTarget(false);
         W::Label("Soon", locked->Owner(), Centre, { 0, 0 }, { 110, 30 }, "SOON", 18, P::Muted);
         feature->lockedLook = locked->Owner();
-        if (key == ViewKey::PiggyBank)
-            AddPiggyBankState(tile);
+        AddFeatureState(tile, key);
         y -= 140;
     }
 }

@@ -45,6 +45,23 @@ struct CarouselLayout final : engine::Component {
 
 constexpr Vector2 FlyInPanelSize { 360, 84 };
 
+// Each currency's colour and the letter on its icon, by `CurrencyType`.
+constexpr Color CurrencyColours[] { WidgetKit::Palette::Chip, WidgetKit::Palette::Gem, WidgetKit::Palette::Key };
+constexpr const char* CurrencyLetters[] { "$", "G", "K" };
+
+// A square of the currency's colour with its letter: the picture of chips, gems or keys.
+engine::RectTransform* CurrencyArt(const char* name, CurrencyType currency, engine::GameObject* parent, Vector2 anchor,
+    Vector2 position, float size)
+{
+    const auto index = static_cast<size_t>(currency);
+    auto* art = WidgetFactory::Panel(name, parent, anchor, position, { size, size }, CurrencyColours[index]);
+    art->Owner()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    WidgetFactory::Label("Letter", art->Owner(), Centre, { 0, 0 }, { size, size }, CurrencyLetters[index], size * 0.6f,
+        TextAnchor::MiddleCenter, Color::White())
+        ->SetRaycastTarget(false);
+    return art;
+}
+
 // The backdrop, the balance panel and the emitter of a fly-in, in that drawing order.
 void BuildFlyIn(FlyInAnimation* animation, int items, float secondsBetweenItems, Color colour, const std::string& iconText)
 {
@@ -96,13 +113,10 @@ engine::Scrollbar* CarouselBar(engine::GameObject* view, float width)
 
 engine::Image* IconOf(CurrencyType currency, engine::GameObject* parent, float size)
 {
-    static constexpr Color colours[] { WidgetKit::Palette::Chip, WidgetKit::Palette::Gem, WidgetKit::Palette::Key };
     static constexpr const char* names[] { "Chip Icon", "Gem Icon", "Key Icon" };
-    const auto index = static_cast<size_t>(currency);
-    auto* rect = WidgetFactory::Panel(names[index], parent, LeftMiddle, { size / 2, 0 }, { size, size }, colours[index]);
-    auto* icon = rect->Owner()->GetComponent<engine::Image>();
-    icon->SetRaycastTarget(false);
-    return icon;
+    return CurrencyArt(names[static_cast<size_t>(currency)], currency, parent, LeftMiddle, { size / 2, 0 }, size)
+        ->Owner()
+        ->GetComponent<engine::Image>();
 }
 
 TabButton* TabAt(engine::GameObject* bar, size_t index, size_t count, Vector2 size, const std::string& label)
@@ -171,13 +185,12 @@ GenericRewardItem* WidgetKit::RewardTile(const std::string& name, engine::GameOb
     auto* rect = WidgetFactory::Panel(name, parent, anchor, position, size, Palette::Tile);
     rect->Owner()->AddComponent<engine::LayoutElement>();
     auto* item = rect->Owner()->AddComponent<GenericRewardItem>();
-    const float art = size.x * 0.45f;
-    auto state = [&](const char* stateName, Color colour) {
-        return WidgetFactory::Panel(stateName, rect->Owner(), Centre, { 0, size.y * 0.12f }, { art, art }, colour)->Owner();
+    auto state = [&](const char* stateName, CurrencyType currency) {
+        return CurrencyArt(stateName, currency, rect->Owner(), Centre, { 0, size.y * 0.12f }, size.x * 0.45f)->Owner();
     };
-    item->stateChips = state("Chips", Palette::Chip);
-    item->stateGems = state("Gems", Palette::Gem);
-    item->stateKeys = state("Keys", Palette::Key);
+    item->stateChips = state("Chips", CurrencyType::Chip);
+    item->stateGems = state("Gems", CurrencyType::Gem);
+    item->stateKeys = state("Keys", CurrencyType::Key);
     item->currencyLabel = Currency("Amount", rect->Owner(), { 0.5f, 0 }, { 0, size.y * 0.16f },
         { size.x * 0.8f, size.y * 0.2f }, CurrencyType::Chip);
     return item;
@@ -263,13 +276,11 @@ engine::RectTransform* WidgetKit::CarouselItem(ZoomScroller* carousel, const std
 
 MovingCurrencyAnimation* WidgetKit::CurrencyFlyIn(const std::string& name, engine::GameObject* parent, CurrencyType currency)
 {
-    static constexpr Color colours[] { Palette::Chip, Palette::Gem, Palette::Key };
-    static constexpr const char* letters[] { "$", "G", "K" };
     auto* root = engine::RectTransform::CreateObject(name, parent);
     root->Stretch();
     auto* animation = root->Owner()->AddComponent<MovingCurrencyAnimation>();
     const auto index = static_cast<size_t>(currency);
-    BuildFlyIn(animation, animation->_numItems, animation->_delayInBetween, colours[index], letters[index]);
+    BuildFlyIn(animation, animation->_numItems, animation->_delayInBetween, CurrencyColours[index], CurrencyLetters[index]);
     animation->_container = engine::RectTransform::CreateObject("Spawned", root)->Owner();
     return animation;
 }

@@ -1,7 +1,10 @@
 #include "SignInFixture.h"
 
 #include "account/TestAccounts.h"
+#include "engine/ui/Canvas.h"
 #include "support/UiInput.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,43 @@ TEST_F(SignInIntegrationTest, FreshClientSignsInAsGuestAndOpensTheLobby)
     // Nothing that identifies the player or proves the session reached the log.
     for (const std::string& secret : { *user->DeviceId, *user->AuthKey, received[1].value("scrt", std::string("-")) })
         EXPECT_FALSE(console.ContainsText(secret));
+}
+
+// Whether `above` draws over `below`: a later root canvas, or a later branch of the same one.
+bool DrawsAbove(engine::GameObject* above, engine::GameObject* below)
+{
+    auto* aboveCanvas = above->GetComponentInParent<engine::Canvas>()->RootCanvas();
+    auto* belowCanvas = below->GetComponentInParent<engine::Canvas>()->RootCanvas();
+    if (aboveCanvas != belowCanvas) {
+        const auto order = engine::Canvas::DrawingOrder();
+        return std::find(order.begin(), order.end(), aboveCanvas) > std::find(order.begin(), order.end(), belowCanvas);
+    }
+    const auto branch = [root = aboveCanvas->Owner()](engine::GameObject* object) {
+        while (object->Parent() != root)
+            object = object->Parent();
+        return object->SiblingIndex();
+    };
+    return branch(above) > branch(below);
+}
+
+// The lobby's first popups open one after another; the chips the daily bonus pays fly in
+// over it, not under its shade.
+TEST_F(SignInIntegrationTest, TheLobbysFirstPopupsComeInTurnAndTheChipsFlyAboveTheDailyBonus)
+{
+    ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::DailyBonus); }, 5)) << "the daily bonus opens first";
+    EXPECT_FALSE(navigator->IsOpen(ViewKey::WelcomeToLeagues)) << "one popup at a time";
+    auto* bonus = navigator->Find(ViewKey::DailyBonus)->Owner();
+    engine::GameObject* collect = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (collect = qb::test::FindObject(bonus, "Collect")) && collect->ActiveInHierarchy(); }, 10));
+    qb::test::TapAt(qb::test::ScreenCenterOf(collect));
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::CurrencyAddedView); }, 10)) << "the chips fly in";
+    EXPECT_TRUE(DrawsAbove(navigator->Find(ViewKey::CurrencyAddedView)->Owner(), bonus));
+    EXPECT_TRUE(navigator->IsOpen(ViewKey::Lobby)) << "the fly-in is a popup: the lobby stays under it";
+
+    run.ClosePopup(ViewKey::DailyBonus);
+    ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::WelcomeToLeagues); }, 5)) << "then the league welcome";
+    EXPECT_FALSE(navigator->IsOpen(ViewKey::DailyBonus));
 }
 
 TEST_F(SignInIntegrationTest, SecondRunOnTheSamePreferenceFileIsTheSameAccount)

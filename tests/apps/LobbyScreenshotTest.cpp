@@ -9,6 +9,7 @@
 #include "lobby/LobbyActionDispatcher.h"
 #include "lobby/LobbyEconomy.h"
 #include "lobby/LobbyFeatureButtons.h"
+#include "lobby/LobbyFeatureStates.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/LobbyMatchMaking.h"
 #include "lobby/LobbyScreen.h"
@@ -239,6 +240,54 @@ TEST_P(LobbyEconomyScreenshotTest, TheChestsWheelAndPiggyOfTheLobbyAreDrawn)
     engine::ManualClock().Advance(0.7);
     Shoot("economy-free-spin");
 }
+
+// Every feature button carrying its state: the daily bonus counting down, the VIP tier,
+// the count badges, the quests' badge and glow, the keys with their sparkles and the
+// profile's link warning.
+struct PicturedRewards final : qb::LobbyRewardStates {
+    std::optional<DailyBonusState> DailyBonus() const override
+    {
+        return DailyBonusState { false, qb::CountdownText::Now() + std::chrono::hours(7) + std::chrono::minutes(42) };
+    }
+    std::optional<int32_t> VipTier() const override { return 3; }
+    std::optional<VipProgress> VipLevelProgress() const override { return VipProgress { 0.64f, false }; }
+    int32_t MinTokensForVault() const override { return 10; }
+    bool IsWatchWinCompleted() const override { return false; }
+    int32_t WatchWinStepsLeft() const override { return 4; }
+    engine::Subscription WhenWatchWinProgressed(std::function<void()>) override { return {}; }
+};
+
+struct PicturedSocial final : qb::LobbySocialStates {
+    int OnlineFriendCount() const override { return 3; }
+    engine::Subscription WhenFriendsUpdated(std::function<void()>) override { return {}; }
+    int UnreadInboxCount() const override { return 2; }
+    bool HasUnreadInbox() const override { return true; }
+    bool HasUnseenChallenges() const override { return true; }
+    bool HasCompletedChallenges() const override { return true; }
+    engine::Subscription WhenChallengesMarkedAsSeen(std::function<void()>) override { return {}; }
+};
+
+class LobbyButtonsScreenshotTest : public LobbyScreenshotTest {
+protected:
+    void Prepare() override
+    {
+        qb::LobbyRewardStatesSeam.Install(std::make_shared<PicturedRewards>());
+        qb::LobbySocialStatesSeam.Install(std::make_shared<PicturedSocial>());
+        qb::UserManager::Instance()->SetRewardTokens(12);
+    }
+};
+
+TEST_P(LobbyButtonsScreenshotTest, TheFeatureButtonsCarryTheirStates)
+{
+    view->lobbyTableScrollerPopup->Hide();
+    qb::UserManager::OnUserAuthorized.Raise();
+    Settle();
+    Shoot("buttons");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, LobbyButtonsScreenshotTest,
+    testing::Values(ScreenSize { "1920x1080", 1920, 1080 }, ScreenSize { "1440x1080", 1440, 1080 }),
+    [](const auto& info) { return std::string(info.param.name).replace(4, 1, "_"); });
 
 INSTANTIATE_TEST_SUITE_P(Lobby, LobbyEconomyScreenshotTest,
     testing::Values(ScreenSize { "1920x1080", 1920, 1080 }, ScreenSize { "1440x1080", 1440, 1080 }),

@@ -289,9 +289,10 @@ TEST_F(EconomyIntegrationTest, AWonMatchDropsAChestIntoTheFirstFreeSlotAsTheServ
     ASSERT_EQ(chests->UserChests().size(), 2u);
     const int me = UserManager::Instance()->ProfileId;
     ASSERT_TRUE(PlayScriptedMatch(server, me, 4, [&](const ServerRequest& move) { SendAndSettle(move); }));
-    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3; }));
-
     const auto& ending = GameManager::Instance()->Session().LastEndingResponse;
+    // The table takes the moves once its deal has ended, and the match's end after them.
+    ASSERT_TRUE(StepUntil([&] { return chests->UserChests().size() == 3 && ending; }));
+
     ASSERT_TRUE(ending && ending->ChestDropResult);
     EXPECT_FALSE(ending->ChestDropResult->AreSlotsFull);
     server.WithState([&](devserver::ServerState& state) {

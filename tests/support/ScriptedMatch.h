@@ -29,15 +29,12 @@ inline int FreeListedTable(devserver::DevServer& server)
     return id;
 }
 
-// Starts a match to one point with "dv_1" and plays it out; `send` sends a request and
-// waits until the server has answered it. False when the match did not end.
-inline bool PlayScriptedMatch(devserver::DevServer& server, int profileId, uint32_t seed,
-    const std::function<void(const ServerRequest&)>& send)
+// Plays the player's side of the match the server holds for the profile, from where it
+// stands, until `stop` holds before a move or the match is over; `send` sends a request
+// and waits until the server has answered it. True when the match is over.
+inline bool PlayScriptedMoves(devserver::DevServer& server, int profileId,
+    const std::function<void(const ServerRequest&)>& send, const std::function<bool()>& stop = {})
 {
-    ServerRequest start("dv_1");
-    start.Put("seed", static_cast<int>(seed));
-    start.Put("target_points", 1);
-    send(start);
     const devserver::ScriptedPlayer player;
     int takenFromDiscard = -1;
     for (int guard = 0; guard < 300; ++guard) {
@@ -85,11 +82,23 @@ inline bool PlayScriptedMatch(devserver::DevServer& server, int profileId, uint3
         });
         if (over)
             return true;
-        if (!move)
+        if (!move || (stop && stop()))
             return false;
         send(*move);
     }
     return false;
+}
+
+// Starts a match with "dv_1" (to one point unless the request says otherwise) and plays it
+// out. False when the match did not end.
+inline bool PlayScriptedMatch(devserver::DevServer& server, int profileId, uint32_t seed,
+    const std::function<void(const ServerRequest&)>& send)
+{
+    ServerRequest start("dv_1");
+    start.Put("seed", static_cast<int>(seed));
+    start.Put("target_points", 1);
+    send(start);
+    return PlayScriptedMoves(server, profileId, send);
 }
 
 }

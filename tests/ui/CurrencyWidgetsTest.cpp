@@ -165,6 +165,15 @@ TEST_F(CurrencyWidgetsTest, ARewardTileShowsItsCurrencyPopsInAndShrinksAway)
     EXPECT_FALSE(tile->stateKeys->ActiveSelf());
     EXPECT_TRUE(tile->currencyLabel->iconGem->Owner()->ActiveSelf());
     EXPECT_EQ(tile->currencyLabel->textValue->GetText(), "40");
+    // Each picture of a currency carries its letter, so a tile never shows a bare square.
+    const auto letterOf = [](GameObject* art) {
+        auto* letter = art->GetComponentInChildren<engine::Text>(true);
+        return letter ? letter->GetText() : std::string("none");
+    };
+    EXPECT_EQ(letterOf(tile->stateGems), "G");
+    EXPECT_EQ(letterOf(tile->stateChips), "$");
+    EXPECT_EQ(letterOf(tile->stateKeys), "K");
+    EXPECT_EQ(letterOf(tile->currencyLabel->iconGem->Owner()), "G");
     auto* rect = engine::RectTransform::Of(tile->Owner());
     EXPECT_LT(rect->LocalScale().x, 0.5f);
     Seconds(0.5);

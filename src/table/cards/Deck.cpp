@@ -125,7 +125,10 @@ engine::Task<> Deck::PrepareDeck()
         for (int i = 0; i < count; ++i) {
             AddCard(i);
             const double due = start + pause * (i + 1);
-            co_await engine::WaitUntil([due] { return engine::Time::GameTime() + 1e-9 >= due; }, token);
+            // Named before the co_await: GCC 12 destroys the captures of a lambda written
+            // inside a co_await expression twice.
+            const auto cardIsDue = [due] { return engine::Time::GameTime() + 1e-9 >= due; };
+            co_await engine::WaitUntil(cardIsDue, token);
         }
         co_await engine::Delay(ReadyPause, token);
     } catch (const engine::OperationCanceled&) {

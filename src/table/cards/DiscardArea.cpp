@@ -101,7 +101,7 @@ void DiscardArea::SubscribeToTheCards()
 void DiscardArea::OnDisable()
 {
     _subscriptions.Reset();
-    engine::Routines::Stop(_openingRoutine);
+    StopOpening();
 }
 
 void DiscardArea::OnStateChanged(GameState state)
@@ -206,7 +206,9 @@ void DiscardArea::AddCard(const CardData& data)
 
 engine::Task<> DiscardArea::OpenFirstCard(engine::CancellationToken token)
 {
+    _openCardPending = true;
     co_await engine::Delay(OpeningDelaySeconds, token);
+    _openCardPending = false;
     engine::Debug::Log("OnDealingCompleted");
     PlaySound(SoundKey::FirstCardOpened);
     auto* game = Game();
@@ -231,6 +233,31 @@ engine::Task<> DiscardArea::OpenFirstCard(engine::CancellationToken token)
     card->UnFlip(true, true);
     StackUpdated();
     // The turn may have begun while the card flew: it is takable from now on.
+    ToggleTake(TakeAllowed());
+}
+
+void DiscardArea::StopOpening()
+{
+    engine::Routines::Stop(_openingRoutine);
+    _openCardPending = false;
+}
+
+// The turn begins as the deal ends, and a quick first move may come before the pile's
+// opening pause is over: the open card is laid at once, so the move finds it on the pile.
+void DiscardArea::LayPendingOpenCard()
+{
+    if (!_openCardPending)
+        return;
+    StopOpening();
+    auto* game = Game();
+    if (!game || !game->OpenCard())
+        return;
+    Card* card = AddOpenedCard(*game->OpenCard());
+    if (!card)
+        return;
+    engine::Transform::Of(card->Owner())->SetPosition(engine::Transform::Of(Owner())->LocalPosition());
+    card->UnFlip(false, false);
+    StackUpdated();
     ToggleTake(TakeAllowed());
 }
 
@@ -292,6 +319,14 @@ bool DiscardArea::IsInFlight(int cardId) const
     return false;
 }
 
+// A take the player did not make by hand (the server played the turn): the hand has
+// already moved the pile's card into the fan.
+bool DiscardArea::TakenByTheHand(int cardId) const
+{
+    auto* game = Game();
+    return game && game->Hand() && game->Hand()->FindCard(cardId);
+}
+
 void DiscardArea::OnThrowCompleted(Card* card)
 {
     std::erase_if(_inFlight, [card](const engine::Handle<Card>& entry) { return !entry || entry.Get() == card; });
@@ -325,6 +360,7 @@ void DiscardArea::OnThrowCompleted(Card* card)
 
 void DiscardArea::OnPlayerActed(GameAction action, bool isEnemy, std::optional<int32_t> cardId)
 {
+    LayPendingOpenCard();
     if (!cardId)
         return;
     switch (action) {
@@ -354,6 +390,8 @@ void DiscardArea::OnTakeDiscard(int cardId, bool isEnemy)
     }
     if (isEnemy && IsInFlight(cardId))
         _takenInFlight.push_back(cardId);
+    else if (!isEnemy && TakenByTheHand(cardId))
+        engine::Debug::Log(fmt::format("The hand took the card {} from the pile", cardId));
     else
         engine::Debug::LogError(fmt::format("Couldn't remove card from stack. Id: {}", cardId));
 }
@@ -445,7 +483,7 @@ void DiscardArea::Sync(const std::vector<int32_t>& ids)
         engine::Debug::Log("Discard is valid, please continue!");
         return;
     }
-    engine::Routines::Stop(_openingRoutine);
+    StopOpening();
     for (auto* card : Owner()->GetComponentsInChildren<Card>(false))
         card->Remove();
     _cardStack.clear();

@@ -64,6 +64,9 @@ public:
     engine::Task<> ShowCardThrownAnimation(int cardId, bool isEnemy, bool isIdle);
     void ShowEnemyTookAnimation(Card* card);
     void DistributeCards(Card* endingCard);
+    // Ends the pause after the deal at once: the open card lies on the pile (a move made as
+    // the turn began may take it).
+    void LayPendingOpenCard();
 
 protected:
     void Awake() override;
@@ -80,11 +83,13 @@ private:
     void OnThrowStarted(Card* card);
     void OnThrowCompleted(Card* card);
     bool IsInFlight(int cardId) const;
+    bool TakenByTheHand(int cardId) const;
     void OnTakeDiscard(int cardId, bool isEnemy);
     void OnFinishingThrowCompleted(Card* card);
     engine::Task<> OpenFirstCard(engine::CancellationToken token);
     Card* AddOpenedCard(const CardData& data);
     engine::Task<> MoveOpenedCard(Card* card);
+    void StopOpening();
     void Sync(const std::vector<int32_t>& discard);
     bool IsInvalid(const std::vector<int>& ids) const;
     bool Holds(const Card* card) const;
@@ -98,6 +103,8 @@ private:
     std::vector<engine::Handle<Card>> _inFlight;
     std::vector<int> _takenInFlight;
     engine::RoutineHandle _openingRoutine;
+    // The opening pause runs: the open card is not on the pile yet.
+    bool _openCardPending { false };
     engine::SubscriptionSet _subscriptions;
 };
 

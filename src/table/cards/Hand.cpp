@@ -277,6 +277,9 @@ void Hand::RemoveAll()
         engine::Debug::Log("Already removing all.");
         return;
     }
+    // The hand is over or the table reset: no further card is dealt into it.
+    engine::Routines::Stop(_dealRoutine);
+    _isDealing = false;
     if (auto* dragged = _cardBeingDragged.Get()) {
         dragged->Remove();
         _cardBeingDragged.Reset();

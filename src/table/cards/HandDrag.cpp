@@ -7,6 +7,7 @@
 #include "foundation/SoundManager.h"
 #include "net/TableServices.h"
 #include "table/cards/Deck.h"
+#include "table/cards/DiscardArea.h"
 #include "table/model/GameManager.h"
 #include "table/model/TutorialManager.h"
 #include "ui/ViewManager.h"
@@ -270,18 +271,25 @@ void Hand::OnCardTakeCompleted(const CardData& data)
         _findGroupsInNextThrowState = true;
 }
 
-// The server took from the stock for the player whose time ran out: the stock's top card
-// comes into the fan, so the fan holds what the table model holds.
+// The server took for the player without the player's gesture (the turn ran out): the
+// pile's top card when it is the one taken, else the stock's top card, comes into the fan,
+// so the fan holds what the table model holds.
 void Hand::TakeForIdlePlayer(const CardData& data)
 {
     auto* game = GameManager::Instance();
-    Card* card = game && game->Deck() ? game->Deck()->PopTopCard() : nullptr;
+    auto* pile = game ? game->DiscardArea() : nullptr;
+    if (pile)
+        pile->LayPendingOpenCard();
+    Card* card = pile ? pile->RemoveCardFromStack(data.Id()) : nullptr;
+    if (!card && game && game->Deck())
+        card = game->Deck()->PopTopCard();
     if (!card)
         card = MakeCard(data.Id(), game && game->Deck() ? game->Deck()->GetTopCardPosition() : engine::Vector3 {});
     if (!card)
         return;
     AdoptKeepingWorldPosition(card);
     card->SetInDeck(false);
+    card->InDiscard = false;
     card->SetData(data);
     card->SetIsDraggable(true);
     card->DroppingIndex = CardCount();

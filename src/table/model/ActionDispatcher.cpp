@@ -41,6 +41,15 @@ GameManager* Game()
     return GameManager::Instance();
 }
 
+// The moves and snapshots that change the cards on the table.
+bool MovesTheCards(std::string_view code)
+{
+    static constexpr std::string_view Codes[] { ServerCommands::GamePass, ServerCommands::GameTakeDiscard,
+        ServerCommands::GameTakeStack, ServerCommands::GameThrow, ServerCommands::GameFinish,
+        ServerCommands::GameFinishOnLeave, ServerCommands::GameSyncTable };
+    return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
+}
+
 }
 
 void ActionDispatcher::OnEnable()
@@ -99,6 +108,8 @@ void ActionDispatcher::Pump()
                 engine::FramePacer::RequestFrameIn((head.due - now) / engine::Time::TimeScale());
             break;
         }
+        if (WaitsForTheCards(head.code))
+            break;
         Pending ready = std::move(head);
         _pending.pop_front();
         try {
@@ -108,6 +119,24 @@ void ActionDispatcher::Pump()
         }
     }
     _pumping = false;
+}
+
+bool ActionDispatcher::WaitsForTheCards(const std::string& code)
+{
+    auto* game = Game();
+    if (!game || !game->CardsInMotion()) {
+        _cardsWaitSince.reset();
+        return false;
+    }
+    if (!MovesTheCards(code))
+        return false;
+    const double now = engine::Time::RealTime();
+    if (!_cardsWaitSince)
+        _cardsWaitSince = now;
+    if (now - *_cardsWaitSince <= LongestCardsWait)
+        return true;
+    engine::Debug::LogWarning(fmt::format("The table's cards have moved for {} s: \"{}\" is applied while they move", LongestCardsWait, code));
+    return false;
 }
 
 void ActionDispatcher::DropPending()

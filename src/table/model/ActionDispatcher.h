@@ -24,7 +24,10 @@ namespace qb {
 //
 // Messages that change the table are applied strictly in the order they arrived: a
 // message whose "__d" delay is still running holds back every later table message, and
-// everything still waiting is dropped when the player leaves the table.
+// everything still waiting is dropped when the player leaves the table. Moves that reach
+// the table while its cards are being dealt, or while the opponent's discard still flies,
+// wait until the cards have settled, so the cards on the screen take the moves one after
+// another, as the model does.
 class ActionDispatcher final : public StaticInstance<ActionDispatcher> {
 public:
     static inline engine::Event<const std::vector<Player>&, bool> WhenPlayersUpdated;
@@ -62,6 +65,8 @@ private:
     void Enqueue(std::string code, double delaySeconds, bool realTime, std::function<void()> apply);
     void EnqueueCancellable(std::string code, double delaySeconds, const char* cancelledWarning, std::function<void()> apply);
     void Pump();
+    // Whether the message at the head waits for the table's cards to settle.
+    bool WaitsForTheCards(const std::string& code);
     void DropPending();
 
     // Refuses what the table cannot use and asks the server for the table as it stands.
@@ -111,6 +116,10 @@ private:
     bool _syncAwaited { false };
     bool _pumping { false };
     static constexpr double UnreadableSyncInterval = 1.0;
+    // A deal takes about two seconds and a discard's flight less than one; cards that move
+    // for longer than this have stalled, and the server's moves are applied as they come.
+    static constexpr double LongestCardsWait = 10.0;
+    std::optional<double> _cardsWaitSince;
     std::optional<double> _lastUnreadableSync;
     engine::SubscriptionSet _subscriptions;
 };

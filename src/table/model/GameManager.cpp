@@ -150,6 +150,20 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
 
 // ---------------------------------------------------------------- queries
 
+bool GameManager::CardsInMotion() const
+{
+    if (!_hand || !_session.IsGameRunning)
+        return false;
+    switch (_state) {
+    case GameState::Starting:
+    case GameState::StackingDeck:
+    case GameState::DealingCards:
+    case GameState::DealingFinished:
+    case GameState::EnemyThrowing: return true;
+    default: return false;
+    }
+}
+
 bool GameManager::InPlayingState() const
 {
     switch (_state) {
@@ -444,6 +458,11 @@ void GameManager::OnDeckReady()
 
 void GameManager::OnDealingCompleted()
 {
+    // A sync or a reset during the deal has moved the table on: the turn it set stands.
+    if (_state != GameState::DealingCards) {
+        engine::Debug::LogWarning(fmt::format("The deal ended in {}: the table has moved on", ToString(_state)));
+        return;
+    }
     ChangeState(GameState::DealingFinished);
     _sortAfterDeal.Kill();
     _sortAfterDeal = engine::DelayedCall(SortDelayAfterDeal, [this] {

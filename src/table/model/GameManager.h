@@ -115,6 +115,10 @@ public:
     bool CanThrow() const { return _state == GameState::MyThrow; }
     bool InPlayingState() const;
     bool InAnimationState() const { return _state == GameState::WinnerScreen || _state == GameState::PostGame; }
+    // The table's cards are not ready for the next move: from the hand's start until they
+    // have been dealt and the turn handed out, and while the opponent's discard flies to
+    // the pile. Only while a table puts cards on the screen.
+    bool CardsInMotion() const;
     bool IsFirstRound() const { return _session.CurrentRound == 1; }
     bool CanTakeFromDiscard() const;
     bool CanTakeFromDeck() const;

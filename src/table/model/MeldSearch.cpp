@@ -35,6 +35,31 @@ int CountRanks(uint32_t bits) { return SuitCounts[bits & 0x1FFF]; }
 constexpr int RanksPerSuit = 13;
 constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
 
+// The cards, none of them a joker, that no run or set of these cards and at most one joker
+// can hold: they stay deadwood in every arrangement of them.
+uint64_t Unmeldable(uint64_t cards, int jokers)
+{
+    std::array<uint64_t, 4> suits {};
+    for (int block = 0; block < 4; ++block)
+        suits[static_cast<size_t>(block)] = (cards >> (block * RanksPerSuit)) & SuitBits;
+    auto [a, b, c, d] = suits;
+    uint64_t setRanks = jokers == 0 ? (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)
+                                    : (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+    uint64_t meldable = 0;
+    for (int block = 0; block < 4; ++block) {
+        uint64_t suit = suits[static_cast<size_t>(block)];
+        uint64_t inRuns = 0;
+        if (jokers == 0) {
+            uint64_t runStarts = suit & suit >> 1 & suit >> 2;
+            inRuns = runStarts | runStarts << 1 | runStarts << 2;
+        } else {
+            inRuns = suit & (suit << 1 | suit >> 1 | suit << 2 | suit >> 2);
+        }
+        meldable |= (suit & (inRuns | setRanks)) << (block * RanksPerSuit);
+    }
+    return cards & ~meldable;
+}
+
 }
 
 DeadwoodScore DeadwoodScore::Of(uint64_t cards, bool afterDiscard)
@@ -98,6 +123,7 @@ bool LeastDeadwood::Place(uint64_t hand)
         if (count == MaxCards)
             return false;
         _positionOfId[static_cast<size_t>(id)] = static_cast<uint16_t>(1u << count);
+        _idAt[static_cast<size_t>(count)] = static_cast<uint8_t>(id);
         _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
         return true;
     };
@@ -125,27 +151,148 @@ uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
 
 // With both jokers in the hand, a meld holding only the second is left out: its twin
 // holding the first stands for both.
-// With both jokers in the hand, a meld holding only the second is left out: its twin
-// holding the first stands for both.
 void LeastDeadwood::Prepare(const std::vector<uint16_t>& melds)
 {
     _meldPositions = &melds;
+    _found.clear();
+    bool twins = JokersIn(_all) == 2;
+    for (uint16_t meld : melds)
+        if (!twins || (static_cast<unsigned>(meld) >> _numberCount) != 2u)
+            _found.push_back({ static_cast<uint16_t>(meld & _numbers), static_cast<uint8_t>(JokersIn(meld)) });
+    GroupShapes();
+}
+
+// Every arrangement is one of melds without jokers, which the melds taken always include,
+// and at most two melds holding a joker. A run of six or more splits into runs of three to
+// five without changing the deadwood, so only melds up to five cards are tried. An
+// arrangement the melds taken cannot make holds one or two melds they lack; the rest of the
+// hand is then arranged from the melds taken, or holds a second one they lack.
+bool LeastDeadwood::EveryMeldBeats(const DeadwoodScore& score)
+{
+    int jokers = JokersIn(_all);
+    if (jokers == 0)
+        return false;
+    for (const Shape& shape : _shapes)
+        _taken[KeyOf(shape)] = true;
+    _found.clear();
+    AddSetShapes(jokers);
+    AddRunShapes(jokers);
+    _missing.clear();
+    _missingIds.clear();
+    for (const Shape& shape : _found)
+        if (!_taken[KeyOf(shape)]) {
+            _missing.push_back(shape);
+            _missingIds.push_back(IdsOf(shape.cards));
+        }
+    for (const Shape& shape : _shapes)
+        _taken[KeyOf(shape)] = false;
+    const Shape none;
+    for (size_t i = 0; i < _missing.size(); ++i) {
+        if (BeatenWith(i, none, 0, score))
+            return true;
+        for (size_t k = i + 1; k < _missing.size(); ++k)
+            if (_missing[i].jokers + _missing[k].jokers <= jokers && (_missing[i].cards & _missing[k].cards) == 0
+                && BeatenWith(i, _missing[k], _missingIds[k], score))
+                return true;
+    }
+    return false;
+}
+
+// With at most one joker left, the cards of the rest that no meld can hold bound its best
+// score cheaply before it is worked out.
+bool LeastDeadwood::BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score)
+{
+    const Shape& first = _missing[meld];
+    int jokersLeft = JokersIn(_all) - first.jokers - other.jokers;
+    if (jokersLeft < 2) {
+        uint64_t restIds = _hand & ~CardMask::Jokers & ~_missingIds[meld] & ~otherIds;
+        if (!DeadwoodScore::Of(Unmeldable(restIds, jokersLeft), _afterDiscard).BetterThan(score))
+            return false;
+    }
+    auto rest = static_cast<uint16_t>((_numbers & ~first.cards & ~other.cards) | ((1u << jokersLeft) - 1) << _numberCount);
+    return BestOf(rest).BetterThan(score);
+}
+
+uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
+{
+    uint64_t ids = 0;
+    for (unsigned bits = positions; bits != 0; bits &= bits - 1)
+        ids |= CardMask::Bit(_idAt[static_cast<size_t>(std::countr_zero(bits))]);
+    return ids;
+}
+
+// Every card of a rank with every other choice of cards of that rank, three or four cards
+// with the jokers. A single card with two jokers is found here only, not again as a run.
+void LeastDeadwood::AddSetShapes(int jokers)
+{
+    for (int rank = 0; rank < RanksPerSuit; ++rank) {
+        std::array<uint16_t, 4> positions {};
+        int count = 0;
+        for (int block = 0; block < 4; ++block)
+            if (_hand & CardMask::Bit(block * RanksPerSuit + rank))
+                positions[static_cast<size_t>(count++)] = _positionOfId[static_cast<size_t>(block * RanksPerSuit + rank)];
+        for (unsigned pick = 1; pick < (1u << count); ++pick) {
+            uint16_t cards = 0;
+            for (int i = 0; i < count; ++i)
+                if (pick & (1u << i))
+                    cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(i)]);
+            int size = std::popcount(pick);
+            AddShape(cards, std::max(0, 3 - size), 4 - size, jokers);
+        }
+    }
+}
+
+// Runs of two or more cards of one suit, every card of the suit between their ends
+// included. A joker standing for a card of the hand instead changes nothing that counts:
+// in the deadwood the card would score better in the joker's place, the joker moving to an
+// end; in a set the joker can take its place there; in another run of its suit the two
+// runs make one. A run of six or more splits into two runs of three or more, jokers and
+// all, so runs stop at five.
+void LeastDeadwood::AddRunShapes(int jokers)
+{
+    for (int block = 0; block < 4; ++block) {
+        std::array<int, RanksPerSuit> ranks {};
+        std::array<uint16_t, RanksPerSuit> positions {};
+        int count = 0;
+        for (uint64_t bits = (_hand >> (block * RanksPerSuit)) & SuitBits; bits != 0; bits &= bits - 1) {
+            int rank = std::countr_zero(bits);
+            ranks[static_cast<size_t>(count)] = rank;
+            positions[static_cast<size_t>(count++)] = _positionOfId[static_cast<size_t>(block * RanksPerSuit + rank)];
+        }
+        for (int first = 0; first < count; ++first) {
+            uint16_t cards = positions[static_cast<size_t>(first)];
+            for (int last = first + 1; last < count; ++last) {
+                int size = last - first + 1;
+                int gaps = ranks[static_cast<size_t>(last)] - ranks[static_cast<size_t>(first)] + 1 - size;
+                if (gaps > jokers || size + gaps > LongestRunShape)
+                    break;
+                cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(last)]);
+                AddShape(cards, std::max(gaps, 3 - size), LongestRunShape - size, jokers);
+            }
+        }
+    }
+}
+
+// One shape per number of jokers the meld can hold, from the fewest it needs; melds
+// without a joker are all taken, so they are left out.
+void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
+{
+    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held)
+        _found.push_back({ cards, static_cast<uint8_t>(held) });
+}
+
+void LeastDeadwood::GroupShapes()
+{
     std::array<uint16_t, MaxCards + 1> fill {};
     _shapeStart.fill(0);
-    bool twins = JokersIn(_all) == 2;
-    auto kept = [&](uint16_t meld) { return !twins || (static_cast<unsigned>(meld) >> _numberCount) != 2u; };
-    for (uint16_t meld : melds)
-        if (kept(meld))
-            ++_shapeStart[static_cast<size_t>(std::countr_zero(meld)) + 1];
+    for (const Shape& shape : _found)
+        ++_shapeStart[static_cast<size_t>(std::countr_zero(shape.cards)) + 1];
     for (size_t i = 1; i < _shapeStart.size(); ++i)
         _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
     _shapes.resize(_shapeStart.back());
-    for (uint16_t meld : melds) {
-        if (!kept(meld))
-            continue;
-        auto low = static_cast<size_t>(std::countr_zero(meld));
-        _shapes[_shapeStart[low] + fill[low]++] = { static_cast<uint16_t>(meld & _numbers),
-            static_cast<uint8_t>(JokersIn(meld)) };
+    for (const Shape& shape : _found) {
+        auto low = static_cast<size_t>(std::countr_zero(shape.cards));
+        _shapes[_shapeStart[low] + fill[low]++] = shape;
     }
     std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
 }

@@ -85,6 +85,9 @@ public:
     // others are melded.
     DeadwoodScore Best() { return BestOf(_all); }
     DeadwoodScore BestOf(uint16_t positions);
+    // Whether an arrangement over every valid meld of the hand, jokers wild, scores strictly
+    // better than the given score of the melds taken.
+    bool EveryMeldBeats(const DeadwoodScore& score);
 
 private:
     static constexpr uint16_t Unknown = 0xFFFF;
@@ -97,9 +100,15 @@ private:
 
     uint16_t Canonical(uint16_t part) const;
     int JokersIn(uint16_t part) const;
+    void AddSetShapes(int jokers);
+    void AddRunShapes(int jokers);
+    static constexpr int LongestRunShape = 5;
+    void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
+    void GroupShapes();
     void Solve(uint16_t part);
 
     std::array<uint16_t, 64> _positionOfId {};
+    std::array<uint8_t, MaxCards> _idAt {};
     std::array<uint8_t, MaxCards> _value {};
     uint64_t _hand { 0 };
     uint16_t _all { 0 };
@@ -107,8 +116,18 @@ private:
     int _numberCount { 0 };
     bool _afterDiscard { false };
     const std::vector<uint16_t>* _meldPositions { nullptr };
-    // Shapes grouped by their lowest card.
+    static constexpr size_t ShapeKeys = size_t { 1 } << (MaxCards + 2);
+    static size_t KeyOf(const Shape& shape) { return shape.cards | size_t { shape.jokers } << MaxCards; }
+    bool BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score);
+    uint64_t IdsOf(uint16_t positions) const;
+
+    // Shapes as found, then grouped by their lowest card.
+    std::vector<Shape> _found;
     std::vector<Shape> _shapes;
+    // The valid melds holding a joker that the melds taken lack, and the shapes taken.
+    std::vector<Shape> _missing;
+    std::vector<uint64_t> _missingIds;
+    std::vector<bool> _taken = std::vector<bool>(ShapeKeys);
     std::array<uint16_t, MaxCards + 1> _shapeStart {};
     // Packed answers per part, worked out together: the least sum, then the largest
     // highest card; and what is left after the best throw, then the least card thrown.

@@ -486,16 +486,17 @@ void SortingHelper::ChooseWithEveryMeld()
     AcceptEveryMeldChoice();
 }
 
-// The same choice for a hand small enough to work out the candidates' best score first:
-// the every-meld search then only looks for something strictly better (nothing beats
-// leaving no deadwood), and when it finds it, it ends on the arrangement it would have
-// found looking for anything better than no meld. Otherwise the candidates' score leads
-// the walk straight to their family with the least indices.
+// The same choice for a hand small enough to work out the candidates' best score first.
+// With jokers, the candidates may miss melds that beat it: the best score over every valid
+// meld tells. When it is better, the every-meld search looks for something strictly better
+// than the candidates' score, and ends on the arrangement it would have found looking for
+// anything better than no meld. Otherwise the candidates' score leads the walk straight to
+// their family with the least indices.
 void SortingHelper::ChooseKnowingTheBest()
 {
     _least.Prepare(_candidatePositions);
     const DeadwoodScore best = _least.Best();
-    if (!_jokers.empty() && best.sum > 0) {
+    if (!_jokers.empty() && best.sum > 0 && _least.EveryMeldBeats(best)) {
         _fullSearch.Solve(_handMask & ~CardMask::Jokers, static_cast<int>(_jokers.size()), best);
         if (_fullSearch.Found()) {
             AcceptEveryMeldChoice();

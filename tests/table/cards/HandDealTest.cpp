@@ -56,6 +56,46 @@ TEST_F(HandDeal, TenCardsFlyInOneByOneAndTheDealCompletesAtOnePointFiveSeconds)
     }
 }
 
+// The bot answers at once: its take of the open card and its discard reach the table while
+// the player's cards still fly in. They wait for the deal, then the pile opens and the
+// bot's moves follow it card by card.
+TEST_F(HandDeal, TheOpponentsMovesDuringTheDealWaitForItAndFindTheOpenCard)
+{
+    Receive(StartMessage(2, 1));
+    game->CheckGameReady();
+    ASSERT_TRUE(StepUntilState(GameState::DealingCards));
+    Receive(json { { "_c", "g_4" }, { "result", 0 }, { "card_id", 40 }, { "pos", 1 }, { "hand", HandOfTen() } });
+    Receive(json { { "_c", "g_6" }, { "result", 0 }, { "card_id", 12 }, { "pos", 1 }, { "cur_pos", 0 }, { "cards_left", 31 },
+        { "passable", json::array() }, { "nc", 25 ^ GameManager::HashXor } });
+    Run(0.5);
+    EXPECT_EQ(game->State(), GameState::DealingCards) << "the moves wait";
+    EXPECT_EQ(game->Discard(), std::vector<int32_t> { 40 });
+    ASSERT_TRUE(StepUntilState(GameState::MyTurn));
+    Run(1.0);
+    auto shown = HandIds();
+    auto model = ModelIds();
+    std::ranges::sort(shown);
+    std::ranges::sort(model);
+    EXPECT_EQ(shown, model);
+    EXPECT_EQ(discard->StackIds(), std::vector<int> { 12 });
+    EXPECT_EQ(game->Discard(), std::vector<int32_t> { 12 });
+    EXPECT_FALSE(Console().Contains(engine::LogLevel::Error, "Invalid action"));
+    EXPECT_FALSE(Console().Contains(engine::LogLevel::Error, "Couldn't remove card from stack"));
+}
+
+// A table that never gets to deal (its stock never reports ready) holds the server's moves
+// back for ten seconds at most.
+TEST_F(HandDeal, MovesWaitForAStalledDealTenSecondsAtMost)
+{
+    Receive(StartMessage(2, 1));
+    Receive(json { { "_c", "g_3" }, { "cur_pos", 1 }, { "passable", json::array({ 0 }) }, { "hand", HandOfTen() } });
+    Run(9.5);
+    EXPECT_EQ(game->State(), GameState::Starting);
+    Run(1.0);
+    EXPECT_EQ(game->State(), GameState::MyTurn) << "the pass is applied as it stands";
+    EXPECT_TRUE(Console().Contains(engine::LogLevel::Warning, "\"g_3\" is applied while they move"));
+}
+
 TEST_F(HandDeal, ASyncOfTheSameCardsInAnotherOrderKeepsTheObjects)
 {
     SyncTable(json::array({ 0, 15, 29, 42, 4, 19, 33, 46, 8, 23 }));

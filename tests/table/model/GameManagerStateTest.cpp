@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Transitions, GameManagerTransitionTest, testing::Values
     Transition { "CheckGameReadyOutsideStartingDoesNothing", GameState::BetweenRounds, [](GameManager& g, TableFixture&) { g.CheckGameReady(); }, GameState::BetweenRounds },
     Transition { "DeckReady", GameState::StackingDeck, [](GameManager& g, TableFixture&) { g.OnDeckReady(); }, GameState::DealingCards },
     Transition { "DealingCompleted", GameState::DealingCards, [](GameManager& g, TableFixture&) { g.OnDealingCompleted(); }, GameState::DealingFinished },
+    Transition { "DealingCompletedAfterASyncKeepsTheSyncedTurn", GameState::MyThrow,
+        [](GameManager& g, TableFixture& f) { g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyThrow },
     Transition { "TurnAfterDealingIsMine", GameState::DealingCards,
         [](GameManager& g, TableFixture& f) { g.SetCurrentPos(0); g.OnDealingCompleted(); f.Run(0.26); }, GameState::MyTurn },
     Transition { "TurnAfterDealingIsTheOpponents", GameState::DealingCards,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -140,8 +141,9 @@ namespace {
 // About two thirds of the melds the free search can register for a hand, in a random
 // order: sets of three or four cards of one rank, and runs over every card of one suit
 // between their ends, jokers filling the ranks missing and spare places. With both
-// jokers, a meld holding one of them comes with its twin holding the other.
-std::vector<uint64_t> HandMelds(const std::vector<int>& hand, std::mt19937& random)
+// jokers, a meld holding one of them comes with its twin holding the other. The melds
+// without a joker can all be kept, as the free search registers them all.
+std::vector<uint64_t> HandMelds(const std::vector<int>& hand, std::mt19937& random, bool keepPlain = false)
 {
     std::vector<uint64_t> melds;
     size_t size = hand.size();
@@ -170,7 +172,7 @@ std::vector<uint64_t> HandMelds(const std::vector<int>& hand, std::mt19937& rand
             return id > numbers.front() && id < numbers.back() && !(mask & qb::CardMask::Bit(id));
         });
         bool run = oneSuit && !oneRank && wholeSpan && gaps <= jokers && total <= 13;
-        if ((set || run) && random() % 3 != 0)
+        if ((set || run) && ((keepPlain && jokers == 0) || random() % 3 != 0))
             melds.push_back(mask);
     }
     // Twins of kept melds holding the second joker only.
@@ -220,4 +222,78 @@ TEST(MeldPackingTest, KnowingTheBestChoosesWhatThePlainWalkChooses)
     }
 }
 
+
+// Every set and run the cards can form, jokers wild; a run may leave out cards of the hand
+// between its ends.
+std::vector<uint64_t> EveryMeld(const std::vector<int>& hand)
+{
+    std::vector<uint64_t> melds;
+    for (uint32_t subset = 1; subset < (1u << hand.size()); ++subset) {
+        std::vector<int> numbers;
+        uint64_t mask = 0;
+        for (size_t i = 0; i < hand.size(); ++i)
+            if (subset & (1u << i)) {
+                mask |= qb::CardMask::Bit(hand[i]);
+                if (hand[i] <= 51)
+                    numbers.push_back(hand[i]);
+            }
+        int total = std::popcount(subset);
+        int jokers = total - static_cast<int>(numbers.size());
+        if (numbers.empty() || total < 3)
+            continue;
+        std::sort(numbers.begin(), numbers.end());
+        bool oneRank = std::all_of(numbers.begin(), numbers.end(), [&](int id) { return id % 13 == numbers[0] % 13; });
+        bool oneSuit = std::all_of(numbers.begin(), numbers.end(), [&](int id) { return id / 13 == numbers[0] / 13; });
+        int gaps = numbers.back() - numbers.front() + 1 - static_cast<int>(numbers.size());
+        if ((oneRank && total <= 4) || (oneSuit && gaps <= jokers && total <= 13))
+            melds.push_back(mask);
+    }
+    return melds;
 }
+
+// The melds taken hold every meld without a joker and some with one; whether every valid
+// meld beats their best must agree with the best worked out over every valid meld. Runs
+// that leave out a card of the hand are never taken, so they are always to be found.
+TEST(LeastDeadwoodTest, TellsWhenEveryMeldBeatsTheMeldsTaken)
+{
+    std::mt19937 random(29);
+    qb::LeastDeadwood taken;
+    qb::LeastDeadwood every;
+    int beaten = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<int> deck;
+        int low = static_cast<int>(random() % 9);
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = low; rank < low + 3 + round % 3; ++rank)
+                deck.push_back(suit * 13 + rank);
+        std::shuffle(deck.begin(), deck.end(), random);
+        int jokers = 1 + round % 2;
+        std::vector<int> hand(deck.begin(), deck.begin() + (10 + (round / 2) % 2 - jokers));
+        for (int joker = 0; joker < jokers; ++joker)
+            hand.push_back(52 + joker);
+        uint64_t handMask = 0;
+        for (int id : hand)
+            handMask |= qb::CardMask::Bit(id);
+
+        auto positionsIn = [](qb::LeastDeadwood& bound, const std::vector<uint64_t>& melds) {
+            std::vector<uint16_t> positions;
+            for (uint64_t mask : melds)
+                positions.push_back(bound.PositionsOf(mask));
+            return positions;
+        };
+        ASSERT_TRUE(taken.Place(handMask));
+        ASSERT_TRUE(every.Place(handMask));
+        auto takenPositions = positionsIn(taken, HandMelds(hand, random, true));
+        auto everyPositions = positionsIn(every, EveryMeld(hand));
+        taken.Prepare(takenPositions);
+        every.Prepare(everyPositions);
+        const DeadwoodScore best = taken.Best();
+        bool expected = every.Best().BetterThan(best);
+        beaten += expected;
+        ASSERT_EQ(taken.EveryMeldBeats(best), expected) << "round " << round << ": " << testing::PrintToString(hand);
+    }
+    EXPECT_GT(beaten, 100) << "the melds taken should often miss the best";
+}
+
+}
+
