@@ -223,6 +223,10 @@ private:
             return "reply " + network->AwaitedReply();
         if (network->IsSocketConnected() && !network->IsConnected())
             return "connection";
+        // A slow connect would otherwise let the client's retry timer give up on it, while
+        // the peer accepts it later.
+        if (network->IsConnecting())
+            return "connect " + std::to_string(network->ReconnectAttempt());
         return {};
     }
 
