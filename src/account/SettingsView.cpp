@@ -379,9 +379,14 @@ engine::InputField* Input(engine::GameObject* parent, const std::string& name, c
 
 SettingsContactUs* BuildContactForm(engine::GameObject* root)
 {
-    auto* form = W::Panel("Contact Form", root, Centre, { 0, 0 }, { 900, 620 });
+    // Over the settings: a shade that takes the taps meant for them, and a framed form.
+    auto* popup = engine::RectTransform::CreateObject("Contact Form", root);
+    popup->Stretch();
+    W::Backdrop(popup->Owner());
+    auto* frame = W::Panel("Frame", popup->Owner(), Centre, { 0, 0 }, { 912, 632 }, W::Palette::Ink);
+    auto* form = W::Panel("Form", frame->Owner(), Centre, { 0, 0 }, { 900, 620 });
     W::Label("Title", form->Owner(), { 0.5f, 1 }, { 0, -60 }, { 800, 70 }, "Contact us", 44);
-    auto* contact = form->Owner()->AddComponent<SettingsContactUs>();
+    auto* contact = popup->Owner()->AddComponent<SettingsContactUs>();
     contact->_inputEmail = Input(form->Owner(), "Email", "Your e-mail (optional)", { 0, 130 }, { 780, 80 });
     contact->_inputDetails = Input(form->Owner(), "Details", "How can we help?", { 0, 10 }, { 780, 130 });
     contact->_btnSubmit = W::LabelledButton("Submit", form->Owner(), { 0.5f, 0 }, { 170, 80 }, { 300, 86 }, "Send", W::Palette::Accept);

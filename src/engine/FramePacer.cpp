@@ -18,8 +18,10 @@ void FramePacer::RequestFrameIn(double realSeconds)
         RequestFrame();
         return;
     }
-    const double at = Time::RealTime() + realSeconds;
-    if (_requestedAt < 0 || at < _requestedAt)
+    const double now = Time::RealTime();
+    const double at = now + realSeconds;
+    // A request already met (its frame has come) gives way to a later one.
+    if (_requestedAt < 0 || at < _requestedAt || _requestedAt <= now)
         _requestedAt = at;
 }
 

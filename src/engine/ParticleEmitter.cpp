@@ -3,6 +3,7 @@
 #include "engine/SceneChanges.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -77,6 +78,8 @@ void ParticleEmitter::Play()
     _emittedFor = 0;
     _owed = 0;
     Emit(_burst);
+    if (_burst > 0)
+        MarkChange();
     if (_rate <= 0)
         _emitting = false;
 }
@@ -84,7 +87,7 @@ void ParticleEmitter::Play()
 void ParticleEmitter::Clear()
 {
     if (!_particles.empty())
-        SceneChanges::Mark();
+        MarkChange();
     _particles.clear();
     _emitting = false;
     _finishPending = false;
@@ -111,8 +114,6 @@ void ParticleEmitter::Emit(int count)
 {
     std::uniform_real_distribution<float> spread(-_spread / 2, _spread / 2);
     Vector2 origin = Origin();
-    if (count > 0)
-        SceneChanges::Mark();
     for (int i = 0; i < count; ++i) {
         float angle = (_direction + spread(_random)) * Radians;
         _particles.push_back({ origin, Vector2 { std::cos(angle), std::sin(angle) } * _speed, 0 });
@@ -126,9 +127,7 @@ void ParticleEmitter::Update()
 
 void ParticleEmitter::Advance(float seconds)
 {
-    // Live particles move every frame; the frame after the last one died shows none.
-    if (!_particles.empty())
-        SceneChanges::Mark();
+    const bool hadParticles = !_particles.empty();
     if (_emitting) {
         float emitting = _duration < 0 ? seconds : std::min(seconds, _duration - _emittedFor);
         _emittedFor += seconds;
@@ -163,13 +162,33 @@ void ParticleEmitter::Advance(float seconds)
         particle.position += particle.velocity * seconds;
         return false;
     });
+    // Live particles move every frame; the frame after the last one died shows none.
     if (!_particles.empty())
-        SceneChanges::Mark();
+        MarkMoved();
+    else if (hadParticles)
+        MarkChange();
     if (_finishPending && !IsAlive()) {
         _finishPending = false;
         if (Finished)
             Finished();
     }
+}
+
+void ParticleEmitter::MarkChange() const
+{
+    // Particles drawn by a canvas concern only the canvases' part of the frame.
+    for (const GameObject* node = _inCanvas ? Owner() : nullptr; node; node = node->Parent())
+        if (node->GetComponent<Canvas>()) {
+            SceneChanges::MarkCanvas();
+            return;
+        }
+    SceneChanges::Mark();
+}
+
+void ParticleEmitter::MarkMoved()
+{
+    if (_redraws.Due(_redrawRate))
+        MarkChange();
 }
 
 void ParticleEmitter::AppendParticle(const Particle& particle, const Affine2D& map, float scale, UiDrawCommand command,

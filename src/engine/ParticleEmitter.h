@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Cadence.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
@@ -18,7 +19,9 @@ namespace engine {
 // within `Spread` degrees of `Direction`, falls with `Gravity`, and grows and fades
 // from its start size and colour to its end ones. With a target set, particles steer
 // to it and end when they reach it. Finished is called once when the emission is over
-// and the last particle has died.
+// and the last particle has died. With a redraw rate, particles still move every frame but
+// ask for a new picture only that many times a second, so a small steady effect (sparks on
+// a turn bar) does not redraw the screen at the full frame rate.
 class ParticleEmitter final : public Renderer {
 public:
     struct Particle {
@@ -52,6 +55,10 @@ public:
     void SetTarget(GameObject* object, float strength);
     void ClearTarget() { _hasTarget = false, _targetObject.Reset(); }
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
+    // At most this many redraws a second for the particles' motion, on a beat of that rate
+    // (see Cadence); 0, the default, redraws every frame.
+    void SetRedrawRate(float perSecond) { _redrawRate = perSecond > 0 ? perSecond : 0; }
+    float RedrawRate() const { return _redrawRate; }
     // How long after Play the last particle can live: the burst alone when there is no
     // rate; negative when the emission never ends.
     float LongestLife() const
@@ -81,6 +88,9 @@ protected:
 private:
     void Emit(int count);
     void Advance(float seconds);
+    void MarkChange() const;
+    // Marks the particles' motion as a change on the redraw beat; in between asks for the frame of the next.
+    void MarkMoved();
     void AppendParticle(const Particle& particle, const Affine2D& map, float scale, UiDrawCommand command,
         std::vector<UiDrawCommand>& out) const;
 
@@ -101,6 +111,8 @@ private:
     Handle<GameObject> _targetObject;
     float _steering { 0 };
     bool _playOnEnable { false };
+    float _redrawRate { 0 };
+    Cadence _redraws;
 
     bool _inCanvas { false };
     bool _emitting { false };

@@ -60,6 +60,13 @@ Tween& Tween::SetLoops(int loops, LoopType type)
     return *this;
 }
 
+Tween& Tween::SetSteps(int steps)
+{
+    if (auto* record = Record())
+        record->steps = std::max(steps, 0);
+    return *this;
+}
+
 Tween& Tween::SetEase(Ease ease)
 {
     if (auto* record = Record()) {

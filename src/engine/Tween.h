@@ -76,6 +76,10 @@ public:
     Tween& SetEase(Ease ease, float flashes, float period = 0);
     // A curve of one's own: progress 0..1 to eased progress (1 should map to 1).
     Tween& SetEase(std::function<float(float)> curve);
+    // Plays each loop of a value tween in this many equal steps of time, holding each step's
+    // value until the next, so the frame loop can sleep in between (a slow pulse needs no
+    // sixty pictures a second); 0, the default, moves every frame. Sequences ignore it.
+    Tween& SetSteps(int steps);
     Tween& SetId(std::string id);
     Tween& SetId(int64_t id);
     Tween& SetTarget(const void* target);

@@ -83,9 +83,17 @@ bool Backwards(const TweenRecord& record, int loop) { return record.loopType == 
     return Evaluate(record.ease, progress);
 }
 
+// A stepped tween holds the value of the step it is in; a hair of slack lets a frame woken
+// at a step's time take that step despite rounding.
+double StepProgress(const TweenRecord& record, double progress)
+{
+    return std::floor(progress * record.steps + 1e-6) / record.steps;
+}
+
 [[gnu::always_inline]] inline void ApplyProperty(TweenRecord& record, Position position)
 {
-    double progress = Backwards(record, position.loop) ? 1 - position.progress : position.progress;
+    double progress = record.steps > 0 ? StepProgress(record, position.progress) : position.progress;
+    progress = Backwards(record, position.loop) ? 1 - progress : progress;
     float eased = Eased(record, static_cast<float>(progress));
     float offset = record.loopType == LoopType::Incremental ? static_cast<float>(position.loop) : 0.0f;
     float value[4];
@@ -479,7 +487,14 @@ double GameSecondsToNextChange(const detail::TweenRecord& record)
 {
     const bool idleUntilEnd = record.kind == detail::TweenKind::Interval && record.loops == 1 && !record.onUpdate;
     const double quietUntil = idleUntilEnd ? detail::FullDuration(record) : record.delay;
-    return std::max(0.0, quietUntil - record.elapsed);
+    const double local = record.elapsed - record.delay;
+    const bool stepped = record.kind == detail::TweenKind::Property && record.steps > 0 && !record.onUpdate && record.duration > 0;
+    if (!stepped || local < 0)
+        return std::max(0.0, quietUntil - record.elapsed);
+    // The next step's time, counted over every loop played so far.
+    const double step = static_cast<double>(record.duration) / record.steps;
+    const double next = (std::floor(local / step + 1e-6) + 1) * step;
+    return std::max(0.0, next - local);
 }
 
 }

@@ -47,6 +47,7 @@ struct TweenRecord {
     LoopType loopType { LoopType::Restart };
     int loops { 1 };
     int completedLoops { 0 };
+    int steps { 0 };         // of each loop, for a value tween; 0 moves every frame
     float delay { 0 };
     float duration { 0 };
     double elapsed { 0 };

@@ -124,14 +124,27 @@ GameObject* WorldScene::TopObjectAt(Vector2 screenPoint, bool overCanvasOnly)
     return nullptr;
 }
 
-UiDrawList WorldScene::BuildFrame()
+UiDrawList WorldScene::BuildWorld()
 {
     UiDrawList world { Screen::Width(), Screen::Height(), {} };
     AppendDrawCommands(world);
-    UiDrawList canvas = UiTree::BuildDrawList();
-    world.commands.insert(world.commands.end(), std::make_move_iterator(canvas.commands.begin()),
-        std::make_move_iterator(canvas.commands.end()));
     return world;
 }
+
+namespace {
+
+UiDrawList WithCanvases(UiDrawList frame)
+{
+    UiDrawList canvas = UiTree::BuildDrawList();
+    frame.commands.insert(frame.commands.end(), std::make_move_iterator(canvas.commands.begin()),
+        std::make_move_iterator(canvas.commands.end()));
+    return frame;
+}
+
+}
+
+UiDrawList WorldScene::BuildFrame() { return WithCanvases(BuildWorld()); }
+
+UiDrawList WorldScene::BuildFrame(const UiDrawList& world) { return WithCanvases(world); }
 
 }

@@ -29,6 +29,10 @@ public:
 
     // The world, then every canvas over it: what one frame shows.
     static UiDrawList BuildFrame();
+    // The world's part of a frame alone: the screen's size, the background and the world's commands.
+    static UiDrawList BuildWorld();
+    // A frame of a world's part built before, with every canvas over it as they are now.
+    static UiDrawList BuildFrame(const UiDrawList& world);
 };
 
 }

@@ -284,6 +284,7 @@ TEST_F(SettingsViewTest, WithoutMailTheFormSendsEvenEmptyTextsAndThanks)
     ASSERT_TRUE(qb::test::Tap("Contact Us"));
     Step();
     ASSERT_TRUE(qb::test::FindObject("Contact Form")->ActiveInHierarchy());
+    qb::test::ShootAccountScreen("settings-contact-us");
     ASSERT_TRUE(qb::test::Tap("Submit"));
     Step();
     EXPECT_FALSE(qb::test::FindObject("Contact Form")->ActiveInHierarchy());

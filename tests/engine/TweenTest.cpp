@@ -205,6 +205,23 @@ TEST_F(TweenTest, YoyoLoopsPlayBackwardsAndFiniteLoopsEndAtTheRightEnd)
     EXPECT_EQ(engine::TweenManager::ActiveCount(), 0u);
 }
 
+// A stepped pulse holds each step's value both ways, and lets the loop sleep until its next step.
+TEST_F(TweenTest, ASteppedTweenHoldsEachStepAndSaysWhenTheNextFalls)
+{
+    float value = 0;
+    Linear(&value, 8, 1).SetLoops(-1, LoopType::Yoyo).SetSteps(4);
+    std::vector<float> seen;
+    for (int frame = 0; frame < 7; ++frame) {
+        Step(0.3);
+        seen.push_back(value);
+    }
+    // At 0.3, 0.6 and 0.9 s up in quarters, at 1.2, 1.5 and 1.8 s back down, then up again.
+    EXPECT_EQ(seen, (std::vector<float> { 2, 4, 6, 8, 4, 2, 0 }));
+    EXPECT_NEAR(engine::TweenManager::SecondsToNextChange(), 0.15, 1e-6) << "the next quarter falls at 2.25 s";
+    Linear(&value, 1, 1);
+    EXPECT_EQ(engine::TweenManager::SecondsToNextChange(), 0) << "an unstepped tween moves every frame";
+}
+
 TEST_F(TweenTest, InfiniteAndIncrementalLoops)
 {
     float restart = 0, incremental = 0;

@@ -267,9 +267,10 @@ VipLevelItem* BuildLevelPanel(engine::GameObject* parent)
     auto* podium = W::Rect("Podium", panel->Owner(), { 0.5f, 0 }, { 0, 40 }, { 360, 50 });
     W::Fill(podium, P::WoodLight)->SetRaycastTarget(false);
     item->podium = podium->Owner();
-    auto* badge = W::Coin("Badge", panel->Owner(), Centre, { 0, 50 }, 150, P::Gold, "");
+    // Low enough under the level's name to leave it room.
+    auto* badge = W::Coin("Badge", panel->Owner(), Centre, { 0, 28 }, 130, P::Gold, "");
     item->iconBadge = badge->Owner();
-    item->textVipTier = W::Label("Tier", panel->Owner(), Centre, { 0, 50 }, { 150, 90 }, "", 64, P::Wood);
+    item->textVipTier = W::Label("Tier", panel->Owner(), Centre, { 0, 28 }, { 130, 80 }, "", 58, P::Wood);
     auto* lock = W::FramedPanel("Lock", panel->Owner(), { 1, 1 }, { -60, -60 }, { 70, 70 }, P::Locked, P::Muted, 3);
     W::Label("Mark", lock->Owner(), Centre, { 0, 0 }, { 70, 70 }, "LOCK", 18, P::Muted);
     item->iconLock = lock->Owner();

@@ -89,6 +89,50 @@ std::vector<SDL_FPoint> ClipHalfPlane(const std::vector<SDL_FPoint>& polygon, SD
     return out;
 }
 
+
+long long AreaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// What joining two areas adds to what is drawn.
+long long JoiningCost(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect joined;
+    SDL_UnionRect(&a, &b, &joined);
+    return AreaOf(joined) - AreaOf(a) - AreaOf(b);
+}
+
+// Joins overlapping changed areas where the joined one costs little more to draw than both
+// apart (drawing a pixel twice gives the same pixel, so a frame's four edges stay four
+// strips rather than becoming the whole screen), then the cheapest pairs while there are
+// more than a frame draws well; far too many are first joined as they come.
+void JoinAreas(std::vector<SDL_Rect>& areas)
+{
+    constexpr size_t MostAreas = 12;
+    auto join = [&](size_t i, size_t j) {
+        SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+    };
+    auto worthJoining = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return SDL_HasIntersection(&a, &b) && JoiningCost(a, b) * 2 <= AreaOf(a) + AreaOf(b);
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; ++i)
+            for (size_t j = i + 1; j < areas.size() && !joined; ++j)
+                if (areas.size() > 4 * MostAreas || worthJoining(areas[i], areas[j])) {
+                    join(i, j);
+                    joined = true;
+                }
+    }
+    while (areas.size() > MostAreas) {
+        size_t bestI = 0, bestJ = 1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j)
+                if (JoiningCost(areas[i], areas[j]) < JoiningCost(areas[bestI], areas[bestJ]))
+                    bestI = i, bestJ = j;
+        join(bestI, bestJ);
+    }
+}
+
 }
 
 std::filesystem::path SdlRenderer::DefaultAssetRoot() { return AssetFolder(); }
@@ -193,7 +237,12 @@ bool SdlRenderer::DrawScene()
     bool targetMoved = !_ownsSurface && _surface != _target;
     if (_drawn && _sceneChanges == SceneChanges::Count() && !targetMoved)
         return false;
-    UiDrawList frame = WorldScene::BuildFrame();
+    // After changes that only the canvases show, the world's part is the one built last.
+    if (!_drawn || targetMoved || _worldChanges != SceneChanges::WorldCount()) {
+        _worldChanges = SceneChanges::WorldCount();
+        _world = WorldScene::BuildWorld();
+    }
+    UiDrawList frame = WorldScene::BuildFrame(_world);
     // Counted after the build: the layout pass it runs may itself move what it then describes.
     _sceneChanges = SceneChanges::Count();
     return Draw(frame);
@@ -310,20 +359,10 @@ std::vector<SDL_Rect> SdlRenderer::ChangedAreas(const UiDrawList& list)
         if (!paired || !(now[i] == before[i]))
             mark(before[i]);
 
-    constexpr size_t MostAreas = 12;
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < areas.size() && !joined; ++i)
-            for (size_t j = i + 1; j < areas.size() && !joined; ++j)
-                if (areas.size() > MostAreas || SDL_HasIntersection(&areas[i], &areas[j])) {
-                    SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
-                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
-    }
+    JoinAreas(areas);
     long long covered = 0;
     for (const SDL_Rect& area : areas)
-        covered += static_cast<long long>(area.w) * area.h;
+        covered += AreaOf(area);
     if (covered * 10 > static_cast<long long>(_width) * _height * 6)
         return { SDL_Rect { 0, 0, _width, _height } };
     return areas;

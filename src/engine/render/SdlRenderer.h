@@ -45,7 +45,8 @@ public:
     // True when the surface changed: the list differs from the last one drawn.
     bool Draw(const UiDrawList& list);
     // Draws what the world and the canvases show now, as Draw does; after a frame in which
-    // nothing drawn changed it neither builds nor compares the frame and answers false.
+    // nothing drawn changed it neither builds nor compares the frame and answers false, and
+    // after changes that only the canvases show it keeps the world's part it built last.
     bool DrawScene();
     // The parts of the surface the last Draw that returned true changed (surface pixels).
     const std::vector<SDL_Rect>& Changed() const { return _changed; }
@@ -104,6 +105,8 @@ private:
     bool _drawn { false };
     bool _skipHidden { true };
     uint64_t _sceneChanges { 0 };   // the change count when DrawScene last built a frame
+    uint64_t _worldChanges { 0 };   // the world's change count when DrawScene last built its part
+    UiDrawList _world;              // that part
     int _width { 0 };
     int _height { 0 };
     SDL_Surface* _surface { nullptr };

@@ -14,9 +14,9 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { SceneChanges::Assign(_sortingOrder, order); }
+    void SetSortingOrder(int order) { SceneChanges::AssignCanvas(_sortingOrder, order); }
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { SceneChanges::Assign(_overrideSorting, value); }
+    void SetOverrideSorting(bool value) { SceneChanges::AssignCanvas(_overrideSorting, value); }
 
     // No enabled canvas encloses this one.
     bool IsRootCanvas() const;

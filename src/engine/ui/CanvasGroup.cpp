@@ -26,7 +26,7 @@ void ForEachGroup(const GameObject* object, Visit visit)
 
 void CanvasGroup::SetAlpha(float alpha)
 {
-    SceneChanges::Assign(_alpha, std::clamp(alpha, 0.0f, 1.0f));
+    SceneChanges::AssignCanvas(_alpha, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject* object)

@@ -15,16 +15,16 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode UiScaleMode() const { return _scaleMode; }
-    void SetUiScaleMode(ScaleMode mode) { SceneChanges::Assign(_scaleMode, mode); }
+    void SetUiScaleMode(ScaleMode mode) { SceneChanges::AssignCanvas(_scaleMode, mode); }
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vector2 resolution) { SceneChanges::Assign(_referenceResolution, resolution); }
+    void SetReferenceResolution(Vector2 resolution) { SceneChanges::AssignCanvas(_referenceResolution, resolution); }
     ScreenMatchMode MatchMode() const { return _matchMode; }
-    void SetMatchMode(ScreenMatchMode mode) { SceneChanges::Assign(_matchMode, mode); }
+    void SetMatchMode(ScreenMatchMode mode) { SceneChanges::AssignCanvas(_matchMode, mode); }
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float match) { SceneChanges::Assign(_match, match); }
+    void SetMatchWidthOrHeight(float match) { SceneChanges::AssignCanvas(_match, match); }
     // The factor of ConstantPixelSize.
     float ConstantScaleFactor() const { return _constantScale; }
-    void SetConstantScaleFactor(float scale) { SceneChanges::Assign(_constantScale, scale); }
+    void SetConstantScaleFactor(float scale) { SceneChanges::AssignCanvas(_constantScale, scale); }
 
     // Canvas units to pixels for the current screen.
     float ScaleFactor() const;

@@ -13,8 +13,8 @@ public:
 
     FitMode HorizontalFit() const { return _horizontal; }
     FitMode VerticalFit() const { return _vertical; }
-    void SetHorizontalFit(FitMode mode) { SceneChanges::Assign(_horizontal, mode); }
-    void SetVerticalFit(FitMode mode) { SceneChanges::Assign(_vertical, mode); }
+    void SetHorizontalFit(FitMode mode) { SceneChanges::AssignCanvas(_horizontal, mode); }
+    void SetVerticalFit(FitMode mode) { SceneChanges::AssignCanvas(_vertical, mode); }
 
 private:
     FitMode _horizontal { FitMode::Unconstrained };

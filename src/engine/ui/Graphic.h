@@ -17,9 +17,9 @@ struct UiDrawCommand;
 class Graphic : public Component {
 public:
     const engine::Color& GetColor() const { return _color; }
-    void SetColor(const engine::Color& color) { SceneChanges::Assign(_color, color); }
+    void SetColor(const engine::Color& color) { SceneChanges::AssignCanvas(_color, color); }
     float Alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { SceneChanges::Assign(_color.a, alpha); }
+    void SetAlpha(float alpha) { SceneChanges::AssignCanvas(_color.a, alpha); }
 
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
@@ -27,7 +27,7 @@ public:
     // A tint the selectables apply for their pressed and disabled looks; multiplied with
     // the colour when drawn, so it never changes GetColor.
     const engine::Color& Tint() const { return _tint; }
-    void SetTint(const engine::Color& tint) { SceneChanges::Assign(_tint, tint); }
+    void SetTint(const engine::Color& tint) { SceneChanges::AssignCanvas(_tint, tint); }
 
     RectTransform* GetRectTransform() const { return RectTransform::Of(Owner()); }
 

@@ -3,12 +3,37 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
 void Image::SetFillAmount(float amount)
 {
-    SceneChanges::Assign(_fillAmount, std::clamp(amount, 0.0f, 1.0f));
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount == _fillAmount)
+        return;
+    const bool redrawn = _type != Type::Filled || DrawnFill(amount) != DrawnFill(_fillAmount);
+    _fillAmount = amount;
+    if (redrawn)
+        SceneChanges::MarkCanvas();
+}
+
+float Image::DrawnFill(float amount) const
+{
+    const RectTransform* rect = GetRectTransform();
+    if (!rect)
+        return amount;
+    const Affine2D map = rect->LocalToWorld();
+    const Rect local = rect->GetRect();
+    const float width = local.width * std::hypot(map.a, map.b), height = local.height * std::hypot(map.c, map.d);
+    const float length = _fillMethod == FillMethod::Horizontal ? width
+        : _fillMethod == FillMethod::Vertical                  ? height
+                                                               : std::numbers::pi_v<float> * std::max(width, height);
+    const float pixels = std::round(length);
+    if (!(pixels >= 1))
+        return amount;
+    return std::round(amount * pixels) / pixels;
 }
 
 void Image::SetNativeSize()
@@ -31,7 +56,7 @@ void Image::Describe(UiDrawCommand& command) const
         command.slice = _sprite->border;
     }
     _material.ApplyTo(command);
-    command.fillAmount = _type == Type::Filled ? _fillAmount : 1.0f;
+    command.fillAmount = _type == Type::Filled ? DrawnFillAmount() : 1.0f;
     command.fillMethod = _fillMethod;
     command.fillOrigin = _fillOrigin;
     if (RectTransform* shape = _cutout.Get(); shape && shape->Owner()->ActiveInHierarchy())

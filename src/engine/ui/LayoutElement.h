@@ -10,19 +10,19 @@ namespace engine {
 class LayoutElement final : public Component {
 public:
     bool IgnoreLayout() const { return _ignoreLayout; }
-    void SetIgnoreLayout(bool value) { SceneChanges::Assign(_ignoreLayout, value); }
+    void SetIgnoreLayout(bool value) { SceneChanges::AssignCanvas(_ignoreLayout, value); }
     float MinWidth() const { return _minWidth; }
     float MinHeight() const { return _minHeight; }
     float PreferredWidth() const { return _preferredWidth; }
     float PreferredHeight() const { return _preferredHeight; }
     float FlexibleWidth() const { return _flexibleWidth; }
     float FlexibleHeight() const { return _flexibleHeight; }
-    void SetMinWidth(float value) { SceneChanges::Assign(_minWidth, value); }
-    void SetMinHeight(float value) { SceneChanges::Assign(_minHeight, value); }
-    void SetPreferredWidth(float value) { SceneChanges::Assign(_preferredWidth, value); }
-    void SetPreferredHeight(float value) { SceneChanges::Assign(_preferredHeight, value); }
-    void SetFlexibleWidth(float value) { SceneChanges::Assign(_flexibleWidth, value); }
-    void SetFlexibleHeight(float value) { SceneChanges::Assign(_flexibleHeight, value); }
+    void SetMinWidth(float value) { SceneChanges::AssignCanvas(_minWidth, value); }
+    void SetMinHeight(float value) { SceneChanges::AssignCanvas(_minHeight, value); }
+    void SetPreferredWidth(float value) { SceneChanges::AssignCanvas(_preferredWidth, value); }
+    void SetPreferredHeight(float value) { SceneChanges::AssignCanvas(_preferredHeight, value); }
+    void SetFlexibleWidth(float value) { SceneChanges::AssignCanvas(_flexibleWidth, value); }
+    void SetFlexibleHeight(float value) { SceneChanges::AssignCanvas(_flexibleHeight, value); }
 
 private:
     bool _ignoreLayout { false };

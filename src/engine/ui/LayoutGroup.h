@@ -24,9 +24,9 @@ struct Padding {
 class LayoutGroup : public Component {
 public:
     const Padding& GetPadding() const { return _padding; }
-    void SetPadding(Padding padding) { SceneChanges::Assign(_padding, padding); }
+    void SetPadding(Padding padding) { SceneChanges::AssignCanvas(_padding, padding); }
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { SceneChanges::Assign(_childAlignment, alignment); }
+    void SetChildAlignment(TextAnchor alignment) { SceneChanges::AssignCanvas(_childAlignment, alignment); }
 
     // What the group needs along an axis to hold its children.
     virtual LayoutTotals Sizes(Axis axis) const = 0;
@@ -48,17 +48,17 @@ private:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { SceneChanges::Assign(_spacing, spacing); }
+    void SetSpacing(float spacing) { SceneChanges::AssignCanvas(_spacing, spacing); }
     bool ChildControlWidth() const { return _controlWidth; }
     bool ChildControlHeight() const { return _controlHeight; }
     bool ChildForceExpandWidth() const { return _expandWidth; }
     bool ChildForceExpandHeight() const { return _expandHeight; }
-    void SetChildControlWidth(bool value) { SceneChanges::Assign(_controlWidth, value); }
-    void SetChildControlHeight(bool value) { SceneChanges::Assign(_controlHeight, value); }
-    void SetChildForceExpandWidth(bool value) { SceneChanges::Assign(_expandWidth, value); }
-    void SetChildForceExpandHeight(bool value) { SceneChanges::Assign(_expandHeight, value); }
+    void SetChildControlWidth(bool value) { SceneChanges::AssignCanvas(_controlWidth, value); }
+    void SetChildControlHeight(bool value) { SceneChanges::AssignCanvas(_controlHeight, value); }
+    void SetChildForceExpandWidth(bool value) { SceneChanges::AssignCanvas(_expandWidth, value); }
+    void SetChildForceExpandHeight(bool value) { SceneChanges::AssignCanvas(_expandHeight, value); }
     bool ReverseArrangement() const { return _reverse; }
-    void SetReverseArrangement(bool value) { SceneChanges::Assign(_reverse, value); }
+    void SetReverseArrangement(bool value) { SceneChanges::AssignCanvas(_reverse, value); }
 
     LayoutTotals Sizes(Axis axis) const override;
     void Arrange(Axis axis) override;
@@ -95,13 +95,13 @@ public:
     using Constraint = LayoutMath::GridConstraint;
 
     Vector2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vector2 size) { SceneChanges::Assign(_cellSize, size); }
+    void SetCellSize(Vector2 size) { SceneChanges::AssignCanvas(_cellSize, size); }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing) { SceneChanges::Assign(_spacing, spacing); }
+    void SetSpacing(Vector2 spacing) { SceneChanges::AssignCanvas(_spacing, spacing); }
     Constraint GetConstraint() const { return _constraint; }
-    void SetConstraint(Constraint constraint) { SceneChanges::Assign(_constraint, constraint); }
+    void SetConstraint(Constraint constraint) { SceneChanges::AssignCanvas(_constraint, constraint); }
     int ConstraintCount() const { return _constraintCount; }
-    void SetConstraintCount(int count) { SceneChanges::Assign(_constraintCount, count); }
+    void SetConstraintCount(int count) { SceneChanges::AssignCanvas(_constraintCount, count); }
 
     LayoutTotals Sizes(Axis axis) const override;
     void Arrange(Axis axis) override;

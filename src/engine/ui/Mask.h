@@ -11,7 +11,7 @@ namespace engine {
 class Mask final : public Component {
 public:
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
-    void SetShowMaskGraphic(bool value) { SceneChanges::Assign(_showMaskGraphic, value); }
+    void SetShowMaskGraphic(bool value) { SceneChanges::AssignCanvas(_showMaskGraphic, value); }
 
 private:
     bool _showMaskGraphic { true };

@@ -14,9 +14,9 @@ namespace engine {
 class RawImage final : public Graphic {
 public:
     const std::shared_ptr<const Sprite>& Texture() const { return _texture; }
-    void SetTexture(std::shared_ptr<const Sprite> texture) { SceneChanges::Assign(_texture, std::move(texture)); }
+    void SetTexture(std::shared_ptr<const Sprite> texture) { SceneChanges::AssignCanvas(_texture, std::move(texture)); }
     const Rect& UvRect() const { return _uvRect; }
-    void SetUvRect(const Rect& uv) { SceneChanges::Assign(_uvRect, uv); }
+    void SetUvRect(const Rect& uv) { SceneChanges::AssignCanvas(_uvRect, uv); }
 
     void Describe(UiDrawCommand& command) const override;
 

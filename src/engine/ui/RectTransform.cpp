@@ -65,28 +65,28 @@ RectTransform* RectTransform::Of(GameObject* object)
 
 void RectTransform::Stretch(float inset)
 {
-    SceneChanges::Assign(_anchorMin, Vector2 { 0, 0 });
-    SceneChanges::Assign(_anchorMax, Vector2 { 1, 1 });
-    SceneChanges::Assign(_sizeDelta, Vector2 { -2 * inset, -2 * inset });
-    SceneChanges::Assign(_anchoredPosition, Vector2 { 0, 0 });
+    SceneChanges::AssignCanvas(_anchorMin, Vector2 { 0, 0 });
+    SceneChanges::AssignCanvas(_anchorMax, Vector2 { 1, 1 });
+    SceneChanges::AssignCanvas(_sizeDelta, Vector2 { -2 * inset, -2 * inset });
+    SceneChanges::AssignCanvas(_anchoredPosition, Vector2 { 0, 0 });
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size, Vector2 pivot)
 {
-    SceneChanges::Assign(_anchorMin, anchor);
-    SceneChanges::Assign(_anchorMax, anchor);
-    SceneChanges::Assign(_anchoredPosition, anchoredPosition);
-    SceneChanges::Assign(_sizeDelta, size);
-    SceneChanges::Assign(_pivot, pivot);
+    SceneChanges::AssignCanvas(_anchorMin, anchor);
+    SceneChanges::AssignCanvas(_anchorMax, anchor);
+    SceneChanges::AssignCanvas(_anchoredPosition, anchoredPosition);
+    SceneChanges::AssignCanvas(_sizeDelta, size);
+    SceneChanges::AssignCanvas(_pivot, pivot);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
     Vector2 parentSize = ParentLocalRect().Size();
     if (axis == Axis::Horizontal)
-        SceneChanges::Assign(_sizeDelta.x, size - parentSize.x * (_anchorMax.x - _anchorMin.x));
+        SceneChanges::AssignCanvas(_sizeDelta.x, size - parentSize.x * (_anchorMax.x - _anchorMin.x));
     else
-        SceneChanges::Assign(_sizeDelta.y, size - parentSize.y * (_anchorMax.y - _anchorMin.y));
+        SceneChanges::AssignCanvas(_sizeDelta.y, size - parentSize.y * (_anchorMax.y - _anchorMin.y));
 }
 
 bool RectTransform::DrivenByRootCanvas(float& scale) const
@@ -145,8 +145,8 @@ Vector3 RectTransform::LocalPosition() const
 void RectTransform::SetLocalPosition(Vector3 position)
 {
     Vector3 current = LocalPosition();
-    SceneChanges::Assign(_anchoredPosition, _anchoredPosition + (position.XY() - current.XY()));
-    SceneChanges::Assign(_positionZ, position.z);
+    SceneChanges::AssignCanvas(_anchoredPosition, _anchoredPosition + (position.XY() - current.XY()));
+    SceneChanges::AssignCanvas(_positionZ, position.z);
 }
 
 Affine2D RectTransform::LocalToWorld() const
@@ -203,7 +203,7 @@ void RectTransform::SetEulerAngles(Vector3 angles)
     auto* parent = ParentRect();
     if (parent)
         angles.z -= parent->EulerAngles().z;
-    SceneChanges::Assign(_localEuler, angles);
+    SceneChanges::AssignCanvas(_localEuler, angles);
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 point, Vector2& local) const

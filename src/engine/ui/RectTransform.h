@@ -35,16 +35,16 @@ public:
     Vector2 Pivot() const { return _pivot; }
     Vector2 SizeDelta() const { return _sizeDelta; }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchorMin(Vector2 value) { SceneChanges::Assign(_anchorMin, value); }
-    void SetAnchorMax(Vector2 value) { SceneChanges::Assign(_anchorMax, value); }
+    void SetAnchorMin(Vector2 value) { SceneChanges::AssignCanvas(_anchorMin, value); }
+    void SetAnchorMax(Vector2 value) { SceneChanges::AssignCanvas(_anchorMax, value); }
     void SetAnchors(Vector2 min, Vector2 max)
     {
-        SceneChanges::Assign(_anchorMin, min);
-        SceneChanges::Assign(_anchorMax, max);
+        SceneChanges::AssignCanvas(_anchorMin, min);
+        SceneChanges::AssignCanvas(_anchorMax, max);
     }
-    void SetPivot(Vector2 value) { SceneChanges::Assign(_pivot, value); }
-    void SetSizeDelta(Vector2 value) { SceneChanges::Assign(_sizeDelta, value); }
-    void SetAnchoredPosition(Vector2 value) { SceneChanges::Assign(_anchoredPosition, value); }
+    void SetPivot(Vector2 value) { SceneChanges::AssignCanvas(_pivot, value); }
+    void SetSizeDelta(Vector2 value) { SceneChanges::AssignCanvas(_sizeDelta, value); }
+    void SetAnchoredPosition(Vector2 value) { SceneChanges::AssignCanvas(_anchoredPosition, value); }
 
     // Anchors at the parent's corners with no margins: the object fills its parent.
     void Stretch(float inset = 0);
@@ -54,9 +54,9 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { SceneChanges::Assign(_localScale, scale); }
+    void SetLocalScale(Vector3 scale) { SceneChanges::AssignCanvas(_localScale, scale); }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 angles) { SceneChanges::Assign(_localEuler, angles); }
+    void SetLocalEulerAngles(Vector3 angles) { SceneChanges::AssignCanvas(_localEuler, angles); }
     // World rotation about z: this object's and its ancestors' added up.
     Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 angles);

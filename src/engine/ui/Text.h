@@ -15,13 +15,13 @@ public:
     Text() { SetColor({ 0.2f, 0.2f, 0.2f, 1 }); }
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { SceneChanges::Assign(_text, std::move(text)); }
+    void SetText(std::string text) { SceneChanges::AssignCanvas(_text, std::move(text)); }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { SceneChanges::Assign(_fontSize, size); }
+    void SetFontSize(float size) { SceneChanges::AssignCanvas(_fontSize, size); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { SceneChanges::Assign(_alignment, alignment); }
+    void SetAlignment(TextAnchor alignment) { SceneChanges::AssignCanvas(_alignment, alignment); }
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { SceneChanges::Assign(_wrap, wrap); }
+    void SetWrap(bool wrap) { SceneChanges::AssignCanvas(_wrap, wrap); }
 
     void Describe(UiDrawCommand& command) const override;
     LayoutSizes LayoutSizesFor(Axis axis) const override;

@@ -80,10 +80,16 @@ void AvatarBarTimer::UpdateProgress(float progress, bool)
 {
     if (!fillImage)
         return;
+    // Draining, the bar moves on its sparks' redraw beat, so that the two are drawn in one
+    // frame; a fuller bar (a new turn) shows at once.
+    if (!_drainBeat.Due(particles ? particles->RedrawRate() : 0) && progress < fillImage->FillAmount())
+        return;
     fillImage->SetFillAmount(progress);
     SetParticleColour(particles, _inExtraTime ? extraTimeColor : particleGradient.Evaluate(progress));
+    // The sparks ride the bar's end as drawn, which moves a whole pixel at a time: between
+    // two such moves nothing on screen changes and nothing is redrawn.
     if (_particleProgress)
-        _particleProgress->SetAnchoredPosition({ particleMaxPosition * progress, 0 });
+        _particleProgress->SetAnchoredPosition({ particleMaxPosition * fillImage->DrawnFillAmount(), 0 });
 }
 
 void AvatarBarTimer::SecondsLeft(int seconds, bool inExtraTime, bool isSelf)
@@ -150,7 +156,7 @@ void AvatarTimer::UpdateProgress(float progress, bool)
     _image->SetColor(colour);
     SetParticleColour(particles, colour);
     if (_particleProgress) {
-        const float angle = (progress * 360 + 90) * std::numbers::pi_v<float> / 180;
+        const float angle = (_image->DrawnFillAmount() * 360 + 90) * std::numbers::pi_v<float> / 180;
         _particleProgress->SetLocalPosition({ ParticleRadius * std::cos(angle), ParticleRadius * std::sin(angle), 0 });
     }
 }

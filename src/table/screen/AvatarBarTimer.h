@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Cadence.h"
 #include "engine/Math.h"
 #include "ui/IStartable.h"
 
@@ -55,6 +56,7 @@ protected:
 private:
     engine::CanvasGroup* _canvasGroup { nullptr };
     engine::RectTransform* _particleProgress { nullptr };
+    engine::Cadence _drainBeat;
     bool _inLastSeconds { false };
     bool _inExtraTime { false };
 };

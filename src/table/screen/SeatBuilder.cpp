@@ -36,6 +36,8 @@ constexpr Color BarTrack { 0.05f, 0.06f, 0.06f, 0.9f };
 constexpr Color BalloonColour { 1, 1, 1, 0.97f };
 constexpr Color Ink { 0.12f, 0.12f, 0.16f, 1 };
 constexpr Color StripColour { 1, 1, 1, 0.12f };
+// Enough for the sparks on the turn bar to look alive, far fewer redraws than the frame rate.
+constexpr float SparkRedrawsPerSecond = 20;
 
 engine::CanvasGroup* Disabler(const std::string& name, GameObject* parent, Vector2 size)
 {
@@ -176,6 +178,7 @@ void BuildTurnBar(Avatar* seat, GameObject* root, bool isPlayersAvatar)
     particles->SetSpeed(60);
     particles->SetSize(10, 1);
     particles->SetPlayOnEnable(true);
+    particles->SetRedrawRate(SparkRedrawsPerSecond);
     auto* extra = WidgetFactory::Label("Extra Time", bar->Owner(), Centre, { 0, 0 }, { 300, 22 }, "EXTRA TIME", 20,
         TextAnchor::MiddleCenter, Color::White());
     auto* timer = bar->Owner()->AddComponent<AvatarBarTimer>();

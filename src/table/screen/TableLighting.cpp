@@ -182,7 +182,9 @@ void TableWarningGlow::Pulse()
         return;
     UiTweens::Stop(_canvasGroup.Get());
     _canvasGroup->SetAlpha(0);
-    UiTweens::Fade(_canvasGroup.Get(), 1, 1).SetEase(Ease::OutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    // A dozen steps a fade: the border still breathes, and the screen under it is redrawn
+    // a dozen times a second rather than at the full frame rate.
+    UiTweens::Fade(_canvasGroup.Get(), 1, 1).SetEase(Ease::OutSine).SetLoops(-1, engine::LoopType::Yoyo).SetSteps(PulseSteps);
     _isRunning = true;
 }
 

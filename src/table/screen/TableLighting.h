@@ -97,6 +97,8 @@ private:
 // A frame that pulses while the player's own extra time runs.
 class TableWarningGlow final : public IStartable {
 public:
+    static constexpr int PulseSteps = 12;
+
     bool IsRunning() const { return _isRunning; }
     void StopAnimation();
 

@@ -8,6 +8,7 @@
 #include "engine/art/Art.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -97,6 +99,43 @@ protected:
         text->SetFontSize(34);
         text->SetColor(Color::White());
         text->SetAlignment(TextAnchor::MiddleCenter);
+
+        // A red frame around the whole screen, faded out until it pulses.
+        auto* frame = RectTransform::CreateObject("Frame", canvas);
+        frame->Stretch();
+        border = frame->Owner()->AddComponent<CanvasGroup>();
+        border->SetAlpha(0);
+        for (auto [min, max, size] : { std::tuple { Vector2 { 0, 1 }, Vector2 { 1, 1 }, Vector2 { 0, 14 } },
+                 std::tuple { Vector2 { 0, 0 }, Vector2 { 1, 0 }, Vector2 { 0, 14 } }, std::tuple { Vector2 { 0, 0 }, Vector2 { 0, 1 }, Vector2 { 14, 0 } },
+                 std::tuple { Vector2 { 1, 0 }, Vector2 { 1, 1 }, Vector2 { 14, 0 } } }) {
+            auto* edge = RectTransform::CreateObject("Edge", frame);
+            edge->SetAnchors(min, max);
+            edge->SetPivot((min + max) * 0.5f);
+            edge->SetSizeDelta(size);
+            edge->Owner()->AddComponent<Image>()->SetColor({ 0.9f, 0.1f, 0.1f, 1 });
+        }
+    }
+
+    // Changes a player sees at the table, to the world and to the canvas, one after another.
+    std::vector<std::pair<const char*, std::function<void()>>> Changes()
+    {
+        Transform* hand = handCards.at(4);
+        GameObject* stock = Transform::Of(count->Owner())->ParentTransform()->Owner();
+        return {
+            { "a card moves", [=, this] { hand->SetPosition(hand->Position() + Vector3 { 0.7f, 0.9f, 0 }); } },
+            { "a card turns", [=, this] { hand->SetLocalEulerAngles({ 0, 0, 31 }); } },
+            { "the stock count changes", [=, this] { count->SetText("30"); } },
+            { "the glow goes out", [=, this] { discard->GetMaterial().SetFloat("_Glow", 0); } },
+            { "the shine moves", [=, this] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
+            { "a card goes", [=, this] { stock->SetActive(false); } },
+            { "the dialog's text changes", [=, this] { dialogText->SetText("Throw a card"); } },
+            { "the frame pulses", [=, this] { border->SetAlpha(0.6f); } },
+            { "a card comes back", [=, this] { stock->SetActive(true); } },
+            { "the stock lies face down", [=, this] {
+                 for (Transform* card : stockCards)
+                     card->SetLocalEulerAngles({ 0, 180, 0 });
+             } },
+        };
     }
 
     SpriteRenderer* Sprite(std::string name, engine::Sprite art, Vector3 position, int order, GameObject* parent = nullptr)
@@ -126,6 +165,7 @@ protected:
     Camera* camera { nullptr };
     SpriteRenderer* discard { nullptr };
     Text* dialogText { nullptr };
+    CanvasGroup* border { nullptr };
     WorldText* count { nullptr };
     std::vector<Transform*> handCards;
     std::vector<Transform*> stockCards;
@@ -201,23 +241,7 @@ TEST_F(TableSceneRenderTest, AFrameRedrawnWhereItChangedEqualsOneDrawnWhole)
     emitter->Owner()->SetActive(false);
     SdlRenderer renderer;
     ASSERT_TRUE(renderer.Draw(WorldScene::BuildFrame()));
-    Transform* hand = handCards.at(4);
-    GameObject* stock = Transform::Of(count->Owner())->ParentTransform()->Owner();
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        { "a card moves", [&] { hand->SetPosition(hand->Position() + Vector3 { 0.7f, 0.9f, 0 }); } },
-        { "a card turns", [&] { hand->SetLocalEulerAngles({ 0, 0, 31 }); } },
-        { "the stock count changes", [&] { count->SetText("30"); } },
-        { "the glow goes out", [&] { discard->GetMaterial().SetFloat("_Glow", 0); } },
-        { "the shine moves", [&] { discard->GetMaterial().SetFloat("_ShineLocation", 0.8f); } },
-        { "a card goes", [&] { stock->SetActive(false); } },
-        { "the dialog's text changes", [&] { dialogText->SetText("Throw a card"); } },
-        { "a card comes back", [&] { stock->SetActive(true); } },
-        { "the stock lies face down", [&] {
-             for (Transform* card : stockCards)
-                 card->SetLocalEulerAngles({ 0, 180, 0 });
-         } },
-    };
-    for (const auto& [what, change] : changes) {
+    for (const auto& [what, change] : Changes()) {
         change();
         Step();
         UiDrawList frame = WorldScene::BuildFrame();
@@ -285,6 +309,23 @@ TEST_F(TableSceneRenderTest, OnlyAFrameAfterAChangeIsDrawn)
 
     renderer.Invalidate();
     EXPECT_TRUE(renderer.DrawScene()) << "a window that needs its whole frame again";
+}
+
+// The window's frames come from DrawScene, which keeps the world's part of the last frame
+// after changes only the canvas shows: each frame still equals the scene drawn whole.
+TEST_F(TableSceneRenderTest, AFrameThatKeepsTheWorldsPartEqualsOneBuiltWhole)
+{
+    emitter->Owner()->SetActive(false);
+    SdlRenderer renderer;
+    ASSERT_TRUE(renderer.DrawScene());
+    for (const auto& [what, change] : Changes()) {
+        change();
+        Step();
+        ASSERT_TRUE(renderer.DrawScene()) << what;
+        SdlRenderer whole;
+        ASSERT_TRUE(whole.Draw(WorldScene::BuildFrame()));
+        EXPECT_EQ(DifferingPixels(renderer.Surface(), whole.Surface()), 0) << what;
+    }
 }
 
 }

@@ -8,6 +8,8 @@
 #include "table/cards/Deck.h"
 #include "table/screen/Avatar.h"
 #include "table/screen/AvatarChipPointAnimator.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/SceneChanges.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
 #include "table/screen/SeatBuilder.h"
@@ -153,6 +155,50 @@ TEST_F(SeatTest, TheTurnBarDrainsWithTheTurnTimer)
     EXPECT_EQ(Looping(), "");
     EXPECT_TRUE(Haptics().empty());
     EXPECT_EQ(ToastShown(), "");
+}
+
+// The bar's end, and the sparks riding it, move a whole pixel at a time: in a frame where
+// the bar would move by less, nothing of it changes.
+TEST_F(SeatTest, TheBarsEndAndItsSparksMoveAWholePixelAtATime)
+{
+    SitBoth();
+    bottom->Active();
+    timer->TurnChanged(true);
+    Step();
+    auto* bar = bottom->avatarTimer;
+    auto* tip = engine::RectTransform::Of(bar->particles->Owner());
+    const float pixels = bar->fillImage->GetRectTransform()->WorldRect().width;
+    int moves = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float before = tip->AnchoredPosition().x;
+        Step();
+        moves += tip->AnchoredPosition().x != before;
+        EXPECT_FLOAT_EQ(tip->AnchoredPosition().x, bar->particleMaxPosition * bar->fillImage->DrawnFillAmount()) << "frame " << frame;
+    }
+    EXPECT_NEAR(double(moves), pixels / 30, 1.5) << "a second of a thirty-second turn";
+    EXPECT_LT(moves, 40);
+}
+
+// In extra time the bar drains faster than a pixel a frame, yet it moves on its sparks'
+// redraw beat: the two change the frame together, twenty times a second.
+TEST_F(SeatTest, InExtraTimeTheBarAndItsSparksChangeTheFrameOnlyOnTheirBeat)
+{
+    SitBoth();
+    top->Active();
+    timer->TurnChanged(false);
+    timer->ExtraTimeStarted(*top->GetPlayer(), 10000);
+    Seconds(2);
+    auto* bar = top->avatarTimer;
+    const float drawnBefore = bar->fillImage->DrawnFillAmount();
+    int changed = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const uint64_t before = engine::SceneChanges::Count();
+        Step();
+        changed += engine::SceneChanges::Count() != before;
+    }
+    const float pixels = bar->fillImage->GetRectTransform()->WorldRect().width;
+    EXPECT_GT((drawnBefore - bar->fillImage->DrawnFillAmount()) * pixels, 25) << "it drains by many pixels a second";
+    EXPECT_NEAR(double(changed), 20, 1);
 }
 
 TEST_F(SeatTest, ThePlayersOwnExtraTimeWarnsOnceAndTicksThroughItsLastFiveSeconds)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 namespace qb::test {
 namespace {
 
@@ -67,6 +70,13 @@ TEST_F(TableEffectsTest, TheWarningGlowPulsesOnlyDuringThePlayersExtraTime)
     Run(0.5);
     EXPECT_TRUE(warning->IsRunning());
     EXPECT_GT(group->Alpha(), 0);
+    // Over two seconds of frames the pulse goes up and down through its dozen steps, no more.
+    std::set<long> levels;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        levels.insert(std::lround(group->Alpha() * 1e4f));
+    }
+    EXPECT_EQ(levels.size(), size_t(TableWarningGlow::PulseSteps + 1));
     game->ChangeState(GameState::BetweenRounds);
     EXPECT_FALSE(warning->IsRunning());
     EXPECT_EQ(group->Alpha(), 0);
