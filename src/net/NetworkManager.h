@@ -67,7 +67,7 @@ public:
     bool IsConnected() const { return _isConnected; }
     // Whether a client exists and its socket is up, as the receive thread last saw it.
     bool IsSocketConnected() const { return _connection.IsConnected(); }
-    // A connect is under way and the socket is not up yet.
+    // A connect has been started and has neither succeeded nor failed yet.
     bool IsConnecting() const { return _connection.HasClient() && !_connection.IsConnected(); }
     size_t UnsentBytes() const { return _connection.UnsentBytes(); }
     void SetIsConnected(bool connected);

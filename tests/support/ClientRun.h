@@ -161,20 +161,6 @@ public:
         ASSERT_TRUE(RunUntil([&] { return Navigator()->IsOpen(ViewKey::Lobby); }, 10)) << "leaving the table did not reach the lobby";
     }
 
-    // Handles what the server sends, in frames that keep the clock still, until the
-    // condition holds: for an answer the test knows is coming but the client does not
-    // await, so that a slow receive thread never lets the clock run ahead of it.
-    bool HandleArrivalsUntil(const std::function<bool()>& condition)
-    {
-        const auto wallLimit = std::chrono::steady_clock::now() + ServerGrace;
-        while (!condition()) {
-            if (!engine::MainThread::WaitForWork(wallLimit))
-                return false;
-            Frame();
-        }
-        return true;
-    }
-
     // One frame that does not move the clock.
     static void Frame() { engine::Application::Step(0); }
 
@@ -223,10 +209,9 @@ private:
             return "reply " + network->AwaitedReply();
         if (network->IsSocketConnected() && !network->IsConnected())
             return "connection";
-        // A slow connect would otherwise let the client's retry timer give up on it, while
-        // the peer accepts it later.
+        // A connect under way takes wall-clock time the client's timers must not overtake.
         if (network->IsConnecting())
-            return "connect " + std::to_string(network->ReconnectAttempt());
+            return "connect";
         return {};
     }
 
