@@ -87,11 +87,13 @@ TEST_P(HostilePeerTest, AttemptsAreCountedUntilTheDisconnectedScreen)
     EXPECT_EQ(LoggedCount("Reconnect attempt 1"), 1u);
     EXPECT_EQ(LoggedCount("Reconnect attempt 20"), 1u);
     // The first connection of the sign-in, then one per reconnect attempt.
+    peer.Settle();
     EXPECT_LE(peer.Accepted(), size_t(1 + qb::NetworkManager::MaxReconnectAttempts));
 
     // Nothing connects behind the disconnected screen.
     const size_t accepted = peer.Accepted();
     clock.Advance(60);
+    peer.Settle();
     EXPECT_EQ(peer.Accepted(), accepted);
     EXPECT_FALSE(qb::UserManager::Instance()->IsAuthorized);
 }
@@ -122,6 +124,7 @@ TEST_P(SilentPeerTest, TheDeviceCheckTimesOutIntoAnAlertWithARetry)
     auto* accept = qb::test::FindObject("Accept");
     ASSERT_NE(accept, nullptr);
     EXPECT_EQ(accept->GetComponentInChildren<engine::Text>(true)->GetText(), "Retry");
+    peer.Settle();
     EXPECT_EQ(peer.Accepted(), 1u);
     clock.Step();
     EXPECT_FALSE(network->IsConnected());
@@ -129,6 +132,7 @@ TEST_P(SilentPeerTest, TheDeviceCheckTimesOutIntoAnAlertWithARetry)
 
     // Nothing happens until the player asks; "Retry" connects again.
     clock.Advance(30);
+    peer.Settle();
     EXPECT_EQ(peer.Accepted(), 1u);
     ASSERT_TRUE(PressRetry());
     EXPECT_TRUE(StepUntil([&] { return peer.Accepted() == 2; }));

@@ -156,14 +156,25 @@ TEST_F(EconomyIntegrationTest, TwoPurchasesInOnePassAreEachVerifiedWithTheirOwnO
 {
     SignInAndOpenTheShop();
     const int64_t before = ServerChips();
+    // Each answer that decides when a dialog opens is handled before the clock moves on,
+    // however late the receive thread hands it over.
+    int orderReplies = 0, verdicts = 0;
+    auto counting = NetworkManager::OnReadMessage.Subscribe([&](const json& message) {
+        orderReplies += message.value("_c", "") == "ia_1";
+        verdicts += message.value("_c", "") == "ia_3";
+    });
     TapChipTile(0);
     TapChipTile(2);
+    ASSERT_TRUE(server.WaitFor([&] { return server.CountReceived("ia_1") == 2; }));
+    server.Settle();
+    ASSERT_TRUE(run.HandleArrivalsUntil([&] { return orderReplies == 2; })) << "the server's orders never reached the client";
     ConfirmThePayment();
     // The store asks for the second once the first's dialog has gone; the first is verified
     // by then, so its receipt does not open above the second dialog.
     ASSERT_TRUE(StepUntil([&] { return store->GetPendingTransactions().size() == 1; }));
     ASSERT_TRUE(server.WaitFor([&] { return server.CountReceived("ia_3") == 1; }));
     server.Settle();
+    ASSERT_TRUE(run.HandleArrivalsUntil([&] { return verdicts == 1; })) << "the server's verdict never reached the client";
     ASSERT_TRUE(StepUntil([&] { return store->Finished().size() == 1; }));
     ASSERT_TRUE(StepUntil([&] { return !navigator->IsOpen(ViewKey::Alert); }));
     ConfirmThePayment();

@@ -161,6 +161,20 @@ public:
         ASSERT_TRUE(RunUntil([&] { return Navigator()->IsOpen(ViewKey::Lobby); }, 10)) << "leaving the table did not reach the lobby";
     }
 
+    // Handles what the server sends, in frames that keep the clock still, until the
+    // condition holds: for an answer the test knows is coming but the client does not
+    // await, so that a slow receive thread never lets the clock run ahead of it.
+    bool HandleArrivalsUntil(const std::function<bool()>& condition)
+    {
+        const auto wallLimit = std::chrono::steady_clock::now() + ServerGrace;
+        while (!condition()) {
+            if (!engine::MainThread::WaitForWork(wallLimit))
+                return false;
+            Frame();
+        }
+        return true;
+    }
+
     // One frame that does not move the clock.
     static void Frame() { engine::Application::Step(0); }
 

@@ -66,6 +66,15 @@ public:
         return ids;
     }
 
+    // Whether the fan has come to rest.
+    static bool HandAtRest()
+    {
+        for (Card* card : TheHand()->Cards())
+            if (card && card->IsMoving)
+                return false;
+        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
+    }
+
     // The player passes on every open card it may pass on.
     bool passWhenAllowed { false };
     std::vector<std::string> claims;
@@ -119,14 +128,6 @@ private:
 
     static Hand* TheHand() { return FindObject("Hand")->GetComponent<Hand>(); }
     static engine::Vector3 At(const Card* card) { return engine::Transform::Of(card->Owner())->Position(); }
-
-    static bool HandAtRest()
-    {
-        for (Card* card : TheHand()->Cards())
-            if (card && card->IsMoving)
-                return false;
-        return !TheHand()->IsDealing() && !TheHand()->CardBeingDragged();
-    }
 
     TableView& _page;
     engine::SubscriptionSet _events;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -29,15 +30,25 @@ public:
 
     uint16_t Port() const { return _port; }
     size_t Accepted() const { return _accepted; }
+    // Returns once the peer has accepted every connection already waiting on its port: a
+    // client's connect completes before the peer's thread gets round to accepting it.
+    void Settle();
 
 private:
     void Run();
+    void AcceptWaiting();
+    void AnswerSettle();
     void Play(int fd);
 
     Script _script;
     size_t _oversizedBytes;
     int _listener { -1 };
     int _wake { -1 };
+    int _settle { -1 };
+    std::mutex _settleMutex;
+    std::condition_variable _settled;
+    uint64_t _settleAsked { 0 };
+    uint64_t _settleAnswered { 0 };
     uint16_t _port { 0 };
     std::atomic<size_t> _accepted { 0 };
     std::vector<int> _open; // peer thread only

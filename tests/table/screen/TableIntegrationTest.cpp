@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -72,6 +73,18 @@ protected:
 
     // Runs the client until the condition holds, for at most that long on its clock.
     bool StepUntil(const std::function<bool()>& condition, double seconds = 600) { return run.RunUntil(condition, seconds); }
+
+    // Joins a listed table and lets the page seat the bot and ready the player.
+    void SitDownWithTheBot()
+    {
+        ASSERT_TRUE(StepUntil([&] { return UserManager::Instance()->IsAuthorized && navigator->IsOpen(ViewKey::Lobby); }));
+        run.CloseFirstLaunchPopups();
+        LobbyServices::GetTableListOfSaloon(1);
+        int tableId = 0;
+        ASSERT_TRUE(StepUntil([&] { return (tableId = FreeListedTable(server)) != 0; }));
+        LobbyServices::JoinTable(tableId);
+        ASSERT_TRUE(StepUntil([&] { return navigator->IsOpen(ViewKey::Table) && game->Session().IsGameRunning; }));
+    }
 
     devserver::GinTable* ServerTable()
     {
@@ -155,6 +168,60 @@ TEST_F(TableIntegrationTest, JoinsWaitsForTheBotPlaysWithTheButtonsAndLeavesThro
     ASSERT_TRUE(Tap(view->_leavePrompt->Owner(), "Leave"));
     ASSERT_TRUE(StepUntil([&] { return server.CountReceived("tb_2") == 1 && navigator->IsOpen(ViewKey::Lobby); }));
     EXPECT_FALSE(game->Session().IsGameRunning);
+}
+
+// The player sits still: each turn that runs out is played by the server (a pass on the
+// opening card, later a take from the stock and a discard), and the client applies it as
+// the server says, without refusing any of it; then the player plays on by pointer.
+TEST_F(TableIntegrationTest, ATurnThatRunsOutIsPlayedByTheServerAndPlayGoesOn)
+{
+    int throwsForThePlayer = 0;
+    events += NetworkManager::OnReadMessage.Subscribe([&](const json& message) {
+        throwsForThePlayer += message.value("_c", "") == "g_6" && message.value("pos", -1) == game->Session().MyPosition;
+    });
+    SitDownWithTheBot();
+    player->Hold();
+
+    struct Table {
+        std::vector<int> hand, discard;
+        size_t stock { 0 };
+    };
+    auto sorted = [](std::vector<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    auto serverTable = [&] {
+        Table table;
+        server.WithState([&](devserver::ServerState& state) {
+            const auto& gin = *state.tables.at(UserManager::Instance()->ProfileId);
+            table = { sorted(gin.Hand(devserver::GinTable::HumanSeat)), gin.DiscardPile(), gin.Stock().size() };
+        });
+        return table;
+    };
+    for (int idled = 1; idled <= 2; ++idled) {
+        // Back to the player once the bot's discard has landed: the server waits for them.
+        ASSERT_TRUE(StepUntil([&] {
+            return throwsForThePlayer >= idled && game->State() == GameState::MyTurn && PointerPlayer::HandAtRest();
+        }, 1200)) << "stuck in " << ToString(game->State()) << " after " << throwsForThePlayer << " turns played for the player";
+        const Table expected = serverTable();
+        std::vector<int> modelHand;
+        for (const CardData& card : game->Cards())
+            modelHand.push_back(card.Id());
+        EXPECT_EQ(sorted(modelHand), expected.hand) << "the model holds the hand the server left";
+        EXPECT_EQ(sorted(PointerPlayer::HandIds()), expected.hand) << "the fan holds the hand the server left";
+        EXPECT_EQ(game->Discard(), expected.discard);
+        EXPECT_EQ(static_cast<size_t>(game->CardsInDeck()), expected.stock);
+    }
+    EXPECT_FALSE(console.ContainsText("Invalid action Take")) << "a move the server made for the player was refused";
+    EXPECT_EQ(server.CountReceived("g_12"), 0u) << "the client never needed a resync";
+
+    // The player takes and discards again.
+    const size_t discardsBefore = server.CountReceived("g_6");
+    ASSERT_TRUE(StepUntil([&] {
+        player->Move();
+        return server.CountReceived("g_6") > discardsBefore;
+    }, 600)) << "stuck in " << ToString(game->State());
+    EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front().dump());
 }
 
 }
