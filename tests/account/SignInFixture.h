@@ -53,9 +53,7 @@ protected:
     void StartClient(uint16_t port)
     {
         run.beforeStart = [this] {
-            // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
-            engine::PlayerPrefs::SetInt(qb::StorageManager::WelcomeShownKey, 1);
-            engine::PlayerPrefs::SetInt(qb::StorageManager::TutorialCompletedKey, 1);
+            qb::test::ClientRun::MarkReturningDevice();
             platform::SocialNetwork::Install(social);
             platform::IdentityService::Install(identity);
             platform::AppleSignIn::Install(apple);

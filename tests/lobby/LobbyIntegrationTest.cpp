@@ -33,15 +33,10 @@ class LobbyIntegrationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        preferences = std::filesystem::temp_directory_path() / ("qb-lobby-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(preferences);
+        preferences = ClientRun::FreshPreferences("lobby");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = 1; });
-        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
-        run.beforeStart = [] {
-            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
-            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
-        };
+        run.beforeStart = ClientRun::MarkReturningDevice;
         run.Start(server.Port(), preferences);
         network = run.Network();
         navigator = run.Navigator();

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "foundation/StorageManager.h"
 #include "lobby/LobbyManager.h"
 #include "net/NetworkManager.h"
 #include "support/UiInput.h"
@@ -27,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace qb::test {
 
 // One run of the client as it starts itself (its wiring, the "Systems" object, the first
@@ -42,6 +45,23 @@ class ClientRun {
 public:
     explicit ClientRun(double frameSeconds = 0.05) : clock(frameSeconds) {}
     ~ClientRun() { Stop(); }
+
+    // A preference file of this process's own in the temp folder, gone so that a run on it
+    // starts fresh.
+    static std::filesystem::path FreshPreferences(const std::string& name)
+    {
+        auto path = std::filesystem::temp_directory_path() / ("qb-" + name + "-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(path);
+        return path;
+    }
+
+    // For beforeStart: a device that has shown the welcome and played the tutorial, whose
+    // sign-in ends in the lobby.
+    static void MarkReturningDevice()
+    {
+        engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
+        engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
+    }
 
     // Starts a fresh client on the preference file; the file outlives the run.
     void Start(uint16_t port, const std::filesystem::path& preferences)

@@ -35,13 +35,11 @@ public:
     // played the tutorial, so that sign-in ends in the lobby.
     void Start(const std::string& name)
     {
-        preferences = std::filesystem::temp_directory_path() / ("qb-" + name + "-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(preferences);
+        preferences = ClientRun::FreshPreferences(name);
         ASSERT_TRUE(server.Start());
         auto beforeClient = std::move(run.beforeStart);
         run.beforeStart = [this, beforeClient] {
-            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
-            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
+            ClientRun::MarkReturningDevice();
             if (beforeClient)
                 beforeClient();
         };

@@ -35,14 +35,9 @@ class SocialIntegrationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        preferences = std::filesystem::temp_directory_path() / ("qb-social-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(preferences);
+        preferences = ClientRun::FreshPreferences("social");
         ASSERT_TRUE(server.Start());
-        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
-        run.beforeStart = [] {
-            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
-            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
-        };
+        run.beforeStart = ClientRun::MarkReturningDevice;
         run.Start(server.Port(), preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);

@@ -39,15 +39,10 @@ protected:
 
     void SetUp() override
     {
-        preferences = std::filesystem::temp_directory_path() / ("qb-table-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(preferences);
+        preferences = ClientRun::FreshPreferences("table");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
-        // A device that has shown the welcome and played the tutorial: sign-in ends in the lobby.
-        run.beforeStart = [] {
-            engine::PlayerPrefs::SetInt(StorageManager::WelcomeShownKey, 1);
-            engine::PlayerPrefs::SetInt(StorageManager::TutorialCompletedKey, 1);
-        };
+        run.beforeStart = ClientRun::MarkReturningDevice;
         run.Start(server.Port(), preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);
