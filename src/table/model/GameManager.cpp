@@ -123,9 +123,7 @@ void GameManager::Acted(GameAction action, bool isEnemy, std::optional<int32_t> 
     case GameAction::TakeDeck:
     case GameAction::TakeDiscard:
         _table.OpenCard.reset();
-        // A take for the player that the player did not start (the state is still MyTurn)
-        // is the server's, made when the player's time ran out: it stands like any other.
-        if (_state == GameState::Taking || (_state == GameState::MyTurn && !isEnemy))
+        if (_state == GameState::Taking)
             next = GameState::MyThrow;
         else if (_state == GameState::EnemyTurn)
             next = GameState::EnemyThrow;

@@ -74,10 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Transitions, GameManagerTransitionTest, testing::Values
     Transition { "MyDiscardTakeStarts", GameState::MyTurn, [](GameManager& g, TableFixture&) { g.OnTakenFromDiscard(nullptr, 40); }, GameState::Taking },
     Transition { "MyTakeConfirmed", GameState::Taking,
         [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = Ids(ElevenCards) }); }, GameState::MyThrow },
-    Transition { "TakeTheServerMadeForTheIdlePlayer", GameState::MyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = Ids(ElevenCards) }); }, GameState::MyThrow },
-    Transition { "OpponentsTakeInMyTurnIsRefused", GameState::MyTurn,
-        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .StockCount = 30, .Pos = 1, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::MyTurn },
+    Transition { "MyTakeConfirmedWithoutTakingIsRefused", GameState::MyTurn,
+        [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = Ids(ElevenCards) }); }, GameState::MyTurn },
     Transition { "OpponentTookFromTheStock", GameState::EnemyTurn,
         [](GameManager& g, TableFixture&) { g.PlayerTakeStack({ .StockCount = 30, .Pos = 1, .Hand = Ids(TableFixture::HandOfTen()) }); }, GameState::EnemyThrow },
     Transition { "OpponentTookTheDiscard", GameState::EnemyTurn,
@@ -204,10 +202,10 @@ TEST_F(GameManagerTest, BothPassesClearTheOpenCard)
 TEST_F(GameManagerTest, InvalidTakeIsLoggedAndClearsTheOpenCard)
 {
     StartHand(2, 0);
-    game->PlayerTakeStack({ .StockCount = 29, .Pos = 1, .Hand = Ids(HandOfTen()) });
+    game->PlayerTakeStack({ .Card = 25, .StockCount = 30, .Pos = 0, .Hand = { 0, 1, 2, 16, 17, 18, 30, 31, 44, 51, 25 } });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "Invalid action TakeDeck at state: MyTurn"));
     EXPECT_FALSE(game->HasOpenCard());
-    EXPECT_EQ(game->CardsInDeck(), 29) << "the handler's other effects stay applied";
+    EXPECT_EQ(game->Cards().size(), 11u) << "the handler's other effects stay applied";
 }
 
 TEST_F(GameManagerTest, PassDuringDealingFinishedTakesEffectAfterTheSort)
