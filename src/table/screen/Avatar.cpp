@@ -27,6 +27,7 @@
 #include "ui/UiTweens.h"
 #include "ui/ViewManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -380,7 +381,9 @@ void Avatar::StopWaitingSequence()
         UiTweens::Stop(strip2);
 }
 
-// An endless conveyor: the strips take turns crossing the seat, one step at a time.
+// An endless conveyor: the strips take turns crossing the seat, one step at a time. A
+// strip shows only while it crosses the seat's picture; for the rest of its travel it
+// waits out of sight, so the frame loop sleeps between crossings.
 void Avatar::StripStep(int sequenceId)
 {
     if (!strip1 || !strip2)
@@ -392,17 +395,34 @@ void Avatar::StripStep(int sequenceId)
         strip2->Owner()->SetActive(true);
         ++_sequenceIndex;
     }
+    auto* leaving = first ? strip1 : strip2;
+    auto* arriving = first ? strip2 : strip1;
+    const float reach = StripReach();
+    const float crossing = stepDuration * reach / StripTravel;
     auto place = [](engine::RectTransform* strip, float y) {
         auto position = strip->LocalPosition();
         strip->SetLocalPosition({ position.x, y, position.z });
         return position;
     };
-    const auto at1 = place(strip1, first ? 0 : -StripTravel);
-    const auto at2 = place(strip2, first ? -StripTravel : 0);
-    UiTweens::MoveLocal(strip1, { at1.x, first ? StripTravel : 0, at1.z }, stepDuration)
+    // Just past the picture's edge a strip is out of sight: it waits there.
+    const auto from = place(leaving, 0);
+    const auto at = place(arriving, -reach);
+    UiTweens::MoveLocal(leaving, { from.x, reach, from.z }, crossing).SetEase(engine::Ease::Linear);
+    UiTweens::MoveLocal(arriving, { at.x, 0, at.z }, crossing)
+        .SetDelay(stepDuration - crossing)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this, first] { StripStep(first ? 2 : 1); });
-    UiTweens::MoveLocal(strip2, { at2.x, first ? 0 : StripTravel, at2.z }, stepDuration).SetEase(engine::Ease::Linear);
+}
+
+// How far from the middle a strip still shows inside the picture that clips it; the whole
+// travel when the seat has no such picture.
+float Avatar::StripReach() const
+{
+    auto* picture = stripContainer ? stripContainer->GetComponent<engine::RectTransform>() : nullptr;
+    if (!picture)
+        return StripTravel;
+    const float reach = (picture->GetRect().height + strip1->GetRect().height) / 2;
+    return std::clamp(reach, 0.0f, StripTravel);
 }
 
 }

@@ -131,6 +131,7 @@ private:
     void StartWaitingSequence();
     void StopWaitingSequence();
     void StripStep(int sequenceId);
+    float StripReach() const;
 
     PlayerRef _player;
     int _points { 0 };

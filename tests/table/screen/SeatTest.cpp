@@ -10,6 +10,7 @@
 #include "table/screen/AvatarChipPointAnimator.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/SceneChanges.h"
+#include "engine/TweenManager.h"
 #include "table/screen/AvatarBarTimer.h"
 #include "table/screen/ChatBalloon.h"
 #include "table/screen/SeatBuilder.h"
@@ -102,6 +103,46 @@ TEST_F(SeatTest, AnEmptySeatRunsItsStripsAndOffersAnInviteASeatedOneShowsItsPlay
     EXPECT_TRUE(top->streakIcon->Owner()->ActiveInHierarchy());
     EXPECT_TRUE(top->HasPlId(BotId));
     EXPECT_FALSE(top->HasPlId(MeId));
+}
+
+// A strip shows where the old conveyor had it while it crosses the picture, and waits out
+// of sight (no change, no frame asked for) for the rest of its step.
+TEST_F(SeatTest, AnEmptySeatsStripsMoveOnlyWhileTheyCrossThePicture)
+{
+    top->Reset();
+    ASSERT_TRUE(top->IsWaiting());
+    const float reach = (top->stripContainer->GetComponent<engine::RectTransform>()->GetRect().height + top->strip1->GetRect().height) / 2;
+    ASSERT_LT(reach, Avatar::StripTravel / 4);
+    // Line up with the start of a step: the first strip has just left the middle.
+    for (int frame = 0; frame < 120 && top->strip1->LocalPosition().y != 0; ++frame)
+        Run(1.0 / 60);
+    ASSERT_EQ(top->strip1->LocalPosition().y, 0);
+    const double speed = Avatar::StripTravel / top->stepDuration;
+    int framesMoved = 0, framesShowing = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        const uint64_t before = engine::SceneChanges::Count();
+        Run(1.0 / 60);
+        framesMoved += engine::SceneChanges::Count() != before;
+        // Over two steps each strip leaves the middle once and comes back to it once.
+        const double t = frame / 60.0, phase = std::fmod(t, 2 * top->stepDuration);
+        const bool firstStep = phase < top->stepDuration;
+        const double strip1At = firstStep ? speed * phase : -Avatar::StripTravel + speed * (phase - top->stepDuration);
+        const double strip2At = firstStep ? -Avatar::StripTravel + speed * phase : speed * (phase - top->stepDuration);
+        for (auto [strip, expected] : { std::pair { top->strip1, strip1At }, std::pair { top->strip2, strip2At } }) {
+            const float y = strip->LocalPosition().y;
+            if (std::abs(expected) < reach - 1) {
+                ++framesShowing;
+                EXPECT_NEAR(y, expected, 0.5) << "frame " << frame;
+            } else {
+                EXPECT_GE(std::abs(y), reach - 0.01f) << "frame " << frame << ": out of sight";
+            }
+        }
+        if (frame == 15 || frame == 45) {
+            EXPECT_GT(engine::TweenManager::SecondsToNextChange(), 0.15) << "the loop may sleep mid-step";
+        }
+    }
+    EXPECT_GE(framesShowing, 4);
+    EXPECT_LE(framesMoved, 20) << "the strips changed the scene in " << framesMoved << " of 60 frames";
 }
 
 TEST_F(SeatTest, AnAdministratorSeesAStarBeforeABotsNameOthersDoNot)
