@@ -86,10 +86,13 @@ public:
         return found;
     }
 
+    // Most objects hold none of the asked type: the remembered answer of GetComponent
+    // says so without a cast per component.
     template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
-        CollectComponents(found, false, true);
+        if (GetComponent<T>())
+            CollectComponents(found, false, true);
         return found;
     }
 

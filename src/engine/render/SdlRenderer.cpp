@@ -705,8 +705,7 @@ TTF_Font* SdlRenderer::Font(int pixelSize)
 SdlRenderer::TextLayout SdlRenderer::LayOutText(const UiDrawCommand& command)
 {
     int size = std::clamp(int(std::lround(command.fontSize)), 4, 512);
-    TTF_Font* font = command.text.empty() ? nullptr : Font(size);
-    if (!font)
+    if (command.text.empty() || !_texts)
         return {};
     Vector2 align = AnchorFractions(command.alignment);
     int wrapAlign = align.x == 0 ? TTF_WRAPPED_ALIGN_LEFT : align.x == 1 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
@@ -714,7 +713,7 @@ SdlRenderer::TextLayout SdlRenderer::LayOutText(const UiDrawCommand& command)
     // so a scaled canvas breaks its lines where the unscaled one does.
     const float rounding = command.fontSize > 0 ? float(size) / command.fontSize : 1.0f;
     int wrapWidth = command.wrap ? int(std::max(1.0f, command.rect.width * rounding)) : 0;
-    TextLayout layout { _texts->Get(font, size, command.text, wrapWidth, wrapAlign) };
+    TextLayout layout { _texts->Get([this, size] { return Font(size); }, size, command.text, wrapWidth, wrapAlign) };
     float top = FlipY(command.rect.YMax());
     layout.target = { command.rect.x + (command.rect.width - float(layout.text.width)) * align.x,
         top + (command.rect.height - float(layout.text.height)) * align.y, float(layout.text.width), float(layout.text.height) };

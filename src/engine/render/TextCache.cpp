@@ -12,13 +12,16 @@ TextCache::~TextCache()
             SDL_DestroyTexture(kept.entry.texture);
 }
 
-TextCache::Entry TextCache::Get(TTF_Font* font, int fontSize, const std::string& text, int wrapWidth, int align)
+TextCache::Entry TextCache::Get(const std::function<TTF_Font*()>& fontNow, int fontSize, const std::string& text, int wrapWidth, int align)
 {
     Key key { text, fontSize, wrapWidth, align };
     if (auto found = _entries.find(key); found != _entries.end()) {
         found->second.used = true;
         return found->second.entry;
     }
+    TTF_Font* font = fontNow();
+    if (!font)
+        return {};
     TTF_SetFontWrappedAlign(font, align);
     Entry entry;
     if (SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), { 255, 255, 255, 255 }, Uint32(wrapWidth))) {

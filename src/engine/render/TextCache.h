@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -25,8 +26,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The text in white-on-clear (tinted when drawn); an empty entry when it cannot be rendered.
-    Entry Get(TTF_Font* font, int fontSize, const std::string& text, int wrapWidth, int align);
+    // The text in white-on-clear (tinted when drawn); an empty entry when it cannot be
+    // rendered. The font is asked for only when the text is not kept: setting its size
+    // costs more than finding a kept text.
+    Entry Get(const std::function<TTF_Font*()>& font, int fontSize, const std::string& text, int wrapWidth, int align);
     void EndFrame();
     size_t Size() const { return _entries.size(); }
 
