@@ -63,7 +63,8 @@ TTF_Font* OpenFont(bool bold, int size)
 float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, float radius)
 {
     float qx = std::abs(px) - halfWidth + radius, qy = std::abs(py) - halfHeight + radius;
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    // Most pixels lie beside a straight edge or inside, where the distance needs no root.
+    float outside = qx <= 0 ? std::max(qy, 0.0f) : qy <= 0 ? qx : std::sqrt(qx * qx + qy * qy);
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -80,6 +81,15 @@ PixelCanvas::PixelCanvas(int width, int height, Color background)
     }
 }
 
+void PixelCanvas::Put(int x, int y, Color color)
+{
+    float* pixel = &_rgba[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    pixel[0] = color.r;
+    pixel[1] = color.g;
+    pixel[2] = color.b;
+    pixel[3] = 1;
+}
+
 void PixelCanvas::Blend(int x, int y, Color color, float coverage)
 {
     float alpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
@@ -87,10 +97,10 @@ void PixelCanvas::Blend(int x, int y, Color color, float coverage)
         return;
     float* pixel = &_rgba[(size_t(y) * size_t(_width) + size_t(x)) * 4];
     float under = pixel[3] * (1 - alpha);
-    float out = alpha + under;
-    pixel[0] = (color.r * alpha + pixel[0] * under) / out;
-    pixel[1] = (color.g * alpha + pixel[1] * under) / out;
-    pixel[2] = (color.b * alpha + pixel[2] * under) / out;
+    float out = alpha + under, share = 1 / out;
+    pixel[0] = (color.r * alpha + pixel[0] * under) * share;
+    pixel[1] = (color.g * alpha + pixel[1] * under) * share;
+    pixel[2] = (color.b * alpha + pixel[2] * under) * share;
     pixel[3] = out;
 }
 
@@ -109,8 +119,14 @@ void PixelCanvas::FillWith(float left, float top, float right, float bottom, Pai
         for (int x = x0; x < x1; ++x) {
             float d = distance(float(x) + 0.5f, float(y) + 0.5f);
             float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (coverage > 0)
-                Blend(x, y, paint(x, y), coverage);
+            if (coverage <= 0)
+                continue;
+            Color color = paint(x, y);
+            // A whole opaque pixel replaces what lies under it.
+            if (coverage >= 1 && color.a >= 1)
+                Put(x, y, color);
+            else
+                Blend(x, y, color, coverage);
         }
 }
 
@@ -163,11 +179,15 @@ void PixelCanvas::RadialGradient(float cx, float cy, float radius, Color inner, 
 {
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {
-            float t = std::clamp(std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) / radius, 0.0f, 1.0f);
+            float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            float t = std::clamp(std::sqrt(dx * dx + dy * dy) / radius, 0.0f, 1.0f);
             t = t * t * (3 - 2 * t);
             Color c { inner.r + (outer.r - inner.r) * t, inner.g + (outer.g - inner.g) * t, inner.b + (outer.b - inner.b) * t,
                 inner.a + (outer.a - inner.a) * t };
-            Blend(x, y, c, 1);
+            if (c.a >= 1)
+                Put(x, y, c);
+            else
+                Blend(x, y, c, 1);
         }
 }
 
@@ -229,7 +249,7 @@ std::shared_ptr<const std::vector<uint8_t>> PixelCanvas::Pixels() const
 {
     auto bytes = std::make_shared<std::vector<uint8_t>>(_rgba.size());
     for (size_t i = 0; i < _rgba.size(); ++i)
-        (*bytes)[i] = uint8_t(std::lround(std::clamp(_rgba[i], 0.0f, 1.0f) * 255));
+        (*bytes)[i] = uint8_t(std::clamp(_rgba[i], 0.0f, 1.0f) * 255 + 0.5f);
     return bytes;
 }
 

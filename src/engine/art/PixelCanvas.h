@@ -51,6 +51,7 @@ private:
     void Fill(float left, float top, float right, float bottom, Color color, Distance distance);
     template <class Paint, class Distance>
     void FillWith(float left, float top, float right, float bottom, Paint paint, Distance distance);
+    void Put(int x, int y, Color color);
     void Blend(int x, int y, Color color, float coverage);
 
     int _width;
