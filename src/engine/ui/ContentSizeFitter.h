@@ -11,6 +11,11 @@ class ContentSizeFitter final : public Component {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+    ContentSizeFitter(const ContentSizeFitter&) = delete;
+    ContentSizeFitter& operator=(const ContentSizeFitter&) = delete;
+
     FitMode HorizontalFit() const { return _horizontal; }
     FitMode VerticalFit() const { return _vertical; }
     void SetHorizontalFit(FitMode mode) { SceneChanges::AssignCanvas(_horizontal, mode); }

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+LayoutGroup::LayoutGroup() { LayoutRebuilder::Track(this); }
+
+LayoutGroup::~LayoutGroup() { LayoutRebuilder::Untrack(this); }
+
 void LayoutGroup::Awake()
 {
     RectTransform::Of(Owner());

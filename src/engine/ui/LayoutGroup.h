@@ -23,6 +23,11 @@ struct Padding {
 // LayoutRebuilder::ForceRebuild. Children it places are anchored at its upper-left corner.
 class LayoutGroup : public Component {
 public:
+    LayoutGroup();
+    ~LayoutGroup() override;
+    LayoutGroup(const LayoutGroup&) = delete;
+    LayoutGroup& operator=(const LayoutGroup&) = delete;
+
     const Padding& GetPadding() const { return _padding; }
     void SetPadding(Padding padding) { SceneChanges::AssignCanvas(_padding, padding); }
     TextAnchor ChildAlignment() const { return _childAlignment; }

@@ -3,8 +3,11 @@
 #include "engine/ui/LayoutMath.h"
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 
+class Component;
 class GameObject;
 
 // Applies content size fitters and layout groups: every width first, then every height
@@ -18,9 +21,20 @@ public:
     // before routing pointer events.
     static void RebuildAll();
 
+    // Fitters and layout groups make themselves known, so that a whole pass visits their
+    // objects alone rather than every object of every scene.
+    static void Track(const Component* layout);
+    static void Untrack(const Component* layout);
+
     // What an object asks of a layout: its layout group's needs or its graphics' sizes,
     // overridden by a LayoutElement's set values.
     static LayoutSizes SizesOf(const RectTransform& rect, Axis axis);
+
+private:
+    // The active objects that hold a fitter or a layout group, parents before children and
+    // in the order a walk of the scenes meets them.
+    static std::vector<GameObject*> LaidOutObjects();
+    static std::vector<const Component*>& Tracked();
 };
 
 }

@@ -60,6 +60,44 @@ TEST_F(WidgetTest, VerticalLayoutStacksChildrenAndTheFitterSizesTheContent)
     EXPECT_FLOAT_EQ(second.height, 60);
 }
 
+// A pass before a frame visits only the objects that hold layouts, and still as a walk of
+// the tree would: a parent's group sizes a child before the child's own group splits it.
+TEST_F(WidgetTest, AWholeLayoutPassPlacesParentsBeforeChildrenAndSkipsHiddenObjects)
+{
+    auto* outer = RectTransform::CreateObject("Outer", canvas->Owner());
+    outer->Place({ 0, 1 }, { 0, 0 }, { 300, 200 }, { 0, 1 });
+    auto* inner = RectTransform::CreateObject("Inner", outer->Owner());
+    inner->Place({ 0, 1 }, { 0, 0 }, { 100, 50 }, { 0, 1 });
+    // The child's group comes first, so the order it was made in is not the order of the tree.
+    inner->Owner()->AddComponent<HorizontalLayoutGroup>();
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 2; ++i)
+        cells.push_back(RectTransform::CreateObject("Cell", inner->Owner()));
+    auto* outerGroup = outer->Owner()->AddComponent<VerticalLayoutGroup>();
+    outerGroup->SetPadding({ 10, 10, 0, 0 });
+    auto* hidden = RectTransform::CreateObject("Hidden", canvas->Owner());
+    hidden->Owner()->SetActive(false);
+    auto* hiddenLabel = RectTransform::CreateObject("Hidden label", hidden->Owner());
+    hiddenLabel->Place({ 0, 1 }, { 0, 0 }, { 123, 10 }, { 0, 1 });
+    hiddenLabel->Owner()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+
+    LayoutRebuilder::RebuildAll();
+    EXPECT_FLOAT_EQ(inner->Size().x, 280);
+    EXPECT_FLOAT_EQ(cells[0]->Size().x, 140);
+    EXPECT_FLOAT_EQ(cells[1]->WorldRect().x, 10 + 140);
+    EXPECT_FLOAT_EQ(hiddenLabel->Size().x, 123) << "an inactive object is not laid out";
+
+    // A destroyed group lays out nothing, now or once it is gone.
+    Destroy(outerGroup);
+    inner->Place({ 0, 1 }, { 0, 0 }, { 100, 50 }, { 0, 1 });
+    LayoutRebuilder::RebuildAll();
+    EXPECT_FLOAT_EQ(inner->Size().x, 100);
+    Step();
+    LayoutRebuilder::RebuildAll();
+    EXPECT_FLOAT_EQ(inner->Size().x, 100);
+    EXPECT_FLOAT_EQ(cells[0]->Size().x, 50);
+}
+
 TEST_F(WidgetTest, GridLayoutPlacesCellsRowByRow)
 {
     auto* grid = RectTransform::CreateObject("Grid", canvas->Owner());
