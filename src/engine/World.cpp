@@ -5,6 +5,7 @@
 #include "engine/SceneChanges.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace engine {
@@ -124,6 +125,8 @@ void World::AddLive(Component* component)
 {
     component->_liveSlot = _live.size();
     _live.push_back(component);
+    if (!component->_started)
+        _startsPending = true;
 }
 
 void World::RemoveLive(Component* component)
@@ -248,6 +251,8 @@ void World::EndOfFrame()
 void World::StartPending()
 {
     // Components enabled by a Start are started in the same pass.
+    if (!std::exchange(_startsPending, false))
+        return;
     for (size_t i = 0; i < _live.size(); ++i) {
         Component* component = _live[i];
         if (component && !component->_started) {

@@ -80,6 +80,8 @@ private:
     // leaves a null slot until the end of the frame so walks by index stay valid.
     std::vector<Component*> _live;
     size_t _liveHoles { 0 };
+    // Set when a component that has not started goes live: most frames start none.
+    bool _startsPending { false };
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<GameObject*> _objectsWithHoles;

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,18 +18,18 @@ Canvas* EnclosingCanvas(const Canvas& canvas)
     return nullptr;
 }
 
-void CollectGroups(GameObject* object, std::vector<Canvas*>& found)
+// Kept to the very end of the process: canvases of static objects leave it when they go.
+ComponentRegistry& Canvases()
 {
-    if (!object->ActiveSelf())
-        return;
-    if (auto* canvas = object->GetComponent<Canvas>(); canvas && canvas->Enabled())
-        if (canvas->IsRootCanvas() || canvas->OverrideSorting())
-            found.push_back(canvas);
-    for (size_t i = 0; i < object->ChildCount(); ++i)
-        CollectGroups(object->Child(i), found);
+    static auto* canvases = new ComponentRegistry();
+    return *canvases;
 }
 
 }
+
+Canvas::Canvas() { Canvases().Add(this); }
+
+Canvas::~Canvas() { Canvases().Remove(this); }
 
 void Canvas::Awake()
 {
@@ -61,8 +61,10 @@ float Canvas::ScaleFactor() const
 std::vector<Canvas*> Canvas::DrawingOrder()
 {
     std::vector<Canvas*> groups;
-    for (GameObject* root : World::Get().Roots())
-        CollectGroups(root, groups);
+    for (GameObject* object : Canvases().ActiveOwnersInTreeOrder())
+        if (auto* canvas = object->GetComponent<Canvas>(); canvas && canvas->Enabled())
+            if (canvas->IsRootCanvas() || canvas->OverrideSorting())
+                groups.push_back(canvas);
     std::stable_sort(groups.begin(), groups.end(),
         [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return groups;

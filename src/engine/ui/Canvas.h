@@ -13,6 +13,11 @@ namespace engine {
 // overrides sorting, in which case it is ordered among the roots by its own order.
 class Canvas final : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { SceneChanges::AssignCanvas(_sortingOrder, order); }
     bool OverrideSorting() const { return _overrideSorting; }

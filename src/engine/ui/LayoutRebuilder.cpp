@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
@@ -46,18 +46,6 @@ void Apply(GameObject* object, Axis axis)
     ApplyOwn(object, axis);
     for (size_t i = 0; i < object->ChildCount(); ++i)
         Apply(object->Child(i), axis);
-}
-
-// Where a walk of the scenes meets an object: the root's place, then each sibling index down.
-std::vector<size_t> TreePlace(const GameObject* object, const std::vector<GameObject*>& roots)
-{
-    std::vector<size_t> place;
-    const GameObject* node = object;
-    for (; node->Parent(); node = node->Parent())
-        place.push_back(node->SiblingIndex());
-    place.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), node) - roots.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
 }
 
 }
@@ -110,7 +98,7 @@ void LayoutRebuilder::ForceRebuild(GameObject* root)
 
 void LayoutRebuilder::RebuildAll()
 {
-    const auto objects = LaidOutObjects();
+    const auto objects = Layouts().ActiveOwnersInTreeOrder();
     for (auto* object : objects)
         ApplyOwn(object, Axis::Horizontal);
     for (auto* object : objects)
@@ -118,33 +106,14 @@ void LayoutRebuilder::RebuildAll()
 }
 
 // Kept to the very end of the process: components of static objects leave it when they go.
-std::vector<const Component*>& LayoutRebuilder::Tracked()
+ComponentRegistry& LayoutRebuilder::Layouts()
 {
-    static auto* tracked = new std::vector<const Component*>();
-    return *tracked;
+    static auto* layouts = new ComponentRegistry();
+    return *layouts;
 }
 
-void LayoutRebuilder::Track(const Component* layout) { Tracked().push_back(layout); }
+void LayoutRebuilder::Track(const Component* layout) { Layouts().Add(layout); }
 
-void LayoutRebuilder::Untrack(const Component* layout) { std::erase(Tracked(), layout); }
-
-std::vector<GameObject*> LayoutRebuilder::LaidOutObjects()
-{
-    std::vector<GameObject*> objects;
-    for (const Component* layout : Tracked())
-        if (GameObject* owner = layout->Owner(); owner && owner->ActiveInHierarchy())
-            objects.push_back(owner);
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    const auto roots = World::Get().Roots();
-    std::vector<std::pair<std::vector<size_t>, GameObject*>> placed;
-    placed.reserve(objects.size());
-    for (GameObject* object : objects)
-        placed.emplace_back(TreePlace(object, roots), object);
-    std::sort(placed.begin(), placed.end());
-    for (size_t i = 0; i < placed.size(); ++i)
-        objects[i] = placed[i].second;
-    return objects;
-}
+void LayoutRebuilder::Untrack(const Component* layout) { Layouts().Remove(layout); }
 
 }

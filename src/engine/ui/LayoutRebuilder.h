@@ -3,11 +3,10 @@
 #include "engine/ui/LayoutMath.h"
 #include "engine/ui/RectTransform.h"
 
-#include <vector>
-
 namespace engine {
 
 class Component;
+class ComponentRegistry;
 class GameObject;
 
 // Applies content size fitters and layout groups: every width first, then every height
@@ -31,10 +30,7 @@ public:
     static LayoutSizes SizesOf(const RectTransform& rect, Axis axis);
 
 private:
-    // The active objects that hold a fitter or a layout group, parents before children and
-    // in the order a walk of the scenes meets them.
-    static std::vector<GameObject*> LaidOutObjects();
-    static std::vector<const Component*>& Tracked();
+    static ComponentRegistry& Layouts();
 };
 
 }

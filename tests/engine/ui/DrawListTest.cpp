@@ -41,6 +41,23 @@ TEST_F(DrawListTest, CanvasesDrawBySortingOrderThenHierarchy)
     EXPECT_EQ(Names(UiTree::BuildDrawList()), (std::vector<std::string> { "Page", "Inner", "Sibling" }));
 }
 
+TEST_F(DrawListTest, CanvasesOfOneOrderDrawInTreeOrderWhateverOrderTheyWereMadeIn)
+{
+    auto* first = RectTransform::CreateObject("First");
+    auto* second = RectTransform::CreateObject("Second");
+    second->Owner()->AddComponent<Canvas>();
+    first->Owner()->AddComponent<Canvas>();
+    MakeImage("On the first", first->Owner(), { 0, 0 }, { 10, 10 });
+    MakeImage("On the second", second->Owner(), { 0, 0 }, { 10, 10 });
+    auto* nested = RectTransform::CreateObject("Nested", first->Owner());
+    nested->Owner()->AddComponent<Canvas>()->SetOverrideSorting(true);
+    MakeImage("Nested image", nested->Owner(), { 0, 0 }, { 10, 10 });
+    EXPECT_EQ(Names(UiTree::BuildDrawList()), (std::vector<std::string> { "On the first", "Nested image", "On the second" }));
+
+    second->Owner()->SetActive(false);
+    EXPECT_EQ(Names(UiTree::BuildDrawList()), (std::vector<std::string> { "On the first", "Nested image" }));
+}
+
 TEST_F(DrawListTest, GroupsFadeMasksClipAndCanvasScaleSizesText)
 {
     auto* canvas = MakeCanvas("Canvas");
