@@ -8,23 +8,20 @@
 #include "account/UserManager.h"
 #include "devserver/DevServer.h"
 #include "devserver/game/GinTable.h"
-#include "engine/Event.h"
-#include "engine/MainThread.h"
 #include "foundation/ServerRequest.h"
 #include "foundation/StorageManager.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
 #include "support/PointerPlayer.h"
+#include "support/ServerAnswers.h"
 #include "table/model/GameManager.h"
 #include "table/screen/TableView.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -44,18 +41,17 @@ public:
         auto beforeClient = std::move(run.beforeStart);
         run.beforeStart = [this, beforeClient] {
             ClientRun::MarkReturningDevice();
-            CountWhatIsHeard();
+            answers.CountFromStart();
             if (beforeClient)
                 beforeClient();
         };
-        run.serverAnswers = [this] { return AwaitServerAnswers(); };
         run.Start(server.Port(), preferences);
         player.emplace(*run.Navigator()->Find<TableView>(ViewKey::Table));
     }
 
     void Stop()
     {
-        _heardEvents.Reset();
+        answers.Stop();
         player.reset();
         run.Stop();
         server.Stop();
@@ -112,46 +108,14 @@ public:
             player->Move();
     }
 
-    // Once the server has handled every byte the client wrote, waits for what it has sent
-    // on the newest connection that the client has not yet handled; true when something
-    // has arrived to be handled.
-    bool AwaitServerAnswers()
-    {
-        auto* network = run.Network();
-        const auto deadline = std::chrono::steady_clock::now() + ClientRun::ServerGrace;
-        while (network && network->UnsentBytes() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        server.Settle();
-        const size_t sent = server.SentToNewest();
-        if (_heard >= sent)
-            return false;
-        if (engine::MainThread::WaitForWork(deadline))
-            return true;
-        // What the client will never hear (an unreadable message, a connection it has
-        // left): the count starts again from here and the clock goes on.
-        _heard = sent;
-        return false;
-    }
-
     ClientRun run;
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     // The player's fingers, from the client's start on.
     std::optional<PointerPlayer> player;
 
-private:
-    // Messages heard on the client's present connection.
-    void CountWhatIsHeard()
-    {
-        _heard = 0;
-        _heardEvents.Reset();
-        _heardEvents += NetworkManager::OnReadMessage.Subscribe([this](const nlohmann::json&) { ++_heard; });
-        _heardEvents += NetworkManager::OnConnected.Subscribe([this] { _heard = 0; });
-        _heardEvents += NetworkManager::OnConnectionRestored.Subscribe([this] { _heard = 0; });
-    }
-
-    engine::SubscriptionSet _heardEvents;
-    size_t _heard { 0 };
+    // Holds the run's clock for the server's answers.
+    ServerAnswers answers { run, server };
 };
 
 }
