@@ -283,16 +283,16 @@ void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, i
 
 void LeastDeadwood::GroupShapes()
 {
-    std::array<uint16_t, MaxCards + 1> fill {};
+    std::array<uint16_t, ShapeGroups> fill {};
     _shapeStart.fill(0);
     for (const Shape& shape : _found)
-        ++_shapeStart[static_cast<size_t>(std::countr_zero(shape.cards)) + 1];
+        ++_shapeStart[GroupOf(shape) + 1];
     for (size_t i = 1; i < _shapeStart.size(); ++i)
         _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
     _shapes.resize(_shapeStart.back());
     for (const Shape& shape : _found) {
-        auto low = static_cast<size_t>(std::countr_zero(shape.cards));
-        _shapes[_shapeStart[low] + fill[low]++] = shape;
+        size_t group = GroupOf(shape);
+        _shapes[_shapeStart[group] + fill[group]++] = shape;
     }
     std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
 }
@@ -347,9 +347,10 @@ void LeastDeadwood::Solve(uint16_t part)
         least = WithDead(_least[rest], value);
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
         int jokers = JokersIn(part);
-        for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
+        size_t first = low * JokerCounts;
+        for (size_t i = _shapeStart[first]; i < _shapeStart[first + static_cast<size_t>(jokers) + 1]; ++i) {
             const Shape& shape = _shapes[i];
-            if ((shape.cards & ~numbers) != 0 || shape.jokers > jokers)
+            if ((shape.cards & ~numbers) != 0)
                 continue;
             auto left = static_cast<uint16_t>((numbers & ~shape.cards) | ((1u << (jokers - shape.jokers)) - 1) << _numberCount);
             if (_least[left] == Unknown)
