@@ -7,16 +7,31 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
+#include "table/cards/DiscardArea.h"
+#include "table/cards/Hand.h"
 #include "table/screen/TableControls.h"
+#include "ui/ToastView.h"
 
 namespace qb::test {
 namespace {
 
 class TableScreenshotTest : public ClientTableFixture {
 protected:
+    // The toasts are the client's own, where they drop in is part of the picture.
+    void SetUp() override
+    {
+        std::erase(popupStandIns, ViewKey::Toast);
+        ClientTableFixture::SetUp();
+    }
+    TableView* BuildPage(const TablePageParts& parts) override
+    {
+        rig.navigator->AddView(BuildToastView(rig.popups));
+        return ClientTableFixture::BuildPage(parts);
+    }
     static json BothReady(json message)
     {
         message["ps"] = json::array({ PlayerJson(MeId, 0, 0, true), PlayerJson(BotId, 1, 0, true) });
@@ -101,6 +116,30 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
         "is_gin": false, "is_undercut": false, "is_completed": false})"));
     Run(0.7);
     Shoot("table-knock-moment");
+}
+
+// The warning drops in over the felt between the piles and the hand: the seats, the piles
+// and the player's cards stay in sight.
+TEST_F(TableScreenshotTest, TheExtraTimeWarningLeavesTheSeatsThePilesAndTheHandInSight)
+{
+    rig.navigator->Show(ViewKey::Table);
+    JoinTable(true, true);
+    DealHand(2, HandOfTen());
+    Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
+    Run(1.2);
+    Shoot("table-extra-time-warning");
+    ASSERT_TRUE(rig.navigator->IsOpen(ViewKey::Toast)) << "the player is warned as the extra time begins";
+
+    const auto toast = engine::RectTransform::Of(FindObject(FindObject("Toast"), "Container"))->WorldRect();
+    for (const char* seat : { "Seat Top", "Seat Bottom" })
+        EXPECT_EQ(toast.Intersect(engine::RectTransform::Of(FindObject(seat))->WorldRect()).Size(), (engine::Vector2 { 0, 0 })) << seat;
+    std::vector<const Card*> cards { game->Deck()->TopCard(), game->DiscardArea()->TopCard() };
+    for (const Card* card : TheHand()->Cards())
+        cards.push_back(card);
+    for (const Card* card : cards) {
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE(toast.Contains(ScreenPointOfWorld(At(card)))) << "card " << card->Id();
+    }
 }
 
 }
