@@ -123,6 +123,9 @@ TEST_F(SocialScreenshotTest, AnEmptySeatWaitingForAnOpponent)
     bottom->Inactive(false);
     Seconds(0.3);
     Shoot("seat-empty");
+    // Just before the end of the first step a strip crosses the picture.
+    Seconds(11.0 / 60);
+    Shoot("seat-empty-strip-crossing");
 }
 
 TEST_F(SocialScreenshotTest, TheChatPanelWithItsEmojis)
