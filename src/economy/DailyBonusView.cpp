@@ -220,6 +220,10 @@ engine::Task<> DailyBonusView::HideAnimation()
 void DailyBonusView::Claim()
 {
     Helpers::SetActive(buttonJustCollect, false);
+    // A day's own claim button can be tapped before the show animation has ended; its end
+    // must then not bring the collect button back beside close and the advert.
+    if (_progress)
+        _progress->IsRewardReady = false;
     UserServices::ClaimDailyBonus();
 }
 

@@ -53,6 +53,14 @@ std::string UnlockTime(int32_t minutes)
     return fmt::format("{} hours", minutes / 60);
 }
 
+// The slot's short form of the same rule: "15m" for a quarter-hour chest, "3h" for three hours.
+std::string ShortUnlockTime(int32_t minutes)
+{
+    if (minutes < 60)
+        return fmt::format("{}m", minutes);
+    return fmt::format("{}h", minutes / 60);
+}
+
 }
 
 // ---------------------------------------------------------------- slot
@@ -123,7 +131,7 @@ void LobbyChestItem::UpdateChestState()
     Helpers::SetActive(countdownContainer.Get(), state == ChestState::UnlockInProgress);
     Helpers::SetActive(textEmpty.Get(), state == ChestState::Empty);
     if (textLocked)
-        textLocked->SetText(kind ? std::to_string(kind->UnlockDurationInHours()) + "h" : "");
+        textLocked->SetText(kind ? ShortUnlockTime(kind->UnlockDurationInMinutes) : "");
     if (chestImage && kind)
         chestImage->SetColor(TierColour(kind->Tier));
 }

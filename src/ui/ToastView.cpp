@@ -1,5 +1,6 @@
 #include "ui/ToastView.h"
 
+#include "engine/BuildScope.h"
 #include "engine/Debug.h"
 #include "engine/DelayedCall.h"
 #include "engine/GameObject.h"
@@ -13,13 +14,9 @@
 
 namespace qb {
 
-void ToastView::Awake()
-{
-    engine::Vector3 position = container->Position();
-    _appearPosition = { position.x, position.y, 0 };
-    _hiddenPosition = { position.x, position.y + container->Size().y, 0 };
-    _canvasGroup = WidgetFactory::FadeGroup(container->Owner());
-}
+void ToastView::Awake() { _canvasGroup = WidgetFactory::FadeGroup(container->Owner()); }
+
+engine::Vector2 ToastView::HiddenPosition() const { return AppearPosition() + engine::Vector2 { 0, container->Size().y }; }
 
 void ToastView::Start()
 {
@@ -73,8 +70,8 @@ void ToastView::Enter(float closeDelay)
     UiTweens::Stop(_canvasGroup, true);
     _canvasGroup->SetAlpha(0);
     UiTweens::Stop(container, true);
-    container->SetPosition(_hiddenPosition);
-    UiTweens::Move(container, _appearPosition, ShowDuration).SetEase(engine::Ease::OutExpo);
+    container->SetAnchoredPosition(HiddenPosition());
+    UiTweens::MoveAnchored(container, AppearPosition(), ShowDuration).SetEase(engine::Ease::OutExpo);
     UiTweens::Fade(_canvasGroup, 1, ShowDuration).SetEase(engine::Ease::OutExpo);
     engine::Handle<ToastView> self(this);
     _fadeDelayedCall = engine::DelayedCall(closeDelay, [self] {
@@ -97,7 +94,7 @@ void ToastView::CloseStep()
     UiTweens::Stop(_canvasGroup);
     _leaving = true;
     engine::Handle<ToastView> self(this);
-    UiTweens::Move(container, _hiddenPosition, HideDuration).SetEase(engine::Ease::OutExpo).OnComplete([self] {
+    UiTweens::MoveAnchored(container, HiddenPosition(), HideDuration).SetEase(engine::Ease::OutExpo).OnComplete([self] {
         if (auto* toast = self.Get(); toast && toast->_leaving)
             toast->View::Hide();
     });
@@ -119,8 +116,9 @@ void ToastView::Reopened()
 
 ToastView* BuildToastView(engine::GameObject* canvas)
 {
+    engine::BuildScope scope; // wakes the view once its parts are set
     auto* root = WidgetFactory::ScreenRoot("Toast", canvas)->Owner();
-    auto* panel = WidgetFactory::Panel("Container", root, { 0.5f, 1 }, { 0, -110 }, { 1000, 130 }, WidgetFactory::Palette::Strip);
+    auto* panel = WidgetFactory::Panel("Container", root, { 0.5f, 1 }, { 0, -ToastView::TopRest }, { 1000, 130 }, WidgetFactory::Palette::Strip);
     auto* message = WidgetFactory::Label("Message", panel->Owner(), { 0.5f, 0.5f }, { -30, 0 }, { 860, 110 }, "", 36,
         engine::TextAnchor::MiddleCenter, engine::Color::White());
     auto* close = WidgetFactory::LabelledButton("Close", panel->Owner(), { 1, 0.5f }, { -55, 0 }, { 70, 70 }, "X",

@@ -26,6 +26,10 @@ class ToastView final : public View {
 public:
     static constexpr float ShowDuration = 0.4f;
     static constexpr float HideDuration = 0.4f;
+    // How far below the top of the screen the toast's centre rests: near the top as a
+    // rule; at the table below the opponent's seat and the piles, over the empty felt.
+    static constexpr float TopRest = 110;
+    static constexpr float TableRest = 630;
 
     // Scene references, set by the builder.
     engine::RectTransform* container { nullptr };
@@ -37,6 +41,8 @@ public:
     void OnClickClose();
 
     size_t QueuedCount() const { return _queue.size(); }
+    // Takes effect from the next toast that drops in.
+    void SetRestBelowTop(float distance) { _restBelowTop = distance; }
 
 protected:
     void Awake() override;
@@ -50,9 +56,11 @@ private:
     void Enter(float closeDelay);
     void CloseStep();
 
+    engine::Vector2 AppearPosition() const { return { 0, -_restBelowTop }; }
+    engine::Vector2 HiddenPosition() const;
+
     engine::CanvasGroup* _canvasGroup { nullptr };
-    engine::Vector3 _appearPosition;
-    engine::Vector3 _hiddenPosition;
+    float _restBelowTop { TopRest };
     bool _started { false };
     bool _leaving { false };
     std::deque<ToastExtras> _queue;

@@ -17,6 +17,7 @@
 #include "platform/LocalSocialNetwork.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/ServerAnswers.h"
 #include "ui/AlertView.h"
 #include "ui/ViewManager.h"
 
@@ -54,6 +55,7 @@ protected:
     {
         run.beforeStart = [this] {
             qb::test::ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
             platform::SocialNetwork::Install(social);
             platform::IdentityService::Install(identity);
             platform::AppleSignIn::Install(apple);
@@ -69,6 +71,7 @@ protected:
     void StopClient()
     {
         events.Reset();
+        answers.Stop();
         run.Stop();
         network = nullptr;
         navigator = nullptr;
@@ -101,6 +104,7 @@ protected:
     std::shared_ptr<platform::LocalAppleSignIn> apple { std::make_shared<platform::LocalAppleSignIn>() };
     std::filesystem::path preferences;
     qb::test::ClientRun run;
+    qb::test::ServerAnswers answers { run, server };
     const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;

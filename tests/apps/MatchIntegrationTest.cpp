@@ -19,6 +19,7 @@
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/ServerAnswers.h"
 #include "support/PointerPlayer.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
@@ -50,7 +51,10 @@ protected:
     {
         preferences = ClientRun::FreshPreferences("match");
         ASSERT_TRUE(server.Start());
-        run.beforeStart = ClientRun::MarkReturningDevice;
+        run.beforeStart = [this] {
+            ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
+        };
         run.Start(server.Port(), preferences);
         network = run.Network();
         navigator = run.Navigator();
@@ -75,6 +79,7 @@ protected:
     {
         events.Reset();
         player.reset();
+        answers.Stop();
         run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
@@ -160,6 +165,7 @@ protected:
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     ClientRun run { 1.0 / 60 };
+    ServerAnswers answers { run, server };
     const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;

@@ -5,6 +5,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "table/cards/Deck.h"
+#include "table/cards/DiscardArea.h"
 #include "table/ending/EndingAnimation.h"
 #include "table/ending/PointGapDisplays.h"
 #include "table/ending/PostGame.h"
@@ -81,6 +83,7 @@ TEST_F(TableEndingTest, AHandEndsWithTheRevealAndTheTableDealsTheNextOne)
     ASSERT_TRUE(RunUntil(GameState::BetweenRounds, 15));
     EXPECT_FALSE(Reveal()->InAnimation());
     EXPECT_EQ(TheHand()->CardCount(), 0);
+    EXPECT_EQ(game->DiscardArea()->StackSize(), 0);
     EXPECT_EQ(Score(false), 26);
     EXPECT_EQ(Score(true), 0);
     EXPECT_FALSE(view->_postGame->Owner()->ActiveSelf());
@@ -107,6 +110,9 @@ TEST_F(TableEndingTest, AMatchEndShowsThePostGamePanelThenTheTableWaitsForTheRem
     Run(0.5);
     EXPECT_FALSE(view->_postGame->Owner()->ActiveSelf());
     ASSERT_TRUE(view->waitingForPlayers->Owner()->ActiveInHierarchy());
+    EXPECT_EQ(game->DiscardArea()->StackSize(), 0) << "the last hand's pile has left the table";
+    EXPECT_EQ(game->Deck()->Count(), 0u);
+    Shoot("ending-waiting-for-rematch");
     ASSERT_TRUE(Tap("Ready"));
     EXPECT_EQ(SentCount("lo_15"), 1u);
 }

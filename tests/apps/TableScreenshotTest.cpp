@@ -7,16 +7,29 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
 #include "table/screen/TableControls.h"
+#include "ui/ToastView.h"
 
 namespace qb::test {
 namespace {
 
 class TableScreenshotTest : public ClientTableFixture {
 protected:
+    // The toasts are the client's own, where they drop in is part of the picture.
+    void SetUp() override
+    {
+        std::erase(popupStandIns, ViewKey::Toast);
+        ClientTableFixture::SetUp();
+    }
+    TableView* BuildPage(const TablePageParts& parts) override
+    {
+        rig.navigator->AddView(BuildToastView(rig.popups));
+        return ClientTableFixture::BuildPage(parts);
+    }
     static json BothReady(json message)
     {
         message["ps"] = json::array({ PlayerJson(MeId, 0, 0, true), PlayerJson(BotId, 1, 0, true) });
@@ -74,6 +87,10 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
     Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
     Run(1.2);
     Shoot("table-extra-time");
+    ASSERT_TRUE(rig.navigator->IsOpen(ViewKey::Toast)) << "the player is warned as the extra time begins";
+    const auto toast = engine::RectTransform::Of(FindObject(FindObject("Toast"), "Container"))->WorldRect();
+    const auto opponent = engine::RectTransform::Of(FindObject("Seat Top"))->WorldRect();
+    EXPECT_EQ(toast.Intersect(opponent).Size(), (engine::Vector2 { 0, 0 })) << "the warning leaves the opponent's seat in sight";
 
     // The 4 of diamonds, dropped amid the spades: melded with the 5 and 6 of diamonds it
     // leaves the 6 and king of clubs, Knock at 6, before any sort.

@@ -6,6 +6,7 @@
 #include "ui/CountdownText.h"
 #include "engine/ManualClock.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "EconomyFixture.h"
 
@@ -182,6 +183,25 @@ TEST_F(ChestTest, AChestDroppedWhileTheLobbyWasAwayFallsIntoItsSlotWhenTheLobbyI
     row->SetActive(true);
     Step();
     EXPECT_FLOAT_EQ(pictures[2]->AnchoredPosition().y, Resting);
+}
+
+TEST_F(ChestTest, ALockedSlotTellsItsUnlockTimeInMinutesBelowAnHourAndInWholeHoursAbove)
+{
+    auto* row = engine::GameObject::Create("Row");
+    auto* holder = row->AddComponent<LobbyChestHolder>();
+    std::vector<engine::Text*> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto* slot = engine::GameObject::Create("Slot", row)->AddComponent<LobbyChestItem>();
+        auto* label = engine::RectTransform::CreateObject("Locked", slot->Owner())->Owner()->AddComponent<engine::Text>();
+        slot->textLocked = label;
+        holder->chestItems.emplace_back(slot);
+        labels.push_back(label);
+    }
+    chests->Authorized({ { "info", json::array({ Kind(1, 15, 1), Kind(2, 59, 1), Kind(3, 60, 1), Kind(4, 150, 1) }) },
+        { "chests", json::array({ Held(1, 1, 0), Held(2, 2, 1), Held(3, 3, 2), Held(4, 4, 3) }) } });
+    Step();
+    const std::vector<std::string> shown { labels[0]->GetText(), labels[1]->GetText(), labels[2]->GetText(), labels[3]->GetText() };
+    EXPECT_EQ(shown, (std::vector<std::string> { "15m", "59m", "1h", "2h" }));
 }
 
 TEST_F(ChestTest, AnUpdateForASlotOutsideTheRowIsLoggedAndChangesNothing)

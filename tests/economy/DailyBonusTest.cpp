@@ -3,6 +3,7 @@
 #include "economy/DailyBonusView.h"
 #include "engine/BuildScope.h"
 #include "engine/Localization.h"
+#include "engine/ManualClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/UiInput.h"
@@ -83,7 +84,7 @@ protected:
         rig.navigator->AddView(view);
         rig.navigator->AddView(BuildCurrencyAddedView(rig.popups));
     }
-    void Open(int day, bool ready, bool adBonus)
+    void Open(int day, bool ready, bool adBonus, bool settle = true)
     {
         json days = json::array();
         for (int d = 1; d <= 7; ++d)
@@ -94,7 +95,7 @@ protected:
         Step();
         rig.navigator->Show(ViewKey::DailyBonus);
         Step();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3 && settle; ++i)
             Settle();
     }
     bool Shown(engine::Button* button) const { return button->Owner()->ActiveInHierarchy(); }
@@ -121,6 +122,24 @@ TEST_F(DailyBonusViewTest, CollectingFliesTheRewardAndItsVipBonusThenOffersClose
         Settle();
     EXPECT_TRUE(Shown(view->buttonClose));
     EXPECT_TRUE(Shown(view->buttonWatchAds));
+}
+
+TEST_F(DailyBonusViewTest, ADayClaimedBeforeTheButtonsHaveFadedInNeverBringsTheCollectButtonBack)
+{
+    Open(1, true, true, false);
+    engine::ManualClock().Advance(1.6); // the days have grown in, the buttons not yet
+    ASSERT_TRUE(Tap(view->Items()[0]->Owner(), "Claim"));
+    EXPECT_EQ(SentCount("us_38"), 1u);
+    Receive({ { "_c", "us_38" }, { "result", 0 }, { "reward", { { "day_index", 1 }, { "reward_amount", 1000 }, { "reward_type", "chip" } } },
+        { "vip_bonus", 0 }, { "user_chips", 6000 } });
+    for (int i = 0; i < 10 && !Shown(view->buttonWatchAds); ++i) {
+        Settle();
+        EXPECT_FALSE(Shown(view->buttonJustCollect)) << "the day is claimed";
+    }
+    EXPECT_TRUE(Shown(view->buttonClose));
+    EXPECT_TRUE(Shown(view->buttonWatchAds));
+    EXPECT_FALSE(Shown(view->buttonJustCollect));
+    EXPECT_EQ(SentCount("us_38"), 1u);
 }
 
 TEST_F(DailyBonusViewTest, AFailedClaimShowsTheCloseButton)

@@ -18,6 +18,7 @@
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/ServerAnswers.h"
 #include "support/UiInput.h"
 #include "table/model/GameManager.h"
 #include "ui/ViewManager.h"
@@ -36,7 +37,10 @@ protected:
         preferences = ClientRun::FreshPreferences("lobby");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = 1; });
-        run.beforeStart = ClientRun::MarkReturningDevice;
+        run.beforeStart = [this] {
+            ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
+        };
         run.Start(server.Port(), preferences);
         network = run.Network();
         navigator = run.Navigator();
@@ -46,6 +50,7 @@ protected:
 
     void TearDown() override
     {
+        answers.Stop();
         run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
@@ -97,6 +102,7 @@ protected:
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     ClientRun run;
+    ServerAnswers answers { run, server };
     const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     NetworkManager* network { nullptr };

@@ -104,7 +104,7 @@ public:
         while (!condition()) {
             if (engine::Time::RealTime() + 1e-9 >= end || std::chrono::steady_clock::now() > wallLimit)
                 return false;
-            if (!HandleArrivals())
+            if (!HandleArrivals() && !(serverAnswers && serverAnswers()))
                 clock.Step();
         }
         return true;
@@ -205,6 +205,11 @@ public:
     // Runs before the client starts, after the preference file is open: the device's
     // services and stored preferences a test gives the run.
     std::function<void()> beforeStart;
+    // For a run against an in-process server: waits, with the clock still, for the
+    // server's answers to everything the client has written; true when one has arrived
+    // to be handled before the clock moves. So a slow server thread on a busy machine
+    // never lets the client's turn timer run out under a move that is on its way.
+    std::function<bool()> serverAnswers;
     engine::ManualClock clock;
 
     // How long the clock holds, once per awaited reply, for the server to answer.

@@ -13,6 +13,7 @@
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
 #include "support/PointerPlayer.h"
+#include "support/ServerAnswers.h"
 #include "table/model/GameManager.h"
 #include "table/screen/TableView.h"
 
@@ -40,6 +41,7 @@ public:
         auto beforeClient = std::move(run.beforeStart);
         run.beforeStart = [this, beforeClient] {
             ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
             if (beforeClient)
                 beforeClient();
         };
@@ -49,6 +51,7 @@ public:
 
     void Stop()
     {
+        answers.Stop();
         player.reset();
         run.Stop();
         server.Stop();
@@ -112,6 +115,9 @@ public:
     std::filesystem::path preferences;
     // The player's fingers, from the client's start on.
     std::optional<PointerPlayer> player;
+
+    // Holds the run's clock for the server's answers.
+    ServerAnswers answers { run, server };
 };
 
 }

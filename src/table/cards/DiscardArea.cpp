@@ -11,6 +11,7 @@
 #include "table/cards/Card.h"
 #include "table/cards/CardTemplate.h"
 #include "table/cards/Deck.h"
+#include "table/cards/FinishingThrowAnimation.h"
 #include "table/cards/Hand.h"
 #include "table/model/GameManager.h"
 
@@ -96,6 +97,13 @@ void DiscardArea::SubscribeToTheCards()
     _subscriptions += Card::OnTakenFromDiscard.Subscribe([](Card*) { PlaySound(SoundKey::CardDraw); });
     _subscriptions += Card::OnFinishingThrowCompleted.Subscribe(
         [this](Card* card, const EndingRef&) { OnFinishingThrowCompleted(card); });
+    // The scattered pile leaves with the knock's or gin's caption, as the stock does: the
+    // reveal, the next hand's wait and the rematch's wait show an empty table.
+    _subscriptions += FinishingThrowAnimation::OnTextAnimationCompleted.Subscribe([this] {
+        RemoveAll();
+        if (_settings.dropHelper)
+            _settings.dropHelper->SetActive(false);
+    });
 }
 
 void DiscardArea::OnDisable()

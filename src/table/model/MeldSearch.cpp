@@ -236,7 +236,7 @@ void LeastDeadwood::AddSetShapes(int jokers)
             for (int i = 0; i < count; ++i)
                 if (pick & (1u << i))
                     cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(i)]);
-            int size = std::popcount(pick);
+            int size = CountRanks(pick);
             AddShape(cards, std::max(0, 3 - size), 4 - size, jokers);
         }
     }

@@ -232,7 +232,14 @@ bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
     } else if (!_candidateMap.Insert(mask)) {
         return false;
     }
-    _candidates.push_back({ cards, isRun });
+    // Copied a card at a time: the finders have just written the ids byte by byte, and a
+    // wide copy of them would wait for those writes to land.
+    Candidate& candidate = _candidates.emplace_back();
+    for (int i = 0; i < cards.size; ++i)
+        candidate.cards.ids[static_cast<size_t>(i)] = cards.ids[static_cast<size_t>(i)];
+    candidate.cards.size = cards.size;
+    candidate.cards.mask = mask;
+    candidate.isRun = isRun;
     _candidateMasks.push_back(mask);
     return true;
 }

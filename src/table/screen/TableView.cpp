@@ -26,6 +26,7 @@
 #include "table/screen/TableSeat.h"
 #include "table/screen/WaitingForPlayers.h"
 #include "ui/FullScreenCutoutAnimation.h"
+#include "ui/ToastView.h"
 #include "ui/ViewManager.h"
 
 #include <fmt/format.h>
@@ -67,6 +68,7 @@ void TableView::Start()
 void TableView::OnEnable()
 {
     Helpers::SetActive(tableWorld.Get(), true);
+    RestToastsAt(ToastView::TableRest);
     Subscribe();
     if (IsStarted())
         OnAddedToScene();
@@ -78,9 +80,18 @@ void TableView::OnDisable()
     if (IsStarted())
         ResetOnRemove();
     Helpers::SetActive(tableWorld.Get(), false);
+    RestToastsAt(ToastView::TopRest);
     if (InTutorialMode())
         if (auto* network = NetworkManager::Instance())
             network->StopPinging();
+}
+
+// A toast at the top of the table would hide the opponent's seat.
+void TableView::RestToastsAt(float belowTop)
+{
+    auto* views = ViewManager::Instance();
+    if (auto* toast = views ? views->Find<ToastView>(ViewKey::Toast) : nullptr)
+        toast->SetRestBelowTop(belowTop);
 }
 
 void TableView::OnDestroy()

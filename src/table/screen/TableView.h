@@ -94,6 +94,7 @@ private:
     void OnClickDebug();
 
     void SetWaitingOverlay(bool active);
+    static void RestToastsAt(float belowTop);
     void HidePostGame();
     bool PostGameShown() const;
 

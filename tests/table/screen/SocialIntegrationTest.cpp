@@ -14,6 +14,7 @@
 #include "net/TableServices.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/ServerAnswers.h"
 #include "support/UiInput.h"
 #include "table/model/GameManager.h"
 #include "table/screen/Avatar.h"
@@ -37,7 +38,10 @@ protected:
     {
         preferences = ClientRun::FreshPreferences("social");
         ASSERT_TRUE(server.Start());
-        run.beforeStart = ClientRun::MarkReturningDevice;
+        run.beforeStart = [this] {
+            ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
+        };
         run.Start(server.Port(), preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);
@@ -49,6 +53,7 @@ protected:
 
     void TearDown() override
     {
+        answers.Stop();
         run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
@@ -98,6 +103,7 @@ protected:
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     ClientRun run;
+    ServerAnswers answers { run, server };
     const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     ViewManager* navigator { nullptr };

@@ -13,6 +13,7 @@
 #include "net/NetworkManager.h"
 #include "protocol/NetworkSettings.h"
 #include "support/ClientRun.h"
+#include "support/ServerAnswers.h"
 #include "support/PointerPlayer.h"
 #include "support/ScriptedMatch.h"
 #include "support/UiInput.h"
@@ -42,7 +43,10 @@ protected:
         preferences = ClientRun::FreshPreferences("table");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
-        run.beforeStart = ClientRun::MarkReturningDevice;
+        run.beforeStart = [this] {
+            ClientRun::MarkReturningDevice();
+            answers.CountFromStart();
+        };
         run.Start(server.Port(), preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);
@@ -61,6 +65,7 @@ protected:
     {
         events.Reset();
         player.reset();
+        answers.Stop();
         run.Stop();
         server.Stop();
         std::filesystem::remove(preferences);
@@ -94,6 +99,7 @@ protected:
     devserver::DevServer server { { .proofKey = std::string(NetworkSettings::DevelopmentProofKey) } };
     std::filesystem::path preferences;
     ClientRun run { 1.0 / 60 };
+    ServerAnswers answers { run, server };
     const engine::ManualClock& clock { run.clock };
     engine::ConsoleCapture console;
     engine::SubscriptionSet events;
