@@ -14,7 +14,6 @@
 #include "foundation/StorageManager.h"
 #include "lobby/LobbyManager.h"
 #include "net/NetworkManager.h"
-#include "table/model/GameManager.h"
 #include "support/UiInput.h"
 #include "ui/ViewManager.h"
 
@@ -247,9 +246,6 @@ private:
             return {};
         if (!network->AwaitedReply().empty())
             return "reply " + network->AwaitedReply();
-        // The table's moves wait for the sync it asked for.
-        if (auto* game = GameManager::Instance(); game && game->AwaitsSync() && network->IsConnected())
-            return "table sync";
         if (network->IsSocketConnected() && !network->IsConnected())
             return "connection";
         // A connect under way takes wall-clock time the client's timers must not overtake.
