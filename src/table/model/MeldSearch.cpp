@@ -35,6 +35,12 @@ int CountRanks(uint32_t bits) { return SuitCounts[bits & 0x1FFF]; }
 constexpr int RanksPerSuit = 13;
 constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
 
+// The ranks of which the cards hold at least one, one bit per rank.
+uint32_t RanksHeld(uint64_t cards)
+{
+    return static_cast<uint32_t>((cards | cards >> RanksPerSuit | cards >> (2 * RanksPerSuit) | cards >> (3 * RanksPerSuit)) & SuitBits);
+}
+
 // The cards, none of them a joker, that no run or set of these cards and at most one joker
 // can hold: they stay deadwood in every arrangement of them.
 uint64_t Unmeldable(uint64_t cards, int jokers)
@@ -127,9 +133,9 @@ bool LeastDeadwood::Place(uint64_t hand)
         _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
         return true;
     };
-    for (int rank = 0; rank < RanksPerSuit; ++rank)
+    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1)
         for (int block = 0; block < 4; ++block)
-            if (!place(block * RanksPerSuit + rank))
+            if (!place(block * RanksPerSuit + std::countr_zero(ranks)))
                 return false;
     _numberCount = count;
     if (!place(CardData::Joker1) || !place(CardData::Joker2))
@@ -225,7 +231,8 @@ uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
 // with the jokers. A single card with two jokers is found here only, not again as a run.
 void LeastDeadwood::AddSetShapes(int jokers)
 {
-    for (int rank = 0; rank < RanksPerSuit; ++rank) {
+    for (uint32_t ranks = RanksHeld(_hand); ranks != 0; ranks &= ranks - 1) {
+        int rank = std::countr_zero(ranks);
         std::array<uint16_t, 4> positions {};
         int count = 0;
         for (int block = 0; block < 4; ++block)
@@ -283,16 +290,16 @@ void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, i
 
 void LeastDeadwood::GroupShapes()
 {
-    std::array<uint16_t, MaxCards + 1> fill {};
+    std::array<uint16_t, ShapeGroups> fill {};
     _shapeStart.fill(0);
     for (const Shape& shape : _found)
-        ++_shapeStart[static_cast<size_t>(std::countr_zero(shape.cards)) + 1];
+        ++_shapeStart[GroupOf(shape) + 1];
     for (size_t i = 1; i < _shapeStart.size(); ++i)
         _shapeStart[i] = static_cast<uint16_t>(_shapeStart[i] + _shapeStart[i - 1]);
     _shapes.resize(_shapeStart.back());
     for (const Shape& shape : _found) {
-        auto low = static_cast<size_t>(std::countr_zero(shape.cards));
-        _shapes[_shapeStart[low] + fill[low]++] = shape;
+        size_t group = GroupOf(shape);
+        _shapes[_shapeStart[group] + fill[group]++] = shape;
     }
     std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
 }
@@ -347,9 +354,10 @@ void LeastDeadwood::Solve(uint16_t part)
         least = WithDead(_least[rest], value);
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
         int jokers = JokersIn(part);
-        for (size_t i = _shapeStart[low]; i < _shapeStart[low + 1]; ++i) {
+        size_t first = low * JokerCounts;
+        for (size_t i = _shapeStart[first]; i < _shapeStart[first + static_cast<size_t>(jokers) + 1]; ++i) {
             const Shape& shape = _shapes[i];
-            if ((shape.cards & ~numbers) != 0 || shape.jokers > jokers)
+            if ((shape.cards & ~numbers) != 0)
                 continue;
             auto left = static_cast<uint16_t>((numbers & ~shape.cards) | ((1u << (jokers - shape.jokers)) - 1) << _numberCount);
             if (_least[left] == Unknown)

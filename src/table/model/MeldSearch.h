@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -121,14 +122,22 @@ private:
     bool BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score);
     uint64_t IdsOf(uint16_t positions) const;
 
-    // Shapes as found, then grouped by their lowest card.
+    // Shapes as found, then grouped by their lowest card and their jokers.
     std::vector<Shape> _found;
     std::vector<Shape> _shapes;
     // The valid melds holding a joker that the melds taken lack, and the shapes taken.
     std::vector<Shape> _missing;
     std::vector<uint64_t> _missingIds;
     std::vector<bool> _taken = std::vector<bool>(ShapeKeys);
-    std::array<uint16_t, MaxCards + 1> _shapeStart {};
+    // Shapes are grouped by their lowest card and, within it, by the jokers they hold, so a
+    // part looks only at the shapes its jokers can fill.
+    static constexpr size_t JokerCounts = 3;
+    static constexpr size_t ShapeGroups = MaxCards * JokerCounts;
+    static size_t GroupOf(const Shape& shape)
+    {
+        return static_cast<size_t>(std::countr_zero(shape.cards)) * JokerCounts + shape.jokers;
+    }
+    std::array<uint16_t, ShapeGroups + 1> _shapeStart {};
     // Packed answers per part, worked out together: the least sum, then the largest
     // highest card; and what is left after the best throw, then the least card thrown.
     // Unknown until worked out.

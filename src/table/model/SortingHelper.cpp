@@ -33,6 +33,14 @@ std::string HashOf(std::array<uint8_t, 16> ids, size_t size)
 // Id blocks in suit-number order: clubs, diamonds, hearts, spades.
 constexpr std::array<int, 4> BlocksBySuit { 39, 26, 0, 13 };
 
+// The ranks (0-12) of which the cards hold at least one, one bit per rank.
+uint32_t RanksHeld(uint64_t cards)
+{
+    return static_cast<uint32_t>((cards | cards >> 13 | cards >> 26 | cards >> 39) & 0x1FFF);
+}
+
+bool Holds(uint32_t ranks, int rank) { return (ranks >> rank & 1u) != 0; }
+
 int HighestValue(const std::vector<CardData>& cards)
 {
     int highest = 0;
@@ -300,7 +308,10 @@ void SortingHelper::FindSets()
         engine::Debug::Log("Cards are empty or null at FindSets");
         return;
     }
+    const uint32_t ranks = RanksHeld(_handMask);
     for (int rank = 12; rank >= 0; --rank) {
+        if (!Holds(ranks, rank))
+            continue;
         MeldCards group;
         for (int block : BlocksBySuit) {
             if ((_handMask & CardMask::Bit(block + rank)) == 0)
@@ -391,7 +402,10 @@ void SortingHelper::CloneDoubleJokers()
 
 void SortingHelper::CreateTwoJokerGroups()
 {
+    const uint32_t ranks = RanksHeld(_handMask);
     for (int rank = 12; rank >= 0; --rank) {
+        if (!Holds(ranks, rank))
+            continue;
         for (int block : BlocksBySuit) {
             if ((_handMask & CardMask::Bit(block + rank)) == 0)
                 continue;
@@ -578,10 +592,12 @@ void SortingHelper::Accept(std::vector<int> chosen, uint64_t covered)
     // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
     uint64_t deadwood = _handMask & ~covered;
     _deadwoodCards.clear();
-    for (int rank = 0; rank < 13; ++rank)
+    for (uint32_t ranks = RanksHeld(deadwood); ranks != 0; ranks &= ranks - 1) {
+        int rank = std::countr_zero(ranks);
         for (int block : BlocksBySuit)
             if (deadwood & CardMask::Bit(block + rank))
                 _deadwoodCards.emplace_back(block + rank);
+    }
     for (int joker : { CardData::Joker1, CardData::Joker2 })
         if (deadwood & CardMask::Bit(joker))
             _deadwoodCards.emplace_back(joker);
