@@ -70,6 +70,7 @@ void ToastView::Enter(float closeDelay)
     UiTweens::Stop(_canvasGroup, true);
     _canvasGroup->SetAlpha(0);
     UiTweens::Stop(container, true);
+    container->SetAnchors({ 0.5f, _rest.anchorY }, { 0.5f, _rest.anchorY });
     container->SetAnchoredPosition(HiddenPosition());
     UiTweens::MoveAnchored(container, AppearPosition(), ShowDuration).SetEase(engine::Ease::OutExpo);
     UiTweens::Fade(_canvasGroup, 1, ShowDuration).SetEase(engine::Ease::OutExpo);
@@ -118,7 +119,7 @@ ToastView* BuildToastView(engine::GameObject* canvas)
 {
     engine::BuildScope scope; // wakes the view once its parts are set
     auto* root = WidgetFactory::ScreenRoot("Toast", canvas)->Owner();
-    auto* panel = WidgetFactory::Panel("Container", root, { 0.5f, 1 }, { 0, -ToastView::TopRest }, { 1000, 130 }, WidgetFactory::Palette::Strip);
+    auto* panel = WidgetFactory::Panel("Container", root, { 0.5f, ToastView::TopRest.anchorY }, { 0, ToastView::TopRest.offsetY }, { 1000, 130 }, WidgetFactory::Palette::Strip);
     auto* message = WidgetFactory::Label("Message", panel->Owner(), { 0.5f, 0.5f }, { -30, 0 }, { 860, 110 }, "", 36,
         engine::TextAnchor::MiddleCenter, engine::Color::White());
     auto* close = WidgetFactory::LabelledButton("Close", panel->Owner(), { 1, 0.5f }, { -55, 0 }, { 70, 70 }, "X",

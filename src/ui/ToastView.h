@@ -26,10 +26,15 @@ class ToastView final : public View {
 public:
     static constexpr float ShowDuration = 0.4f;
     static constexpr float HideDuration = 0.4f;
-    // How far below the top of the screen the toast's centre rests: near the top as a
-    // rule; at the table below the opponent's seat and the piles, over the empty felt.
-    static constexpr float TopRest = 110;
-    static constexpr float TableRest = 630;
+    // Where the toast's centre rests: a height on the screen (its fraction from the bottom)
+    // and a shift from it. Near the top as a rule; at the table below the opponent's seat
+    // and the piles, over the empty felt above the hand, whatever the screen's shape.
+    struct Rest {
+        float anchorY;
+        float offsetY;
+    };
+    static constexpr Rest TopRest { 1, -110 };
+    static constexpr Rest TableRest { 0.4f, 0 };
 
     // Scene references, set by the builder.
     engine::RectTransform* container { nullptr };
@@ -42,7 +47,7 @@ public:
 
     size_t QueuedCount() const { return _queue.size(); }
     // Takes effect from the next toast that drops in.
-    void SetRestBelowTop(float distance) { _restBelowTop = distance; }
+    void SetRest(Rest rest) { _rest = rest; }
 
 protected:
     void Awake() override;
@@ -56,11 +61,11 @@ private:
     void Enter(float closeDelay);
     void CloseStep();
 
-    engine::Vector2 AppearPosition() const { return { 0, -_restBelowTop }; }
+    engine::Vector2 AppearPosition() const { return { 0, _rest.offsetY }; }
     engine::Vector2 HiddenPosition() const;
 
     engine::CanvasGroup* _canvasGroup { nullptr };
-    float _restBelowTop { TopRest };
+    Rest _rest { TopRest };
     bool _started { false };
     bool _leaving { false };
     std::deque<ToastExtras> _queue;

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "table/cards/Card.h"
 #include "table/cards/Deck.h"
+#include "table/cards/DiscardArea.h"
+#include "table/cards/Hand.h"
 #include "table/screen/TableControls.h"
 #include "ui/ToastView.h"
 
@@ -87,10 +89,6 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
     Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
     Run(1.2);
     Shoot("table-extra-time");
-    ASSERT_TRUE(rig.navigator->IsOpen(ViewKey::Toast)) << "the player is warned as the extra time begins";
-    const auto toast = engine::RectTransform::Of(FindObject(FindObject("Toast"), "Container"))->WorldRect();
-    const auto opponent = engine::RectTransform::Of(FindObject("Seat Top"))->WorldRect();
-    EXPECT_EQ(toast.Intersect(opponent).Size(), (engine::Vector2 { 0, 0 })) << "the warning leaves the opponent's seat in sight";
 
     // The 4 of diamonds, dropped amid the spades: melded with the 5 and 6 of diamonds it
     // leaves the 6 and king of clubs, Knock at 6, before any sort.
@@ -118,6 +116,30 @@ TEST_F(TableScreenshotTest, EachPhaseOfAGameIsDrawn)
         "is_gin": false, "is_undercut": false, "is_completed": false})"));
     Run(0.7);
     Shoot("table-knock-moment");
+}
+
+// The warning drops in over the felt between the piles and the hand: the seats, the piles
+// and the player's cards stay in sight.
+TEST_F(TableScreenshotTest, TheExtraTimeWarningLeavesTheSeatsThePilesAndTheHandInSight)
+{
+    rig.navigator->Show(ViewKey::Table);
+    JoinTable(true, true);
+    DealHand(2, HandOfTen());
+    Receive({ { "_c", "g_11" }, { "pl_id", MeId }, { "extra_time", 10000 }, { "pos", 0 } });
+    Run(1.2);
+    Shoot("table-extra-time-warning");
+    ASSERT_TRUE(rig.navigator->IsOpen(ViewKey::Toast)) << "the player is warned as the extra time begins";
+
+    const auto toast = engine::RectTransform::Of(FindObject(FindObject("Toast"), "Container"))->WorldRect();
+    for (const char* seat : { "Seat Top", "Seat Bottom" })
+        EXPECT_EQ(toast.Intersect(engine::RectTransform::Of(FindObject(seat))->WorldRect()).Size(), (engine::Vector2 { 0, 0 })) << seat;
+    std::vector<const Card*> cards { game->Deck()->TopCard(), game->DiscardArea()->TopCard() };
+    for (const Card* card : TheHand()->Cards())
+        cards.push_back(card);
+    for (const Card* card : cards) {
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE(toast.Contains(ScreenPointOfWorld(At(card)))) << "card " << card->Id();
+    }
 }
 
 }

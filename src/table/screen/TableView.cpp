@@ -87,11 +87,11 @@ void TableView::OnDisable()
 }
 
 // A toast at the top of the table would hide the opponent's seat.
-void TableView::RestToastsAt(float belowTop)
+void TableView::RestToastsAt(ToastView::Rest rest)
 {
     auto* views = ViewManager::Instance();
     if (auto* toast = views ? views->Find<ToastView>(ViewKey::Toast) : nullptr)
-        toast->SetRestBelowTop(belowTop);
+        toast->SetRest(rest);
 }
 
 void TableView::OnDestroy()

@@ -6,6 +6,7 @@
 #include "engine/Task.h"
 #include "table/model/GameState.h"
 #include "table/screen/PostGamePanel.h"
+#include "ui/ToastView.h"
 #include "ui/View.h"
 
 #include <cstdint>
@@ -94,7 +95,7 @@ private:
     void OnClickDebug();
 
     void SetWaitingOverlay(bool active);
-    static void RestToastsAt(float belowTop);
+    static void RestToastsAt(ToastView::Rest rest);
     void HidePostGame();
     bool PostGameShown() const;
 
