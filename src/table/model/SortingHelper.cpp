@@ -199,8 +199,7 @@ void SortingHelper::Reset()
     _allCards.clear();
     _candidates.clear();
     _candidateMasks.clear();
-    for (uint16_t positions : _candidatePositions)
-        _registered[positions / 64] = 0;
+    _registered.fill(0);
     _candidatePositions.clear();
     _positioned = false;
     _candidateMap.Clear();

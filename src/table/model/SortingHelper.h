@@ -98,8 +98,8 @@ private:
     std::vector<Candidate> _candidates;
     std::vector<uint64_t> _candidateMasks;
     // Candidates of a hand small enough to name its cards by position, by those positions:
-    // the duplicates are found by them, one bit per set of positions, a few cache lines
-    // that the next search clears bit by bit.
+    // the duplicates are found by them, one bit per set of positions: four cache lines,
+    // cleared for each search.
     std::vector<uint16_t> _candidatePositions;
     std::array<uint64_t, (1 << LeastDeadwood::MaxCards) / 64> _registered {};
     bool _positioned { false };
