@@ -98,6 +98,8 @@ public:
         const GameState state = GameManager::Instance()->State();
         if ((state != GameState::MyTurn && state != GameState::MyThrow) || !player || player->Waiting())
             return false;
+        if (GameManager::Instance()->AwaitsSync())
+            return false;
         return run.Network()->IsConnected() && !run.Navigator()->IsOpen(ViewKey::Reconnect);
     }
 

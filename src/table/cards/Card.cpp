@@ -313,7 +313,7 @@ bool Card::PressIgnored() const
     if (!TableInPlay() || IsPointerOverUIObject() || ChatIsOpen())
         return true;
     auto* game = GameManager::Instance();
-    if (game->Session().WaitingTakeResponse && (InDiscard || _inDeck))
+    if ((game->Session().WaitingTakeResponse || game->AwaitsSync()) && (InDiscard || _inDeck))
         return true;
     return HandIsDealing() || InEndingGroup;
 }

@@ -193,6 +193,8 @@ void Hand::CardDragEnded(Card* card, engine::Vector3, DragTime dragged)
             }
             if (game->CanThrow()) {
                 engine::Debug::LogWarning(fmt::format("Cannot throw this card, _cardCount = {}", _cardCount));
+            } else if (game->AwaitsSync()) {
+                engine::Debug::LogWarning("Cannot throw this card: the table waits for the server's sync");
             } else {
                 engine::Debug::LogWarning(fmt::format("Cannot throw this card, state = {}", ToString(game->State())));
                 if (game->MyTurn())

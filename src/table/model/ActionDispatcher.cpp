@@ -6,6 +6,7 @@
 #include "foundation/Helpers.h"
 #include "foundation/JsonExtensions.h"
 #include "net/NetworkManager.h"
+#include "protocol/NetworkSettings.h"
 #include "protocol/ServerCommands.h"
 #include "table/model/EndingResponse.h"
 #include "table/model/GameManager.h"
@@ -55,7 +56,10 @@ bool MovesTheCards(std::string_view code)
 void ActionDispatcher::OnEnable()
 {
     _subscriptions += NetworkManager::OnReadMessage.Subscribe([this](const json& message) { OnReadMessage(message); });
-    _subscriptions += GameManager::OnGameReset.Subscribe([this] { DropPending(); });
+    _subscriptions += GameManager::OnGameReset.Subscribe([this] {
+        DropPending();
+        ReleaseMoves();
+    });
     _subscriptions += NetworkManager::OnUnreadableMessage.Subscribe([this] { SyncAfterUnreadable(); });
 }
 
@@ -66,6 +70,7 @@ void ActionDispatcher::OnDisable()
 
 void ActionDispatcher::Update()
 {
+    CheckSyncPatience();
     Pump();
 }
 
@@ -199,10 +204,20 @@ void ActionDispatcher::CheckTheTable()
         RequestSyncOnce(*breach);
 }
 
+bool ActionDispatcher::RefuseTakeOfAHeldCard(std::string_view code, int32_t pos, std::optional<int32_t> card)
+{
+    auto* game = Game();
+    if (!card || pos != game->Session().MyPosition || !game->HoldsCard(*card))
+        return false;
+    engine::Debug::LogError(fmt::format("\"{}\" gives the player card {}, which the hand holds already: the take is not applied", code, *card));
+    RequestSyncOnce(fmt::format("\"{}\" repeats a take of card {}", code, *card));
+    return true;
+}
+
 void ActionDispatcher::RequestSyncOnce(std::string_view reason)
 {
     engine::Debug::LogWarning(fmt::format("The table is behind the server: {}", reason));
-    if (std::exchange(_syncAwaited, true))
+    if (_syncAskedAt)
         return;
     RequestSync();
 }
@@ -212,7 +227,32 @@ void ActionDispatcher::RequestSync()
     auto* tutorial = TutorialManager::Instance();
     if (tutorial && tutorial->InTutorialMode())
         return;
+    HoldMovesForTheSync();
     SendSyncRequest();
+}
+
+void ActionDispatcher::HoldMovesForTheSync()
+{
+    _syncAskedAt = engine::Time::RealTime();
+    if (auto* game = Game())
+        game->SetSyncAwaited(true);
+}
+
+void ActionDispatcher::ReleaseMoves()
+{
+    _syncAskedAt.reset();
+    if (auto* game = Game())
+        game->SetSyncAwaited(false);
+}
+
+// A sync whose answer never comes must not keep the player's hands off the table.
+void ActionDispatcher::CheckSyncPatience()
+{
+    const double patience = NetworkSettings::Current().replyTimeoutSeconds;
+    if (!_syncAskedAt || engine::Time::RealTime() - *_syncAskedAt < patience)
+        return;
+    engine::Debug::LogWarning(fmt::format("No table sync came within {} s: the table takes the player's moves again", patience));
+    ReleaseMoves();
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -273,7 +313,7 @@ void ActionDispatcher::DispatchGameStart(const json& message)
     });
     Enqueue("g_1", start.Round == 1 ? FirstRoundStartDelay : 0, true, [start, this] {
         _appliedMoves.clear();
-        _syncAwaited = false;
+        ReleaseMoves();
         WhenGameStarted.Raise(start);
     });
 }
@@ -300,7 +340,7 @@ void ActionDispatcher::DispatchGameTakeDiscard(const json& message)
     const double delay = JsonExtensions::GetDelay(message);
     const auto take = TakeDiscard::FromJson(message);
     EnqueueCancellable("g_4", delay, "OperationCanceledException at takeDiscard", [=, this] {
-        if (!AdmitMove(message, GameAction::TakeDiscard, take.Pos))
+        if (!AdmitMove(message, GameAction::TakeDiscard, take.Pos) || RefuseTakeOfAHeldCard("g_4", take.Pos, take.Card))
             return;
         Game()->PlayerTakeDiscard(take);
         CheckTheTable();
@@ -318,7 +358,7 @@ void ActionDispatcher::DispatchGameTakeStack(const json& message)
     const double delay = JsonExtensions::GetDelay(message);
     const auto take = TakeStack::FromJson(message);
     EnqueueCancellable("g_5", delay, "OperationCancelledException at TakeStack", [=, this] {
-        if (!AdmitMove(message, GameAction::TakeDeck, take.Pos))
+        if (!AdmitMove(message, GameAction::TakeDeck, take.Pos) || RefuseTakeOfAHeldCard("g_5", take.Pos, take.Card))
             return;
         auto* game = Game();
         const int32_t expected = game->CardsInDeck() - 1;
@@ -428,14 +468,18 @@ void ActionDispatcher::HandleExtraTime(const json& message)
     });
 }
 
+// The player's moves wait until the sync is applied in its turn among the table's
+// messages; a refused sync lets them go at once.
 void ActionDispatcher::DispatchGameSyncTable(const json& message)
 {
-    if (!Helpers::IsSuccess(message) || !message.contains("table"))
+    if (!Helpers::IsSuccess(message) || !message.contains("table")) {
+        ReleaseMoves();
         return;
-    _syncAwaited = false;
+    }
     if (auto* game = Game())
         game->CancelBotDelayedCall();
-    Enqueue("g_12", 0, true, [sync = TableSync::FromJson(message)] {
+    Enqueue("g_12", 0, true, [sync = TableSync::FromJson(message), this] {
+        ReleaseMoves();
         if (auto* game = Game())
             game->SyncTable(sync);
     });

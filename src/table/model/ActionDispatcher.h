@@ -79,7 +79,16 @@ private:
     // hand is dropped; any other move that does not fit is applied, as the table has it,
     // and the table is asked for once.
     bool AdmitMove(const nlohmann::json& message, GameAction action, int32_t pos);
+    // A take that gives the player a card the hand holds already is older than the table
+    // the model has (a reply that came after a sync): it is refused and the table asked for.
+    bool RefuseTakeOfAHeldCard(std::string_view code, int32_t pos, std::optional<int32_t> card);
     void RequestSyncOnce(std::string_view reason);
+    // Asking for the table holds the player's moves until its answer is applied, or until
+    // the server has been silent as long as the connection waits for any awaited reply,
+    // when the table plays on as it has it.
+    void HoldMovesForTheSync();
+    void ReleaseMoves();
+    void CheckSyncPatience();
     // A hand that differs from the server's or a table that breaks its rules asks for the table once.
     void CheckTheTable();
 
@@ -114,8 +123,8 @@ private:
 
     std::deque<Pending> _pending;
     std::vector<nlohmann::json> _appliedMoves;
-    bool _syncAwaited { false };
     bool _pumping { false };
+    std::optional<double> _syncAskedAt;
     static constexpr double UnreadableSyncInterval = 1.0;
     // A deal takes about two seconds and a discard's flight less than one; cards that move
     // for longer than this have stalled, and the server's moves are applied as they come.

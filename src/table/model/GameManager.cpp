@@ -192,14 +192,14 @@ void GameManager::CheckTable(std::string_view after) const
 
 bool GameManager::CanTakeFromDiscard() const
 {
-    if (!MyTurn() || CardsInHand() != 10 || !_table.IsDiscardEnabled)
+    if (!MyTurn() || CardsInHand() != 10 || !_table.IsDiscardEnabled || AwaitsSync())
         return false;
     return !InTutorialMode() || TutorialManager::Instance()->CanTakeFromDiscard();
 }
 
 bool GameManager::CanTakeFromDeck() const
 {
-    if (!MyTurn() || CardsInHand() != 10)
+    if (!MyTurn() || CardsInHand() != 10 || AwaitsSync())
         return false;
     if (_table.IsPassable(_session.MyPosition))
         return false;
@@ -208,9 +208,14 @@ bool GameManager::CanTakeFromDeck() const
 
 bool GameManager::CanPass() const
 {
-    if (InTutorialMode() && !TutorialManager::Instance()->CanPass())
+    if (AwaitsSync() || (InTutorialMode() && !TutorialManager::Instance()->CanPass()))
         return false;
     return _table.IsPassable(_session.MyPosition);
+}
+
+bool GameManager::HoldsCard(int32_t cardId) const
+{
+    return std::any_of(_table.Cards.begin(), _table.Cards.end(), [cardId](const CardData& card) { return card.Id() == cardId; });
 }
 
 int32_t GameManager::CurrentPointGap() const
@@ -386,6 +391,7 @@ bool GameManager::UsePointGapModifier(int32_t id)
 void GameManager::Reset()
 {
     _session.IsGameRunning = false;
+    _session.SyncAwaited = false;
     // The player left the table: the turn that the deal's sort step would start is gone.
     _sortAfterDeal.Kill();
     ChangeState(GameState::Unstated);

@@ -102,6 +102,10 @@ public:
     void StageSession(const std::function<void(TableSession&)>& edit);
     // Whether the table screen must ask for the table as it opens; asking clears it.
     bool TakeSyncAtStart() { return std::exchange(_session.RequiresSyncAtStart, false); }
+    // While the table waits for the server's answer to a sync, it takes none of the
+    // player's moves: no take, pass, discard or claim.
+    bool AwaitsSync() const { return _session.SyncAwaited; }
+    void SetSyncAwaited(bool awaited) { _session.SyncAwaited = awaited; }
 
     // ---- State machine
     GameState State() const { return _state; }
@@ -112,7 +116,7 @@ public:
 
     // ---- Queries
     bool MyTurn() const { return _table.CurrentPos == _session.MyPosition; }
-    bool CanThrow() const { return _state == GameState::MyThrow; }
+    bool CanThrow() const { return _state == GameState::MyThrow && !AwaitsSync(); }
     bool InPlayingState() const;
     bool InAnimationState() const { return _state == GameState::WinnerScreen || _state == GameState::PostGame; }
     // The table's cards are not ready for the next move: from the hand's start until they
@@ -125,6 +129,7 @@ public:
     bool CanPass() const;
     bool HasJokers() const { return _session.CurrentTableData && _session.CurrentTableData->HasJokers; }
     bool HasOpenCard() const { return _table.OpenCard.has_value(); }
+    bool HoldsCard(int32_t cardId) const;
     // A move that does not fit the turn was applied already or comes while the model is
     // behind the server.
     bool FitsTheTurn(GameAction action, int32_t pos) const { return _table.FitsTheTurn(action, pos); }

@@ -38,6 +38,9 @@ struct TableSession {
     bool WaitingTakeResponse { false };
     // The game was restored at sign-in: the table screen asks for the table as it opens.
     bool RequiresSyncAtStart { false };
+    // The table found itself behind the server and asked for the table as it stands: the
+    // player's moves wait for the answer, since they would be made on a stale table.
+    bool SyncAwaited { false };
 
     std::optional<PointGapModifier> CurrentPointGapModifier {};
     int32_t CurrentPointGapMultiplier { 1 };

@@ -117,8 +117,21 @@ void TableControls::HandleClickSort()
         game->SortHand();
 }
 
+// While the table waits for the server's sync the buttons send nothing: the move would be
+// made on a stale table.
+bool TableControls::MovesHeld()
+{
+    auto* game = GameManager::Instance();
+    if (!game || !game->AwaitsSync())
+        return false;
+    engine::Debug::LogWarning("The move waits: the table waits for the server's sync");
+    return true;
+}
+
 void TableControls::HandleClickPass()
 {
+    if (MovesHeld())
+        return;
     if (auto* tutorial = RunningTutorial()) {
         tutorial->ActPass();
         return;
@@ -130,7 +143,7 @@ void TableControls::HandleClickPass()
 
 void TableControls::HandleClickKnock()
 {
-    if (RunningTutorial())
+    if (RunningTutorial() || MovesHeld())
         return;
     engine::Routines::Stop(_claim);
     _claim = engine::Routines::Start(SendClaim(buttonKnock.Get(), false), "Knock");
@@ -139,6 +152,8 @@ void TableControls::HandleClickKnock()
 void TableControls::HandleClickGin()
 {
     if (auto* tutorial = RunningTutorial(); tutorial && tutorial->CurrentTutorialStep() != TutorialStep::Gin)
+        return;
+    if (MovesHeld())
         return;
     engine::Routines::Stop(_claim);
     _claim = engine::Routines::Start(SendClaim(buttonGin.Get(), true), "Gin");

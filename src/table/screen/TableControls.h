@@ -57,6 +57,7 @@ private:
     void SetInteractable(bool interactable);
     engine::Task<> SendClaim(engine::Button* button, bool gin);
     static void SendOrDrop(const std::optional<EndingRequestData>& claim, bool gin);
+    static bool MovesHeld();
 
     engine::RoutineHandle _claim;
     engine::SubscriptionSet _subscriptions;

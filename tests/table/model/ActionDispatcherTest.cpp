@@ -1,6 +1,7 @@
 #include "table/model/TableFixture.h"
 
 #include "engine/Time.h"
+#include "protocol/NetworkSettings.h"
 
 namespace qb::test {
 namespace {
@@ -248,6 +249,40 @@ TEST_F(ActionDispatcherTest, TableBehindTheServerIsAskedForOnce)
     Receive(Sync(0, HandOfTen()));
     Receive(json { { "_c", "g_5" }, { "result", 0 }, { "cards_left", 20 }, { "pos", 1 }, { "hand", HandOfTen() } });
     EXPECT_EQ(SentCount("g_12"), 2u) << "after the sync a new gap asks again";
+}
+
+// A take answered so late that a sync holding its card came first gives the player a card
+// the hand holds already: the card is not added again, and the table is asked for. While
+// the answer is awaited the table takes none of the player's moves; the sync once applied
+// hands them back, and so does a server that never answers, after a while.
+TEST_F(ActionDispatcherTest, ATakeOfAHeldCardIsRefusedAndTheMovesWaitForTheSync)
+{
+    StartHand(2, 0);
+    ClearSent();
+    ASSERT_TRUE(game->CanTakeFromDiscard() && game->CanPass());
+    json hand = HandOfTen();
+    hand.push_back(0);
+    const json late = { { "_c", "g_5" }, { "result", 0 }, { "card_id", 0 }, { "cards_left", 30 }, { "pos", 0 }, { "hand", hand } };
+    Receive(late);
+    EXPECT_EQ(game->Cards().size(), 10u);
+    EXPECT_TRUE(Console().Contains(LogLevel::Error, "\"g_5\" gives the player card 0, which the hand holds already"));
+    EXPECT_EQ(SentCount("g_12"), 1u);
+    EXPECT_TRUE(game->AwaitsSync());
+    EXPECT_FALSE(game->CanTakeFromDeck() || game->CanTakeFromDiscard() || game->CanPass());
+
+    Receive(Sync(0, HandOfTen()));
+    EXPECT_FALSE(game->AwaitsSync());
+    EXPECT_TRUE(game->CanTakeFromDeck());
+
+    Receive(late);
+    EXPECT_EQ(SentCount("g_12"), 2u);
+    EXPECT_EQ(game->Cards().size(), 10u);
+    Run(NetworkSettings::Current().replyTimeoutSeconds - 0.5);
+    EXPECT_TRUE(game->AwaitsSync());
+    Run(1);
+    EXPECT_FALSE(game->AwaitsSync()) << "a sync never answered holds the moves for ever";
+    EXPECT_TRUE(Console().Contains(LogLevel::Warning, "No table sync came within"));
+    EXPECT_TRUE(game->CanTakeFromDeck());
 }
 
 struct RefusedCase {

@@ -94,7 +94,7 @@ TEST_F(TableFixture, AMoveThatBreaksTheTableIsLoggedAndTheTableAskedFor)
     ClearSent();
     json twice = HandOfTen();
     twice.push_back(0);
-    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "card_id", 0 }, { "cards_left", 30 }, { "pos", 0 }, { "hand", twice } });
+    Receive(json { { "_c", "g_5" }, { "result", 0 }, { "card_id", 25 }, { "cards_left", 30 }, { "pos", 0 }, { "hand", twice } });
     EXPECT_TRUE(Console().Contains(engine::LogLevel::Error, "The table breaks its rules after a take from the stock: card 0 is twice in the hand"));
     EXPECT_EQ(SentCount("g_12"), 1u);
 }

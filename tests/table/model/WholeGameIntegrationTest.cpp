@@ -238,16 +238,16 @@ std::vector<Campaign> Campaigns()
 // own moves the server (or the connection) misbehaves once. The test never sleeps: it
 // lets game time pass one frame at a time and, between frames, waits for the network
 // without letting any time pass, so each case plays the same way on every run.
-class MidGameFaultTest : public WholeGameRig, public testing::WithParamInterface<Campaign> {
+class MidGameFaultRig : public WholeGameRig {
 protected:
     static constexpr int TargetPoints = 60;
     static constexpr int FaultsPerGame = 6;
     static constexpr int FrameBudget = 60000;
     static constexpr double BotDelay = 5.0;
 
-    MidGameFaultTest()
-        : WholeGameRig({ "Faults", GetParam().seed, TargetPoints, true, 1, {} })
-        , campaign(GetParam())
+    explicit MidGameFaultRig(Campaign campaign)
+        : WholeGameRig({ "Faults", campaign.seed, TargetPoints, true, 1, {} })
+        , campaign(campaign)
     {
     }
 
@@ -438,7 +438,7 @@ protected:
     {
         auto start = TableGameRun::MatchRequest(scenario.seed, scenario.targetPoints, scenario.botKnocks);
         // The bot thinks as a player would: its moves come after the deal and the landings.
-        start.Put("bot_delay", BotDelay);
+        start.Put("bot_delay", botDelay);
         match.SignInAndStartMatch(start);
         Quiet();
         ASSERT_TRUE(game->Session().IsGameRunning || !ServerTable().Hand(0).empty());
@@ -460,6 +460,28 @@ protected:
         ExpectNoCardTwice();
     }
 
+    // Plays frames until the condition holds, within the campaign's frame budget.
+    bool FrameUntil(const std::function<bool()>& condition)
+    {
+        for (int frames = 0; frames < FrameBudget && !HasFailure(); ++frames) {
+            if (condition())
+                return true;
+            Frame();
+        }
+        return false;
+    }
+
+    void PlayToTheEnd()
+    {
+        ASSERT_TRUE(FrameUntil([&] { return game->State() == GameState::PostGame; }))
+            << "stuck in " << ToString(game->State()) << " after " << faultsMade << " faults";
+        auto& table = ServerTable();
+        EXPECT_TRUE(table.MatchOver());
+        ASSERT_TRUE(game->Me() && game->Opponent());
+        EXPECT_EQ(game->Me()->Points, table.Points(devserver::GinTable::HumanSeat));
+        EXPECT_EQ(game->Opponent()->Points, table.Points(devserver::GinTable::BotSeat));
+    }
+
     Campaign campaign;
     std::mt19937 faultRandom;
     std::vector<std::tuple<GameAction, bool, int>> actedThisHand;
@@ -467,7 +489,13 @@ protected:
     int faultsMade { 0 };
     int holdFrames { 0 };
     int comparisons { 0 };
+    double botDelay { BotDelay };
     bool stalling { false };
+};
+
+class MidGameFaultTest : public MidGameFaultRig, public testing::WithParamInterface<Campaign> {
+protected:
+    MidGameFaultTest() : MidGameFaultRig(GetParam()) {}
 };
 
 // Every case: the hand never holds a card twice, no move is applied twice, a turn that
@@ -476,21 +504,80 @@ protected:
 TEST_P(MidGameFaultTest, TheGamePlaysOnToItsEndAsTheServerHasIt)
 {
     SignInQuietly();
-    int frames = 0;
-    while (game->State() != GameState::PostGame && frames++ < FrameBudget && !HasFatalFailure() && !HasFailure())
-        Frame();
-    ASSERT_EQ(game->State(), GameState::PostGame) << "stuck in " << ToString(game->State()) << " after " << faultsMade << " faults";
+    PlayToTheEnd();
     RecordProperty("faults", faultsMade);
     EXPECT_GT(faultsMade, 0);
     EXPECT_GT(comparisons, 0);
-    auto& table = ServerTable();
-    EXPECT_TRUE(table.MatchOver());
-    ASSERT_TRUE(game->Me() && game->Opponent());
-    EXPECT_EQ(game->Me()->Points, table.Points(devserver::GinTable::HumanSeat));
-    EXPECT_EQ(game->Opponent()->Points, table.Points(devserver::GinTable::BotSeat));
 }
 
 INSTANTIATE_TEST_SUITE_P(SeededFaults, MidGameFaultTest, testing::ValuesIn(Campaigns()), CampaignName);
+
+// The player's take from the stock is answered late; meanwhile the turn runs out, the
+// server plays it, and the table, behind, asks for a sync. While the sync's answer is
+// late too, the table takes none of the player's moves, even once the opponent has played
+// and the turn is the player's again. Later the take is answered after a sync that already
+// holds its card: the card does not come into the hand a second time.
+class LateAnswersTest : public MidGameFaultRig {
+protected:
+    // The opponent plays well within the time the table waits for a sync.
+    LateAnswersTest() : MidGameFaultRig({ Fault::DelayedReply, 11 })
+    {
+        faultsLeft = 0;
+        botDelay = 1;
+    }
+
+    void Subscribe() override
+    {
+        MidGameFaultRig::Subscribe();
+        events += GameManager::OnCardTakeCompleted.Subscribe([this](const CardData&) { ExpectNoCardTwice(); });
+    }
+
+    bool TakesFromTheStockNext() { return match.AwaitsMove() && match.player->ReadyToMove() && CodeOfNextMove() == "g_5"; }
+
+    // Holds the answer to the player's next take from the stock and lets that turn run out.
+    void TakeAndSitStill()
+    {
+        ASSERT_TRUE(FrameUntil([&] { return TakesFromTheStockNext(); }));
+        server.HoldNextReply("g_5");
+        const size_t takes = server.CountReceived("g_5");
+        Play();
+        Quiet();
+        ASSERT_EQ(server.CountReceived("g_5"), takes + 1);
+        stalling = true;
+    }
+};
+
+TEST_F(LateAnswersTest, MovesWaitForTheSyncAndALateTakeIsNotAppliedTwice)
+{
+    SignInQuietly();
+    TakeAndSitStill();
+    server.HoldNextReply("g_12");
+    ASSERT_TRUE(FrameUntil([&] { return server.CountReceived("g_12") == 1; }));
+    stalling = false;
+    ASSERT_TRUE(FrameUntil([&] { return game->State() == GameState::MyTurn; })) << "the opponent's turn never ended";
+    const size_t takes = server.CountReceived("g_5");
+    for (int frame = 0; frame < 10; ++frame) {
+        match.player->Move();
+        Frame();
+    }
+    EXPECT_TRUE(game->AwaitsSync());
+    EXPECT_EQ(server.CountReceived("g_5"), takes) << "a take was made on a table behind the server";
+    server.ReleaseHeld();
+    ASSERT_TRUE(FrameUntil([&] { return !game->AwaitsSync() && match.AwaitsMove(); }));
+    ExpectTableAsTheServerHasIt();
+
+    TakeAndSitStill();
+    ASSERT_TRUE(FrameUntil([&] { return server.CountReceived("g_12") == 2 && !game->AwaitsSync(); }));
+    stalling = false;
+    ASSERT_TRUE(FrameUntil([&] { return TakesFromTheStockNext(); }));
+    Play();
+    Quiet();
+    server.ReleaseHeld();
+    Quiet();
+    ASSERT_TRUE(FrameUntil([&] { return !game->AwaitsSync() && match.AwaitsMove(); }));
+    EXPECT_TRUE(console.Contains(engine::LogLevel::Error, "which the hand holds already")) << "the late take came before the sync";
+    PlayToTheEnd();
+}
 
 }
 }
