@@ -355,11 +355,14 @@ void LeastDeadwood::Solve(uint16_t part)
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
         int jokers = JokersIn(part);
         size_t first = low * JokerCounts;
-        for (size_t i = _shapeStart[first]; i < _shapeStart[first + static_cast<size_t>(jokers) + 1]; ++i) {
-            const Shape& shape = _shapes[i];
-            if ((shape.cards & ~numbers) != 0)
+        // Held in locals: the calls below would otherwise have them read again on every shape.
+        const Shape* shape = _shapes.data() + _shapeStart[first];
+        const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+        const int jokerShift = _numberCount;
+        for (; shape != end; ++shape) {
+            if ((shape->cards & ~numbers) != 0)
                 continue;
-            auto left = static_cast<uint16_t>((numbers & ~shape.cards) | ((1u << (jokers - shape.jokers)) - 1) << _numberCount);
+            auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
             if (_least[left] == Unknown)
                 Solve(left);
             least = std::min<int>(least, _least[left]);

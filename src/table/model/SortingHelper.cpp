@@ -17,7 +17,7 @@ constexpr int King = 13;
 int RankOf(int id) { return id % 13 + 1; }
 bool IsJokerId(int id) { return id > 51; }
 
-std::string HashOf(std::array<uint8_t, 16> ids, size_t size)
+void WriteHash(std::array<uint8_t, 16> ids, size_t size, std::string& hash)
 {
     std::sort(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(size));
     std::array<char, 16 * 3> text {};
@@ -27,7 +27,7 @@ std::string HashOf(std::array<uint8_t, 16> ids, size_t size)
             *end++ = ',';
         end = std::to_chars(end, text.data() + text.size(), ids[i]).ptr;
     }
-    return std::string(text.data(), end);
+    hash.assign(text.data(), end);
 }
 
 // Id blocks in suit-number order: clubs, diamonds, hearts, spades.
@@ -199,14 +199,10 @@ void SortingHelper::Reset()
     _allCards.clear();
     _candidates.clear();
     _candidateMasks.clear();
+    _registered.fill(0);
     _candidatePositions.clear();
     _positioned = false;
-    if (++_search == 0) {
-        _registered.fill(0);
-        _search = 1;
-    }
     _candidateMap.Clear();
-    _bestResults.clear();
     _deadwoodCards.clear();
     _handMask = 0;
 }
@@ -233,9 +229,11 @@ bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
     uint64_t mask = cards.mask;
     if (_positioned) {
         uint16_t positions = _least.PositionsOf(mask);
-        if (_registered[positions] == _search)
+        uint64_t bit = uint64_t { 1 } << (positions % 64);
+        uint64_t& word = _registered[positions / 64];
+        if ((word & bit) != 0)
             return false;
-        _registered[positions] = _search;
+        word |= bit;
         _candidatePositions.push_back(positions);
     } else if (!_candidateMap.Insert(mask)) {
         return false;
@@ -479,6 +477,7 @@ void SortingHelper::FindSetsInHandOrder()
 void SortingHelper::ChooseGroups()
 {
     if (_candidates.empty()) {
+        _bestResults.clear();
         _deadwoodCards = _allCards;
         _deadwood = TotalValue(_deadwoodCards);
         _deadwoodCount = static_cast<int>(_deadwoodCards.size());
@@ -534,7 +533,7 @@ void SortingHelper::ChooseKnowingTheBest()
 // out theirs.
 void SortingHelper::AcceptEveryMeldChoice()
 {
-    std::vector<int> melds;
+    _everyMeldChoice.clear();
     uint64_t covered = 0;
     size_t nextJoker = 0;
     for (const auto& meld : _fullSearch.Melds()) {
@@ -542,11 +541,11 @@ void SortingHelper::AcceptEveryMeldChoice()
         uint64_t mask = cards.mask;
         CreateSortedGroup(cards, meld.isRun);
         auto index = std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin();
-        melds.push_back(static_cast<int>(index));
+        _everyMeldChoice.push_back(static_cast<int>(index));
         covered |= mask;
     }
-    std::sort(melds.begin(), melds.end());
-    Accept(std::move(melds), covered);
+    std::sort(_everyMeldChoice.begin(), _everyMeldChoice.end());
+    Accept(_everyMeldChoice, covered);
 }
 
 // A set lists its cards in suit order, then its jokers; a run goes from its lowest rank
@@ -584,11 +583,11 @@ SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld,
     return cards;
 }
 
-void SortingHelper::Accept(std::vector<int> chosen, uint64_t covered)
+void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
 {
-    _bestResults.clear();
-    for (int index : chosen)
-        _bestResults.push_back(MakeGroup(index));
+    _bestResults.resize(chosen.size());
+    for (size_t i = 0; i < chosen.size(); ++i)
+        FillGroup(_bestResults[i], chosen[i]);
     // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
     uint64_t deadwood = _handMask & ~covered;
     _deadwoodCards.clear();
@@ -606,17 +605,17 @@ void SortingHelper::Accept(std::vector<int> chosen, uint64_t covered)
     _ginFound = _deadwoodCount < 2;
 }
 
-SortedGroup SortingHelper::MakeGroup(int index) const
+// The kept groups are only ever read, so nothing but their cards, hash, id and run flag
+// needs refilling.
+void SortingHelper::FillGroup(SortedGroup& group, int index) const
 {
     const Candidate& candidate = _candidates[static_cast<size_t>(index)];
-    std::vector<CardData> cards;
-    cards.reserve(candidate.cards.size);
+    group.Cards.clear();
     for (int i = 0; i < candidate.cards.size; ++i)
-        cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
-    SortedGroup group(std::move(cards), candidate.isRun);
+        group.Cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
+    group.IsRun = candidate.isRun;
     group.Id = index;
-    group.Hash = HashOf(candidate.cards.ids, candidate.cards.size);
-    return group;
+    WriteHash(candidate.cards.ids, candidate.cards.size, group.Hash);
 }
 
 void SortingHelper::RaiseDeadwoodUpdated() const

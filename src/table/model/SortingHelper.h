@@ -91,20 +91,22 @@ private:
     void ChooseKnowingTheBest();
     void AcceptEveryMeldChoice();
     MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
-    void Accept(std::vector<int> chosen, uint64_t covered);
-    SortedGroup MakeGroup(int index) const;
+    void Accept(const std::vector<int>& chosen, uint64_t covered);
+    void FillGroup(SortedGroup& group, int index) const;
     void RaiseDeadwoodUpdated() const;
 
     std::vector<Candidate> _candidates;
     std::vector<uint64_t> _candidateMasks;
     // Candidates of a hand small enough to name its cards by position, by those positions:
-    // the duplicates are found by them, stamped with the search that registered them.
+    // the duplicates are found by them, one bit per set of positions: four cache lines,
+    // cleared for each search.
     std::vector<uint16_t> _candidatePositions;
-    std::array<uint32_t, 1 << LeastDeadwood::MaxCards> _registered {};
-    uint32_t _search { 0 };
+    std::array<uint64_t, (1 << LeastDeadwood::MaxCards) / 64> _registered {};
     bool _positioned { false };
     CardMaskSet _candidateMap;
+    // Refilled in place by each search, so the groups' storage outlives it.
     std::vector<SortedGroup> _bestResults;
+    std::vector<int> _everyMeldChoice;
     // The hand-order search works on the cards as given; the free search on the hand mask.
     std::vector<CardData> _cards;
     std::vector<CardData> _allCards;
