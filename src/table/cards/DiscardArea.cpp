@@ -358,12 +358,40 @@ void DiscardArea::OnThrowCompleted(Card* card)
         engine::Debug::LogWarning("Top of the deck is same, destroy this card.");
         card->Remove();
     } else if (!Holds(card)) {
-        _cardStack.emplace_back(card);
+        PlaceLanded(card);
     }
     StackUpdated();
     ToggleTake(TakeAllowed());
     if (auto* game = Game(); game && game->CardsInDeck() == 0)
         RemoveAll();
+}
+
+// Landings can end out of turn: the opponent's quick discard may land before the player's
+// own, which the table already has below it. The pile keeps the table's order, so the
+// card on top, the one the player may take, is the table's top card.
+void DiscardArea::PlaceLanded(Card* card)
+{
+    auto* game = Game();
+    auto placeOnTheTable = [game](const Card* lying) -> std::ptrdiff_t {
+        if (!game || !lying)
+            return -1;
+        const auto& pile = game->Discard();
+        const auto found = std::find(pile.rbegin(), pile.rend(), lying->Id());
+        return found == pile.rend() ? -1 : std::distance(found, pile.rend()) - 1;
+    };
+    const std::ptrdiff_t landed = placeOnTheTable(card);
+    auto at = _cardStack.end();
+    while (landed >= 0 && at != _cardStack.begin() && placeOnTheTable(std::prev(at)->Get()) > landed)
+        --at;
+    if (at == _cardStack.end()) {
+        _cardStack.emplace_back(card);
+        return;
+    }
+    engine::Debug::Log(fmt::format("Card {} landed after the card above it on the pile", card->Id()));
+    _cardStack.emplace(at, card);
+    for (size_t i = 0; i < _cardStack.size(); ++i)
+        if (auto* lying = _cardStack[i].Get())
+            lying->SetSortingOrderId(int(i));
 }
 
 void DiscardArea::OnPlayerActed(GameAction action, bool isEnemy, std::optional<int32_t> cardId)

@@ -82,6 +82,7 @@ private:
     engine::Task<> ShowEnemyThrow(int cardId);
     void OnThrowStarted(Card* card);
     void OnThrowCompleted(Card* card);
+    void PlaceLanded(Card* card);
     bool IsInFlight(int cardId) const;
     bool TakenByTheHand(int cardId) const;
     void OnTakeDiscard(int cardId, bool isEnemy);

@@ -78,6 +78,28 @@ TEST_F(HandTable, ACardLandingOnATopCardOfTheSameIdIsDestroyed)
     EXPECT_EQ(discard->StackIds(), (std::vector<int> { 40, 7 }));
 }
 
+// The player's own discard still flies when the opponent's quick discard lands: the pile
+// keeps the table's order, and the card the player may take is the table's top card.
+TEST_F(HandTable, ADiscardThatLandsAfterTheOpponentsLaterOneGoesUnderIt)
+{
+    SyncTable(TenCards(), json::array({ 40, 12 }), 29, 1);
+    engine::Handle<Card> ownDiscard(discard->RemoveCardFromStack(12));
+    ASSERT_TRUE(ownDiscard);
+    Card::OnThrowStarted.Raise(ownDiscard.Get());
+    game->PlayerTakeStack({ .StockCount = 28, .Pos = 1, .Hand = Ids(TenCards()) });
+    Receive(json { { "_c", "g_6" }, { "result", 0 }, { "pos", 1 }, { "cur_pos", 0 }, { "card_id", 11 }, { "cards_left", 28 },
+        { "passable", json::array() } });
+    Run(0.7);
+    ASSERT_EQ(game->State(), GameState::MyTurn);
+    Card::OnThrowCompleted.Raise(ownDiscard.Get(), true);
+    Step();
+    EXPECT_EQ(discard->StackIds(), (std::vector<int> { 40, 12, 11 }));
+    EXPECT_EQ(discard->StackIds(), game->Discard());
+    EXPECT_TRUE(discard->TopCard()->IsDraggable());
+    EXPECT_FALSE(ownDiscard->IsDraggable());
+    EXPECT_GT(discard->TopCard()->SortingOrderId(), ownDiscard->SortingOrderId()) << "the top card is drawn over it";
+}
+
 TEST_F(HandTable, AThrowOfTheLastStockCardClearsThePile)
 {
     SyncTable(json::array({ 0, 15, 29, 42, 4, 19, 33, 46, 8, 23, 38 }), json::array({ 40, 7 }), 0);
