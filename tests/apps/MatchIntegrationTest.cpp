@@ -51,11 +51,7 @@ protected:
     {
         preferences = ClientRun::FreshPreferences("match");
         ASSERT_TRUE(server.Start());
-        run.beforeStart = [this] {
-            ClientRun::MarkReturningDevice();
-            answers.CountFromStart();
-        };
-        run.Start(server.Port(), preferences);
+        answers.StartReturningClient(preferences);
         network = run.Network();
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);

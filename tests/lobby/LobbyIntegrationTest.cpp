@@ -37,11 +37,7 @@ protected:
         preferences = ClientRun::FreshPreferences("lobby");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = 1; });
-        run.beforeStart = [this] {
-            ClientRun::MarkReturningDevice();
-            answers.CountFromStart();
-        };
-        run.Start(server.Port(), preferences);
+        answers.StartReturningClient(preferences);
         network = run.Network();
         navigator = run.Navigator();
         lobbyView = navigator->Find<LobbyView>(ViewKey::Lobby);

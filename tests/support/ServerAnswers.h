@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <thread>
 
 namespace qb::test {
@@ -36,6 +37,17 @@ public:
         _events += NetworkManager::OnUnreadableMessage.Subscribe([this] { ++_heard; });
         _events += NetworkManager::OnConnected.Subscribe([this] { _heard = 0; });
         _events += NetworkManager::OnConnectionRestored.Subscribe([this] { _heard = 0; });
+    }
+
+    // Starts a fresh client on a returning device (see ClientRun::MarkReturningDevice),
+    // pointed at the server and counting what it hears.
+    void StartReturningClient(const std::filesystem::path& preferences)
+    {
+        _run.beforeStart = [this] {
+            ClientRun::MarkReturningDevice();
+            CountFromStart();
+        };
+        _run.Start(_server.Port(), preferences);
     }
 
     void Stop() { _events.Reset(); }

@@ -38,11 +38,7 @@ protected:
     {
         preferences = ClientRun::FreshPreferences("social");
         ASSERT_TRUE(server.Start());
-        run.beforeStart = [this] {
-            ClientRun::MarkReturningDevice();
-            answers.CountFromStart();
-        };
-        run.Start(server.Port(), preferences);
+        answers.StartReturningClient(preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);
         ASSERT_NE(view, nullptr);

@@ -43,11 +43,7 @@ protected:
         preferences = ClientRun::FreshPreferences("table");
         ASSERT_TRUE(server.Start());
         server.WithState([](devserver::ServerState& state) { state.botDelay = BotDelay; });
-        run.beforeStart = [this] {
-            ClientRun::MarkReturningDevice();
-            answers.CountFromStart();
-        };
-        run.Start(server.Port(), preferences);
+        answers.StartReturningClient(preferences);
         navigator = run.Navigator();
         view = navigator->Find<TableView>(ViewKey::Table);
         ASSERT_NE(view, nullptr);
