@@ -373,6 +373,107 @@ void LeastDeadwood::Solve(uint16_t part)
     _afterThrow[part] = static_cast<uint16_t>(afterThrow);
 }
 
+// The best families holding the chosen melds are the best families of the whole hand whose
+// choices at the chosen melds' lowest cards are those melds, so only parts the whole hand's
+// answer needed are met.
+void LeastDeadwood::MarkMeldsBeside(const std::vector<int>& chosen, MeldSet& melds)
+{
+    _chosenCards = 0;
+    for (int index : chosen) {
+        uint16_t meld = (*_meldPositions)[static_cast<size_t>(index)];
+        _chosenCards = static_cast<uint16_t>(_chosenCards | (meld & _numbers));
+        _chosenAt[static_cast<size_t>(std::countr_zero(meld))] = meld;
+    }
+    // Only the words of the hand's own parts are ever set.
+    size_t words = size_t { _all } / 64 + 1;
+    std::fill_n(melds.begin(), words, 0);
+    std::fill_n(_met.begin(), words, 0);
+    std::fill_n(_met.begin() + _met.size() / 2, words, 0);
+    MarkFrom(_all, false, melds);
+}
+
+bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
+{
+    uint16_t key = Canonical(meld);
+    return (melds[key / 64] >> (key % 64) & 1u) != 0;
+}
+
+// Follows back every choice Solve weighed for the part whose answer is the part's own: those
+// are the choices the part's best families make, and the part leads to one when one of them
+// does. Throwing the lowest card, or keeping it as the highest card of the deadwood, leaves
+// only the sum of the rest to count. A chosen meld is the only choice at its lowest card,
+// and no other meld may hold its cards. Each part is followed once.
+bool LeastDeadwood::MarkFrom(uint16_t part, bool sumOnly, MeldSet& melds)
+{
+    size_t state = part | size_t { sumOnly } << MaxCards;
+    uint64_t bit = uint64_t { 1 } << (state % 64);
+    if ((_met[state / 64] & bit) != 0)
+        return (_leadsToBest[state / 64] & bit) != 0;
+    _met[state / 64] |= bit;
+    uint16_t numbers = part & _numbers;
+    bool toBest = numbers == 0;
+    if (!toBest) {
+        auto low = static_cast<size_t>(std::countr_zero(numbers));
+        toBest = (_chosenCards & (1u << low)) != 0 ? TakeChosen(part, sumOnly, low, melds) : MarkChoices(part, sumOnly, low, melds);
+    }
+    uint64_t& leads = _leadsToBest[state / 64];
+    leads = toBest ? leads | bit : leads & ~bit;
+    return toBest;
+}
+
+bool LeastDeadwood::TakeChosen(uint16_t part, bool sumOnly, size_t low, MeldSet& melds)
+{
+    uint16_t meld = _chosenAt[low];
+    int jokers = JokersIn(part) - JokersIn(meld);
+    if (jokers < 0)
+        return false;
+    auto left = static_cast<uint16_t>((part & _numbers & ~meld) | ((1u << jokers) - 1) << _numberCount);
+    return AnswerOf(left, sumOnly) == AnswerOf(part, sumOnly) && MarkFrom(left, sumOnly, melds);
+}
+
+int LeastDeadwood::AnswerOf(uint16_t part, bool sumOnly) const
+{
+    if (sumOnly)
+        return SumOf(_least[part]);
+    return _afterDiscard ? _afterThrow[part] : _least[part];
+}
+
+bool LeastDeadwood::MarkChoices(uint16_t part, bool sumOnly, size_t low, MeldSet& melds)
+{
+    const int answer = AnswerOf(part, sumOnly);
+    const int value = _value[low];
+    auto rest = static_cast<uint16_t>(part & (part - 1));
+    bool toBest = false;
+    if (sumOnly) {
+        if (SumOf(_least[rest]) + value == answer)
+            toBest = MarkFrom(rest, true, melds);
+    } else if (_afterDiscard) {
+        if (_afterThrow[rest] + PackThrow(value, 0) == answer)
+            toBest = MarkFrom(rest, false, melds);
+        if (PackThrow(SumOf(_least[rest]), value) == answer)
+            toBest = MarkFrom(rest, true, melds) || toBest;
+    } else if (WithDead(_least[rest], value) == answer) {
+        toBest = MarkFrom(rest, value == HighestOf(answer), melds);
+    }
+    const auto free = static_cast<uint16_t>(part & _numbers & ~_chosenCards);
+    const int jokers = JokersIn(part);
+    const int jokerShift = _numberCount;
+    size_t first = low * JokerCounts;
+    const Shape* shape = _shapes.data() + _shapeStart[first];
+    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~free) != 0)
+            continue;
+        auto left = static_cast<uint16_t>((part & _numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
+        if (AnswerOf(left, sumOnly) != answer || !MarkFrom(left, sumOnly, melds))
+            continue;
+        auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
+        melds[key / 64] |= uint64_t { 1 } << (key % 64);
+        toBest = true;
+    }
+    return toBest;
+}
+
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 {
     Prepare(candidates, hand);
@@ -478,11 +579,11 @@ void MeldPacking::Arrive(const DeadwoodScore& dead)
 }
 
 // Families are met in the order of their index lists, each before its extensions, and a
-// candidate is added only when the candidates can still arrange the cards left over to
-// score the target. The first family that scores it is therefore the one with the least
-// indices, and none of its extensions can score better, so the search stops there. A
-// candidate that passes never leads to a dead end: a family reaching the target through
-// an earlier candidate would have been met before it.
+// candidate is added only when some family scoring the target over the cards left over
+// holds it. The first family that scores it is therefore the one with the least indices,
+// and none of its extensions can score better, so the search stops there. A candidate
+// that is added never leads to a dead end: a family reaching the target through an
+// earlier candidate would have been met before it.
 bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound)
 {
     _masks = &candidates;
@@ -491,7 +592,7 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
     _best = bound.Best();
     _path.clear();
-    _found = Descend(0, 0, 0);
+    _found = Descend();
     _chosen = _found ? _path : std::vector<int> {};
     _covered = 0;
     for (int index : _chosen)
@@ -502,24 +603,46 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     return _found;
 }
 
-bool MeldPacking::Descend(size_t start, uint64_t covered, uint16_t coveredPositions)
+bool MeldPacking::Descend()
 {
-    if (!_path.empty() && !_best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard)))
-        return true;
+    uint64_t covered = 0;
+    uint16_t left = _bound->AllPositions();
+    size_t next = 0;
+    while (_path.empty() || _best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard))) {
+        next = NextReaching(next, covered, left);
+        if (next == _masks->size())
+            return false;
+        _path.push_back(static_cast<int>(next));
+        covered |= (*_masks)[next];
+        left = static_cast<uint16_t>(left & ~_bound->MeldPositions()[next]);
+        ++next;
+    }
+    return true;
+}
+
+// A candidate whose rest the bound has worked out already is told by its answer. Among many
+// candidates, the first one whose rest is new has the bound mark the melds of the best
+// families beside the path instead, which tells every later candidate without working out
+// the rest each one leaves; among few, working out those rests costs less than marking.
+size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
+{
     const auto& masks = *_masks;
     const auto& meldPositions = _bound->MeldPositions();
-    for (size_t k = start; k < masks.size(); ++k) {
-        if ((masks[k] & covered) != 0)
+    const bool markWhenNew = masks.size() >= ManyCandidates;
+    bool marked = false;
+    for (; next < masks.size(); ++next) {
+        if ((masks[next] & covered) != 0)
             continue;
-        auto positions = static_cast<uint16_t>(coveredPositions | meldPositions[k]);
-        if (_best.BetterThan(_bound->BestOf(static_cast<uint16_t>(_bound->AllPositions() & ~positions))))
-            continue;
-        _path.push_back(static_cast<int>(k));
-        if (Descend(k + 1, covered | masks[k], positions))
-            return true;
-        _path.pop_back();
+        auto rest = static_cast<uint16_t>(left & ~meldPositions[next]);
+        if (!marked && markWhenNew && !_bound->Knows(rest)) {
+            _bound->MarkMeldsBeside(_path, _meldsBeside);
+            marked = true;
+        }
+        bool reaches = marked ? _bound->Marked(_meldsBeside, meldPositions[next]) : !_best.BetterThan(_bound->BestOf(rest));
+        if (reaches)
+            break;
     }
-    return false;
+    return next;
 }
 
 void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)

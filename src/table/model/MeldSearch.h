@@ -86,9 +86,18 @@ public:
     // others are melded.
     DeadwoodScore Best() { return BestOf(_all); }
     DeadwoodScore BestOf(uint16_t positions);
+    bool Knows(uint16_t positions) const { return _least[Canonical(positions)] != Unknown; }
     // Whether an arrangement over every valid meld of the hand, jokers wild, scores strictly
     // better than the given score of the melds taken.
     bool EveryMeldBeats(const DeadwoodScore& score);
+
+    // Melds by their positions, one bit per combination of positions.
+    using MeldSet = std::array<uint64_t, (size_t { 1 } << MaxCards) / 64>;
+    // Marks the melds taken that some family scoring the best of the whole hand holds beside
+    // the chosen ones, given by their index among the melds taken and pairwise disjoint. A
+    // meld holding either joker stands for both.
+    void MarkMeldsBeside(const std::vector<int>& chosen, MeldSet& melds);
+    bool Marked(const MeldSet& melds, uint16_t meld) const;
 
 private:
     static constexpr uint16_t Unknown = 0xFFFF;
@@ -107,6 +116,10 @@ private:
     void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
     void GroupShapes();
     void Solve(uint16_t part);
+    bool MarkFrom(uint16_t part, bool sumOnly, MeldSet& melds);
+    bool TakeChosen(uint16_t part, bool sumOnly, size_t low, MeldSet& melds);
+    bool MarkChoices(uint16_t part, bool sumOnly, size_t low, MeldSet& melds);
+    int AnswerOf(uint16_t part, bool sumOnly) const;
 
     std::array<uint16_t, 64> _positionOfId {};
     std::array<uint8_t, MaxCards> _idAt {};
@@ -143,6 +156,13 @@ private:
     // Unknown until worked out.
     std::array<uint16_t, 1 << MaxCards> _least {};
     std::array<uint16_t, 1 << MaxCards> _afterThrow {};
+    // While marking: the cards of the chosen melds, each chosen meld by its lowest card, the
+    // parts met (and again those met when only the sum left counts) and which of them lead
+    // to a best family holding every chosen meld.
+    uint16_t _chosenCards { 0 };
+    std::array<uint16_t, MaxCards> _chosenAt {};
+    std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _met {};
+    std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _leadsToBest {};
 };
 
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
@@ -172,7 +192,9 @@ private:
     void WalkFrom(uint64_t hand);
     void Walk(uint64_t remaining, DeadwoodScore dead);
     void Arrive(const DeadwoodScore& dead);
-    bool Descend(size_t start, uint64_t covered, uint16_t coveredPositions);
+    bool Descend();
+    size_t NextReaching(size_t next, uint64_t covered, uint16_t left);
+    static constexpr size_t ManyCandidates = 20;
 
     const std::vector<uint64_t>* _masks { nullptr };
     // Candidates grouped by their lowest card, in registration order within each group.
@@ -180,6 +202,7 @@ private:
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
     LeastDeadwood* _bound { nullptr };
+    LeastDeadwood::MeldSet _meldsBeside {};
     uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;
