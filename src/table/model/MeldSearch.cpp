@@ -387,9 +387,8 @@ void LeastDeadwood::MarkMeldsBeside(const std::vector<int>& chosen, MeldSet& mel
     // Only the words of the hand's own parts are ever set.
     size_t words = size_t { _all } / 64 + 1;
     std::fill_n(melds.begin(), words, 0);
-    std::fill_n(_met.begin(), words, 0);
-    std::fill_n(_met.begin() + _met.size() / 2, words, 0);
-    MarkFrom(_all, false, melds);
+    std::fill_n(_met.begin(), 2 * words, 0);
+    MarkFrom<false>(_all, melds);
 }
 
 bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
@@ -403,9 +402,10 @@ bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
 // does. Throwing the lowest card, or keeping it as the highest card of the deadwood, leaves
 // only the sum of the rest to count. A chosen meld is the only choice at its lowest card,
 // and no other meld may hold its cards. Each part is followed once.
-bool LeastDeadwood::MarkFrom(uint16_t part, bool sumOnly, MeldSet& melds)
+template <bool SumOnly>
+bool LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
 {
-    size_t state = part | size_t { sumOnly } << MaxCards;
+    size_t state = size_t { part } << 1 | size_t { SumOnly };
     uint64_t bit = uint64_t { 1 } << (state % 64);
     if ((_met[state / 64] & bit) != 0)
         return (_leadsToBest[state / 64] & bit) != 0;
@@ -414,46 +414,49 @@ bool LeastDeadwood::MarkFrom(uint16_t part, bool sumOnly, MeldSet& melds)
     bool toBest = numbers == 0;
     if (!toBest) {
         auto low = static_cast<size_t>(std::countr_zero(numbers));
-        toBest = (_chosenCards & (1u << low)) != 0 ? TakeChosen(part, sumOnly, low, melds) : MarkChoices(part, sumOnly, low, melds);
+        toBest = (_chosenCards & (1u << low)) != 0 ? TakeChosen<SumOnly>(part, low, melds) : MarkChoices<SumOnly>(part, low, melds);
     }
     uint64_t& leads = _leadsToBest[state / 64];
     leads = toBest ? leads | bit : leads & ~bit;
     return toBest;
 }
 
-bool LeastDeadwood::TakeChosen(uint16_t part, bool sumOnly, size_t low, MeldSet& melds)
+template <bool SumOnly>
+bool LeastDeadwood::TakeChosen(uint16_t part, size_t low, MeldSet& melds)
 {
     uint16_t meld = _chosenAt[low];
     int jokers = JokersIn(part) - JokersIn(meld);
     if (jokers < 0)
         return false;
     auto left = static_cast<uint16_t>((part & _numbers & ~meld) | ((1u << jokers) - 1) << _numberCount);
-    return AnswerOf(left, sumOnly) == AnswerOf(part, sumOnly) && MarkFrom(left, sumOnly, melds);
+    return AnswerOf<SumOnly>(left) == AnswerOf<SumOnly>(part) && MarkFrom<SumOnly>(left, melds);
 }
 
-int LeastDeadwood::AnswerOf(uint16_t part, bool sumOnly) const
+template <bool SumOnly>
+int LeastDeadwood::AnswerOf(uint16_t part) const
 {
-    if (sumOnly)
+    if constexpr (SumOnly)
         return SumOf(_least[part]);
     return _afterDiscard ? _afterThrow[part] : _least[part];
 }
 
-bool LeastDeadwood::MarkChoices(uint16_t part, bool sumOnly, size_t low, MeldSet& melds)
+template <bool SumOnly>
+bool LeastDeadwood::MarkChoices(uint16_t part, size_t low, MeldSet& melds)
 {
-    const int answer = AnswerOf(part, sumOnly);
+    const int answer = AnswerOf<SumOnly>(part);
     const int value = _value[low];
     auto rest = static_cast<uint16_t>(part & (part - 1));
     bool toBest = false;
-    if (sumOnly) {
+    if constexpr (SumOnly) {
         if (SumOf(_least[rest]) + value == answer)
-            toBest = MarkFrom(rest, true, melds);
+            toBest = MarkFrom<true>(rest, melds);
     } else if (_afterDiscard) {
         if (_afterThrow[rest] + PackThrow(value, 0) == answer)
-            toBest = MarkFrom(rest, false, melds);
+            toBest = MarkFrom<false>(rest, melds);
         if (PackThrow(SumOf(_least[rest]), value) == answer)
-            toBest = MarkFrom(rest, true, melds) || toBest;
+            toBest = MarkFrom<true>(rest, melds) || toBest;
     } else if (WithDead(_least[rest], value) == answer) {
-        toBest = MarkFrom(rest, value == HighestOf(answer), melds);
+        toBest = value == HighestOf(answer) ? MarkFrom<true>(rest, melds) : MarkFrom<false>(rest, melds);
     }
     const auto free = static_cast<uint16_t>(part & _numbers & ~_chosenCards);
     const int jokers = JokersIn(part);
@@ -465,7 +468,7 @@ bool LeastDeadwood::MarkChoices(uint16_t part, bool sumOnly, size_t low, MeldSet
         if ((shape->cards & ~free) != 0)
             continue;
         auto left = static_cast<uint16_t>((part & _numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
-        if (AnswerOf(left, sumOnly) != answer || !MarkFrom(left, sumOnly, melds))
+        if (AnswerOf<SumOnly>(left) != answer || !MarkFrom<SumOnly>(left, melds))
             continue;
         auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
         melds[key / 64] |= uint64_t { 1 } << (key % 64);

@@ -116,10 +116,14 @@ private:
     void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
     void GroupShapes();
     void Solve(uint16_t part);
-    bool MarkFrom(uint16_t part, bool sumOnly, MeldSet& melds);
-    bool TakeChosen(uint16_t part, bool sumOnly, size_t low, MeldSet& melds);
-    bool MarkChoices(uint16_t part, bool sumOnly, size_t low, MeldSet& melds);
-    int AnswerOf(uint16_t part, bool sumOnly) const;
+    template <bool SumOnly>
+    bool MarkFrom(uint16_t part, MeldSet& melds);
+    template <bool SumOnly>
+    bool TakeChosen(uint16_t part, size_t low, MeldSet& melds);
+    template <bool SumOnly>
+    bool MarkChoices(uint16_t part, size_t low, MeldSet& melds);
+    template <bool SumOnly>
+    int AnswerOf(uint16_t part) const;
 
     std::array<uint16_t, 64> _positionOfId {};
     std::array<uint8_t, MaxCards> _idAt {};
@@ -157,7 +161,7 @@ private:
     std::array<uint16_t, 1 << MaxCards> _least {};
     std::array<uint16_t, 1 << MaxCards> _afterThrow {};
     // While marking: the cards of the chosen melds, each chosen meld by its lowest card, the
-    // parts met (and again those met when only the sum left counts) and which of them lead
+    // parts met, each beside itself met when only the sum left counts, and which of them lead
     // to a best family holding every chosen meld.
     uint16_t _chosenCards { 0 };
     std::array<uint16_t, MaxCards> _chosenAt {};
