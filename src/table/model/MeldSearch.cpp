@@ -595,6 +595,7 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
     _best = bound.Best();
     _path.clear();
+    _marksHeld = false;
     _found = Descend();
     _chosen = _found ? _path : std::vector<int> {};
     _covered = 0;
@@ -623,10 +624,12 @@ bool MeldPacking::Descend()
     return true;
 }
 
-// A candidate whose rest the bound has worked out already is told by its answer. Among many
-// candidates, the first one whose rest is new has the bound mark the melds of the best
-// families beside the path instead, which tells every later candidate without working out
-// the rest each one leaves; among few, working out those rests costs less than marking.
+// A candidate that marks of an earlier step leave out stays out, since the family only grows.
+// One whose rest the bound has worked out already is told by its answer, and one that leaves
+// the target's deadwood by itself is in. Among many candidates, the first one still open has
+// the bound mark the melds of the best families beside the path, which tells every later
+// candidate without working out the rest each one leaves; among few, working out those rests
+// costs less than marking.
 size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
 {
     const auto& masks = *_masks;
@@ -634,15 +637,21 @@ size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
     const bool markWhenNew = masks.size() >= ManyCandidates;
     bool marked = false;
     for (; next < masks.size(); ++next) {
-        if ((masks[next] & covered) != 0)
+        if ((masks[next] & covered) != 0 || (_marksHeld && !_bound->Marked(_meldsBeside, meldPositions[next])))
             continue;
+        if (marked)
+            break;
         auto rest = static_cast<uint16_t>(left & ~meldPositions[next]);
-        if (!marked && markWhenNew && !_bound->Knows(rest)) {
-            _bound->MarkMeldsBeside(_path, _meldsBeside);
-            marked = true;
+        if (!markWhenNew || _bound->Knows(rest)) {
+            if (!_best.BetterThan(_bound->BestOf(rest)))
+                break;
+            continue;
         }
-        bool reaches = marked ? _bound->Marked(_meldsBeside, meldPositions[next]) : !_best.BetterThan(_bound->BestOf(rest));
-        if (reaches)
+        if (!_best.BetterThan(DeadwoodScore::Of(_hand & ~(covered | masks[next]), _afterDiscard)))
+            break;
+        _bound->MarkMeldsBeside(_path, _meldsBeside);
+        marked = _marksHeld = true;
+        if (_bound->Marked(_meldsBeside, meldPositions[next]))
             break;
     }
     return next;

@@ -206,7 +206,9 @@ private:
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
     LeastDeadwood* _bound { nullptr };
+    // The melds of the best families beside the path as last marked, once any step marked.
     LeastDeadwood::MeldSet _meldsBeside {};
+    bool _marksHeld { false };
     uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;
