@@ -141,10 +141,13 @@ bool LeastDeadwood::Place(uint64_t hand)
         _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
         return true;
     };
-    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1)
+    _rankStarts = 0;
+    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1) {
+        _rankStarts = static_cast<uint16_t>(_rankStarts | 1u << count);
         for (int block = 0; block < 4; ++block)
             if (!place(block * RanksPerSuit + std::countr_zero(ranks)))
                 return false;
+    }
     _numberCount = count;
     if (!place(CardData::Joker1) || !place(CardData::Joker2))
         return false;
@@ -273,22 +276,18 @@ uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
 
 // Every card of a rank with every other choice of cards of that rank, three or four cards
 // with the jokers. A single card with two jokers is found here only, not again as a run.
+// The cards of a rank sit side by side, so the choices are the subsets of their positions,
+// met in ascending order.
 void LeastDeadwood::AddSetShapes(int jokers)
 {
-    for (uint32_t ranks = RanksHeld(_hand); ranks != 0; ranks &= ranks - 1) {
-        int rank = std::countr_zero(ranks);
-        std::array<uint16_t, 4> positions {};
-        int count = 0;
-        for (int block = 0; block < 4; ++block)
-            if (_hand & CardMask::Bit(block * RanksPerSuit + rank))
-                positions[static_cast<size_t>(count++)] = _positionOfId[static_cast<size_t>(block * RanksPerSuit + rank)];
-        for (unsigned pick = 1; pick < (1u << count); ++pick) {
-            uint16_t cards = 0;
-            for (int i = 0; i < count; ++i)
-                if (pick & (1u << i))
-                    cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(i)]);
-            int size = CountRanks(pick);
-            AddShape(cards, std::max(0, 3 - size), 4 - size, jokers);
+    const unsigned ends = _rankStarts | 1u << _numberCount;
+    for (unsigned starts = _rankStarts; starts != 0; starts &= starts - 1) {
+        int first = std::countr_zero(starts);
+        int next = std::countr_zero(ends & ~((2u << first) - 1));
+        const unsigned rank = ((1u << next) - 1) & ~((1u << first) - 1);
+        for (unsigned cards = (0u - rank) & rank; cards != 0; cards = (cards - rank) & rank) {
+            int size = CountRanks(cards >> first);
+            AddShape(static_cast<uint16_t>(cards), std::max(0, 3 - size), 4 - size, jokers);
         }
     }
 }

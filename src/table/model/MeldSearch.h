@@ -116,6 +116,8 @@ private:
     uint16_t _all { 0 };
     uint16_t _numbers { 0 };
     int _numberCount { 0 };
+    // The position of each rank's first card.
+    uint16_t _rankStarts { 0 };
     bool _afterDiscard { false };
     const std::vector<uint16_t>* _meldPositions { nullptr };
     bool BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score);
