@@ -226,28 +226,52 @@ bool SortingHelper::AcceptHand(const char* search)
 // place and its run flag.
 bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
 {
-    uint64_t mask = cards.mask;
-    if (_positioned) {
-        uint16_t positions = _least.PositionsOf(mask);
-        uint64_t bit = uint64_t { 1 } << (positions % 64);
-        uint64_t& word = _registered[positions / 64];
-        if ((word & bit) != 0)
-            return false;
-        word |= bit;
-        _candidatePositions.push_back(positions);
-    } else if (!_candidateMap.Insert(mask)) {
+    uint16_t positions = 0;
+    for (int i = 0; i < cards.size; ++i)
+        positions |= _least.PositionOf(cards.ids[static_cast<size_t>(i)]);
+    if (!IsNew(cards.mask, positions))
         return false;
-    }
+    Store(cards, isRun, positions);
+    return true;
+}
+
+// Marks the cards as met; false when an earlier candidate holds the same cards. The
+// positions count only when the hand is positioned, the mask otherwise.
+bool SortingHelper::IsNew(uint64_t mask, uint16_t positions)
+{
+    if (!_positioned)
+        return _candidateMap.Insert(mask);
+    uint64_t bit = uint64_t { 1 } << (positions % 64);
+    uint64_t& word = _registered[positions / 64];
+    if ((word & bit) != 0)
+        return false;
+    word |= bit;
+    return true;
+}
+
+void SortingHelper::Store(const MeldCards& cards, bool isRun, uint16_t positions)
+{
     // Copied a card at a time: the finders have just written the ids byte by byte, and a
     // wide copy of them would wait for those writes to land.
     Candidate& candidate = _candidates.emplace_back();
     for (int i = 0; i < cards.size; ++i)
         candidate.cards.ids[static_cast<size_t>(i)] = cards.ids[static_cast<size_t>(i)];
     candidate.cards.size = cards.size;
-    candidate.cards.mask = mask;
+    candidate.cards.mask = cards.mask;
     candidate.isRun = isRun;
+    _candidateMasks.push_back(cards.mask);
+    _candidatePositions.push_back(positions);
+}
+
+// A new candidate copied from an earlier one, with the run flag and the mask and positions
+// it will have once the caller has changed its cards.
+SortingHelper::MeldCards& SortingHelper::StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions)
+{
+    // push_back copies the element before it moves the others when it must grow.
+    _candidates.push_back(_candidates[parent]);
     _candidateMasks.push_back(mask);
-    return true;
+    _candidatePositions.push_back(positions);
+    return _candidates.back().cards;
 }
 
 // Runs in suit order: from each card, the following cards of its suit one rank apart,
@@ -326,57 +350,80 @@ void SortingHelper::FindSets()
     }
 }
 
+// The variants of each joker-free set: a four without one of its cards, or a three with a
+// joker for one of its cards or beside them. Each is checked for a duplicate by its cards
+// before it is laid out.
 void SortingHelper::GenerateGroupsFromSets()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate set = _candidates[k];
-        if (set.isRun || set.cards.JokerPosition() >= 0)
+        const Candidate& set = _candidates[k];
+        if (set.isRun || (set.cards.mask & CardMask::Jokers) != 0)
             continue;
         if (set.cards.size == 4) {
-            for (int leaveOut : { 2, 1, 0 }) {
-                MeldCards three = set.cards;
-                three.RemoveAt(leaveOut);
-                CreateSortedGroup(three, false);
-            }
+            for (int leaveOut : { 2, 1, 0 })
+                AddSetVariant(k, leaveOut, -1);
         } else if (set.cards.size == 3 && !_jokers.empty()) {
-            for (int leaveOut = 0; leaveOut < 3; ++leaveOut) {
-                for (const auto& joker : _jokers) {
-                    MeldCards two = set.cards;
-                    two.RemoveAt(leaveOut);
-                    two.Add(joker.Id());
-                    CreateSortedGroup(two, false);
-                }
-            }
-            for (const auto& joker : _jokers) {
-                MeldCards four = set.cards;
-                four.Add(joker.Id());
-                CreateSortedGroup(four, false);
-            }
+            for (int leaveOut = 0; leaveOut < 3; ++leaveOut)
+                for (const auto& joker : _jokers)
+                    AddSetVariant(k, leaveOut, joker.Id());
+            for (const auto& joker : _jokers)
+                AddSetVariant(k, -1, joker.Id());
         }
     }
 }
 
+// Candidate `set` without the card at `leaveOut` and with `joker` added at its end; -1
+// leaves out no card or adds no joker.
+void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
+{
+    const MeldCards& cards = _candidates[set].cards;
+    uint64_t mask = cards.mask;
+    uint16_t positions = _candidatePositions[set];
+    if (leaveOut >= 0) {
+        int id = cards.ids[static_cast<size_t>(leaveOut)];
+        mask &= ~CardMask::Bit(id);
+        positions &= static_cast<uint16_t>(~_least.PositionOf(id));
+    }
+    if (joker >= 0) {
+        mask |= CardMask::Bit(joker);
+        positions |= _least.PositionOf(joker);
+    }
+    if (!IsNew(mask, positions))
+        return;
+    MeldCards& variant = StoreCopyOf(set, mask, positions);
+    if (leaveOut >= 0)
+        variant.RemoveAt(leaveOut);
+    if (joker >= 0)
+        variant.Add(joker);
+}
+
+// Each run a joker can lengthen, with it after the top or, when the top is a king, before
+// the bottom. A joker in front gives the same cards as one after the top, so it is tried
+// only when the top cannot take it.
 void SortingHelper::AddJokersToRuns()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate run = _candidates[k];
-        if (!run.isRun)
+        if (!_candidates[k].isRun)
             continue;
         for (const auto& joker : _jokers) {
-            if (run.cards.Holds(joker.Id()))
+            const MeldCards& run = _candidates[k].cards;
+            int id = joker.Id();
+            if (run.Holds(id))
                 continue;
-            if (run.cards.MaxNumberInRun() <= 12) {
-                MeldCards longer = run.cards;
-                longer.Add(joker.Id());
-                CreateSortedGroup(longer, true);
-            }
-            if (run.cards.MinNumberInRun() >= 2) {
-                MeldCards longer = run.cards;
-                longer.AddFront(joker.Id());
-                CreateSortedGroup(longer, true);
-            }
+            bool atTop = run.MaxNumberInRun() <= 12;
+            if (!atTop && run.MinNumberInRun() < 2)
+                continue;
+            uint64_t mask = run.mask | CardMask::Bit(id);
+            auto positions = static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id));
+            if (!IsNew(mask, positions))
+                continue;
+            MeldCards& longer = StoreCopyOf(k, mask, positions);
+            if (atTop)
+                longer.Add(id);
+            else
+                longer.AddFront(id);
         }
     }
 }
@@ -386,15 +433,17 @@ void SortingHelper::CloneDoubleJokers()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate meld = _candidates[k];
-        int position = meld.cards.JokerPosition();
-        if (position < 0)
+        const MeldCards& meld = _candidates[k].cards;
+        uint64_t jokers = meld.mask & CardMask::Jokers;
+        if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
-        int other = CardData::GetAlternateJokerId(meld.cards.ids[static_cast<size_t>(position)]);
-        if (meld.cards.Holds(other))
-            continue;
-        meld.cards.ReplaceAt(position, other);
-        CreateSortedGroup(meld.cards, meld.isRun);
+        int position = meld.JokerPosition();
+        int joker = meld.ids[static_cast<size_t>(position)];
+        int other = CardData::GetAlternateJokerId(joker);
+        uint64_t mask = meld.mask ^ CardMask::Jokers;
+        auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
+        if (IsNew(mask, positions))
+            StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
     }
 }
 
