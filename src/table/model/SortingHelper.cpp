@@ -437,13 +437,14 @@ void SortingHelper::CloneDoubleJokers()
         uint64_t jokers = meld.mask & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
-        int position = meld.JokerPosition();
-        int joker = meld.ids[static_cast<size_t>(position)];
+        int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
         int other = CardData::GetAlternateJokerId(joker);
         uint64_t mask = meld.mask ^ CardMask::Jokers;
         auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
-        if (IsNew(mask, positions))
+        if (IsNew(mask, positions)) {
+            int position = meld.JokerPosition();
             StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
+        }
     }
 }
 
