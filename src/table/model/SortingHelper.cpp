@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <exception>
 #include <string>
 
@@ -17,17 +16,19 @@ constexpr int King = 13;
 int RankOf(int id) { return id % 13 + 1; }
 bool IsJokerId(int id) { return id > 51; }
 
-void WriteHash(std::array<uint8_t, 16> ids, size_t size, std::string& hash)
+// The meld's ids in ascending order, joined by commas: read off its mask, which lists them so.
+void WriteHash(uint64_t cards, std::string& hash)
 {
-    std::sort(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(size));
     std::array<char, 16 * 3> text {};
     char* end = text.data();
-    for (size_t i = 0; i < size; ++i) {
-        if (i > 0)
-            *end++ = ',';
-        end = std::to_chars(end, text.data() + text.size(), ids[i]).ptr;
+    for (; cards != 0; cards &= cards - 1) {
+        int id = std::countr_zero(cards);
+        if (id >= 10)
+            *end++ = static_cast<char>('0' + id / 10);
+        *end++ = static_cast<char>('0' + id % 10);
+        *end++ = ',';
     }
-    hash.assign(text.data(), end);
+    hash.assign(text.data(), end == text.data() ? end : end - 1);
 }
 
 // Id blocks in suit-number order: clubs, diamonds, hearts, spades.
@@ -665,7 +666,7 @@ void SortingHelper::FillGroup(SortedGroup& group, int index) const
         group.Cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
     group.IsRun = candidate.isRun;
     group.Id = index;
-    WriteHash(candidate.cards.ids, candidate.cards.size, group.Hash);
+    WriteHash(candidate.cards.mask, group.Hash);
 }
 
 void SortingHelper::RaiseDeadwoodUpdated() const
