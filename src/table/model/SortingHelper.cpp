@@ -42,6 +42,33 @@ uint32_t RanksHeld(uint64_t cards)
 
 bool Holds(uint32_t ranks, int rank) { return (ranks >> rank & 1u) != 0; }
 
+// The ranks of which the cards hold at least two, or at least three.
+uint32_t RanksHeldTwice(uint64_t cards)
+{
+    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
+    return static_cast<uint32_t>(((a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d)) & 0x1FFF);
+}
+
+uint32_t RanksHeldThrice(uint64_t cards)
+{
+    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
+    return static_cast<uint32_t>(((a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)) & 0x1FFF);
+}
+
+using Deck = std::array<CardData, CardData::DeckWithJokers>;
+
+// Every card by its id, made once: copying a card is cheaper than working out its suit again.
+const Deck& WholeDeck()
+{
+    static const Deck deck = [] {
+        Deck cards;
+        for (int id = 0; id < CardData::DeckWithJokers; ++id)
+            cards[static_cast<size_t>(id)] = CardData(id);
+        return cards;
+    }();
+    return deck;
+}
+
 int HighestValue(const std::vector<CardData>& cards)
 {
     int highest = 0;
@@ -230,6 +257,12 @@ bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
     uint16_t positions = 0;
     for (int i = 0; i < cards.size; ++i)
         positions |= _least.PositionOf(cards.ids[static_cast<size_t>(i)]);
+    return CreateSortedGroup(cards, isRun, positions);
+}
+
+// The same, with the cards' positions worked out as the finder laid them out.
+bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun, uint16_t positions)
+{
     if (!IsNew(cards.mask, positions))
         return false;
     Store(cards, isRun, positions);
@@ -286,67 +319,80 @@ void SortingHelper::FindRuns()
         for (uint64_t bits = (_handMask >> block) & 0x1FFF; bits != 0; bits &= bits - 1)
             ranks[static_cast<size_t>(count++)] = std::countr_zero(bits);
         for (int i = 0; i + 1 < count; ++i) {
+            // No run starts at a card whose next one lies further than the jokers can bridge.
+            if (ranks[static_cast<size_t>(i + 1)] - ranks[static_cast<size_t>(i)] > jokers + 1)
+                continue;
             int spareTaken = 0;
             MeldCards run;
-            run.Add(block + ranks[static_cast<size_t>(i)]);
+            uint16_t positions = 0;
+            auto add = [&](int id) {
+                run.Add(id);
+                positions |= _least.PositionOf(id);
+            };
+            add(block + ranks[static_cast<size_t>(i)]);
             for (int k = i + 1; k < count; ++k) {
                 int rank = ranks[static_cast<size_t>(k)];
                 int gap = rank - ranks[static_cast<size_t>(k - 1)];
                 if (gap == 1) {
-                    run.Add(block + rank);
+                    add(block + rank);
                     if (run.size == 2 && jokers > 0) {
                         MeldCards withJoker = run;
+                        int joker = _jokers[0].Id();
                         if (rank + 1 == King)
-                            withJoker.AddFront(_jokers[0].Id());
+                            withJoker.AddFront(joker);
                         else
-                            withJoker.Add(_jokers[0].Id());
-                        CreateSortedGroup(withJoker, true);
+                            withJoker.Add(joker);
+                        CreateSortedGroup(withJoker, true, positions | _least.PositionOf(joker));
                     }
                 } else {
                     int spare = jokers - spareTaken;
                     if (spare == 0)
                         break;
                     if (gap == 2) {
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
                     } else if (gap == 3 && spare == 2) {
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
                     } else {
                         break;
                     }
-                    run.Add(block + rank);
+                    add(block + rank);
                 }
                 if (run.size >= 3)
-                    CreateSortedGroup(run, true);
+                    CreateSortedGroup(run, true, positions);
             }
         }
     }
 }
 
 // Sets in rank-descending order: the cards of one rank in suit order, the first two with
-// a joker, the first three, and all four.
+// a joker, the first three, and all four. Only ranks held often enough to make one are visited.
 void SortingHelper::FindSets()
 {
     if ((_handMask & ~CardMask::Jokers) == 0) {
         engine::Debug::Log("Cards are empty or null at FindSets");
         return;
     }
-    const uint32_t ranks = RanksHeld(_handMask);
+    const uint32_t ranks = _jokers.empty() ? RanksHeldThrice(_handMask) : RanksHeldTwice(_handMask);
     for (int rank = 12; rank >= 0; --rank) {
         if (!Holds(ranks, rank))
             continue;
         MeldCards group;
+        uint16_t positions = 0;
         for (int block : BlocksBySuit) {
-            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+            int id = block + rank;
+            if ((_handMask & CardMask::Bit(id)) == 0)
                 continue;
-            group.Add(block + rank);
+            group.Add(id);
+            positions |= _least.PositionOf(id);
             if (group.size == 2 && !_jokers.empty()) {
                 MeldCards withJoker = group;
-                withJoker.Add(_jokers[0].Id());
-                CreateSortedGroup(withJoker, false);
+                int joker = _jokers[0].Id();
+                withJoker.Add(joker);
+                CreateSortedGroup(withJoker, false, positions | _least.PositionOf(joker));
             }
             if (group.size >= 3)
-                CreateSortedGroup(group, false);
+                CreateSortedGroup(group, false, positions);
         }
     }
 }
@@ -452,17 +498,21 @@ void SortingHelper::CloneDoubleJokers()
 void SortingHelper::CreateTwoJokerGroups()
 {
     const uint32_t ranks = RanksHeld(_handMask);
+    const int first = _jokers[0].Id();
+    const int second = _jokers[1].Id();
+    const auto jokerPositions = static_cast<uint16_t>(_least.PositionOf(first) | _least.PositionOf(second));
     for (int rank = 12; rank >= 0; --rank) {
         if (!Holds(ranks, rank))
             continue;
         for (int block : BlocksBySuit) {
-            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+            int id = block + rank;
+            if ((_handMask & CardMask::Bit(id)) == 0)
                 continue;
             MeldCards set;
-            set.Add(block + rank);
-            set.Add(_jokers[0].Id());
-            set.Add(_jokers[1].Id());
-            CreateSortedGroup(set, false);
+            set.Add(id);
+            set.Add(first);
+            set.Add(second);
+            CreateSortedGroup(set, false, static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions));
         }
     }
 }
@@ -641,16 +691,17 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
         FillGroup(_bestResults[i], chosen[i]);
     // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
     uint64_t deadwood = _handMask & ~covered;
+    const Deck& deck = WholeDeck();
     _deadwoodCards.clear();
     for (uint32_t ranks = RanksHeld(deadwood); ranks != 0; ranks &= ranks - 1) {
         int rank = std::countr_zero(ranks);
         for (int block : BlocksBySuit)
             if (deadwood & CardMask::Bit(block + rank))
-                _deadwoodCards.emplace_back(block + rank);
+                _deadwoodCards.push_back(deck[static_cast<size_t>(block + rank)]);
     }
     for (int joker : { CardData::Joker1, CardData::Joker2 })
         if (deadwood & CardMask::Bit(joker))
-            _deadwoodCards.emplace_back(joker);
+            _deadwoodCards.push_back(deck[static_cast<size_t>(joker)]);
     _deadwood = TotalValue(_deadwoodCards);
     _deadwoodCount = static_cast<int>(_deadwoodCards.size());
     _ginFound = _deadwoodCount < 2;
@@ -661,9 +712,10 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
 void SortingHelper::FillGroup(SortedGroup& group, int index) const
 {
     const Candidate& candidate = _candidates[static_cast<size_t>(index)];
+    const Deck& deck = WholeDeck();
     group.Cards.clear();
     for (int i = 0; i < candidate.cards.size; ++i)
-        group.Cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
+        group.Cards.push_back(deck[candidate.cards.ids[static_cast<size_t>(i)]]);
     group.IsRun = candidate.isRun;
     group.Id = index;
     WriteHash(candidate.cards.mask, group.Hash);

@@ -76,6 +76,7 @@ private:
     void Reset();
     bool AcceptHand(const char* search);
     bool CreateSortedGroup(const MeldCards& cards, bool isRun);
+    bool CreateSortedGroup(const MeldCards& cards, bool isRun, uint16_t positions);
     bool IsNew(uint64_t mask, uint16_t positions);
     void Store(const MeldCards& cards, bool isRun, uint16_t positions);
     MeldCards& StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions);
