@@ -69,6 +69,16 @@ const Deck& WholeDeck()
     return deck;
 }
 
+// Whether a run can start in a suit holding these ranks: without jokers it needs three ranks
+// in a row, with them two cards no further apart than the jokers can bridge.
+bool MayHoldRun(uint32_t suit, int jokers)
+{
+    if (jokers == 0)
+        return (suit & suit >> 1 & suit >> 2) != 0;
+    uint32_t bridged = suit >> 1 | suit >> 2 | (jokers == 2 ? suit >> 3 : 0);
+    return (suit & bridged) != 0;
+}
+
 int HighestValue(const std::vector<CardData>& cards)
 {
     int highest = 0;
@@ -257,12 +267,6 @@ bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
     uint16_t positions = 0;
     for (int i = 0; i < cards.size; ++i)
         positions |= _least.PositionOf(cards.ids[static_cast<size_t>(i)]);
-    return CreateSortedGroup(cards, isRun, positions);
-}
-
-// The same, with the cards' positions worked out as the finder laid them out.
-bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun, uint16_t positions)
-{
     if (!IsNew(cards.mask, positions))
         return false;
     Store(cards, isRun, positions);
@@ -314,54 +318,64 @@ void SortingHelper::FindRuns()
 {
     int jokers = static_cast<int>(_jokers.size());
     for (int block : BlocksBySuit) {
-        std::array<int, 13> ranks {};
+        auto suit = static_cast<uint32_t>((_handMask >> block) & 0x1FFF);
+        if (!MayHoldRun(suit, jokers))
+            continue;
+        SuitRanks ranks {};
         int count = 0;
-        for (uint64_t bits = (_handMask >> block) & 0x1FFF; bits != 0; bits &= bits - 1)
+        for (uint32_t bits = suit; bits != 0; bits &= bits - 1)
             ranks[static_cast<size_t>(count++)] = std::countr_zero(bits);
-        for (int i = 0; i + 1 < count; ++i) {
+        for (int first = 0; first + 1 < count; ++first)
             // No run starts at a card whose next one lies further than the jokers can bridge.
-            if (ranks[static_cast<size_t>(i + 1)] - ranks[static_cast<size_t>(i)] > jokers + 1)
-                continue;
-            int spareTaken = 0;
-            MeldCards run;
-            uint16_t positions = 0;
-            auto add = [&](int id) {
-                run.Add(id);
-                positions |= _least.PositionOf(id);
-            };
-            add(block + ranks[static_cast<size_t>(i)]);
-            for (int k = i + 1; k < count; ++k) {
-                int rank = ranks[static_cast<size_t>(k)];
-                int gap = rank - ranks[static_cast<size_t>(k - 1)];
-                if (gap == 1) {
-                    add(block + rank);
-                    if (run.size == 2 && jokers > 0) {
-                        MeldCards withJoker = run;
-                        int joker = _jokers[0].Id();
-                        if (rank + 1 == King)
-                            withJoker.AddFront(joker);
-                        else
-                            withJoker.Add(joker);
-                        CreateSortedGroup(withJoker, true, positions | _least.PositionOf(joker));
-                    }
-                } else {
-                    int spare = jokers - spareTaken;
-                    if (spare == 0)
-                        break;
-                    if (gap == 2) {
-                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                    } else if (gap == 3 && spare == 2) {
-                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                        add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                    } else {
-                        break;
-                    }
-                    add(block + rank);
-                }
-                if (run.size >= 3)
-                    CreateSortedGroup(run, true, positions);
+            if (ranks[static_cast<size_t>(first + 1)] - ranks[static_cast<size_t>(first)] <= jokers + 1)
+                FindRunsFrom(block, ranks, first, count);
+    }
+}
+
+// The runs that start at the suit's card `first` of the `count` ranks it holds.
+void SortingHelper::FindRunsFrom(int block, const SuitRanks& ranks, int first, int count)
+{
+    int jokers = static_cast<int>(_jokers.size());
+    int spareTaken = 0;
+    MeldCards run;
+    uint16_t positions = 0;
+    auto add = [&](int id) {
+        run.Add(id);
+        positions |= _least.PositionOf(id);
+    };
+    add(block + ranks[static_cast<size_t>(first)]);
+    for (int k = first + 1; k < count; ++k) {
+        int rank = ranks[static_cast<size_t>(k)];
+        int gap = rank - ranks[static_cast<size_t>(k - 1)];
+        if (gap == 1) {
+            add(block + rank);
+            if (run.size == 2 && jokers > 0) {
+                MeldCards withJoker = run;
+                int joker = _jokers[0].Id();
+                if (rank + 1 == King)
+                    withJoker.AddFront(joker);
+                else
+                    withJoker.Add(joker);
+                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
+                if (IsNew(withJoker.mask, withJokerPositions))
+                    Store(withJoker, true, withJokerPositions);
             }
+        } else {
+            int spare = jokers - spareTaken;
+            if (spare == 0)
+                break;
+            if (gap == 2) {
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+            } else if (gap == 3 && spare == 2) {
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+            } else {
+                break;
+            }
+            add(block + rank);
         }
+        if (run.size >= 3 && IsNew(run.mask, positions))
+            Store(run, true, positions);
     }
 }
 
@@ -389,10 +403,12 @@ void SortingHelper::FindSets()
                 MeldCards withJoker = group;
                 int joker = _jokers[0].Id();
                 withJoker.Add(joker);
-                CreateSortedGroup(withJoker, false, positions | _least.PositionOf(joker));
+                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
+                if (IsNew(withJoker.mask, withJokerPositions))
+                    Store(withJoker, false, withJokerPositions);
             }
-            if (group.size >= 3)
-                CreateSortedGroup(group, false, positions);
+            if (group.size >= 3 && IsNew(group.mask, positions))
+                Store(group, false, positions);
         }
     }
 }
@@ -512,7 +528,9 @@ void SortingHelper::CreateTwoJokerGroups()
             set.Add(id);
             set.Add(first);
             set.Add(second);
-            CreateSortedGroup(set, false, static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions));
+            auto positions = static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions);
+            if (IsNew(set.mask, positions))
+                Store(set, false, positions);
         }
     }
 }

@@ -76,12 +76,14 @@ private:
     void Reset();
     bool AcceptHand(const char* search);
     bool CreateSortedGroup(const MeldCards& cards, bool isRun);
-    bool CreateSortedGroup(const MeldCards& cards, bool isRun, uint16_t positions);
     bool IsNew(uint64_t mask, uint16_t positions);
     void Store(const MeldCards& cards, bool isRun, uint16_t positions);
     MeldCards& StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions);
 
     void FindRuns();
+    // The ranks (0-12) one suit holds, lowest first.
+    using SuitRanks = std::array<int, 13>;
+    void FindRunsFrom(int block, const SuitRanks& ranks, int first, int count);
     void FindSets();
     void GenerateGroupsFromSets();
     void AddSetVariant(size_t set, int leaveOut, int joker);
