@@ -77,6 +77,7 @@ public:
     // hand holds more than MaxCards cards.
     bool Place(uint64_t hand);
     uint16_t PositionsOf(uint64_t cards) const;
+    uint16_t PositionOf(int id) const { return _positionOfId[static_cast<size_t>(id)]; }
     // Takes the melds, by position; they must stay as they are while the answers are asked for.
     void Prepare(const std::vector<uint16_t>& melds);
     uint64_t Hand() const { return _hand; }
