@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <exception>
 #include <string>
 
@@ -17,17 +16,19 @@ constexpr int King = 13;
 int RankOf(int id) { return id % 13 + 1; }
 bool IsJokerId(int id) { return id > 51; }
 
-void WriteHash(std::array<uint8_t, 16> ids, size_t size, std::string& hash)
+// The meld's ids in ascending order, joined by commas: read off its mask, which lists them so.
+void WriteHash(uint64_t cards, std::string& hash)
 {
-    std::sort(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(size));
     std::array<char, 16 * 3> text {};
     char* end = text.data();
-    for (size_t i = 0; i < size; ++i) {
-        if (i > 0)
-            *end++ = ',';
-        end = std::to_chars(end, text.data() + text.size(), ids[i]).ptr;
+    for (; cards != 0; cards &= cards - 1) {
+        int id = std::countr_zero(cards);
+        if (id >= 10)
+            *end++ = static_cast<char>('0' + id / 10);
+        *end++ = static_cast<char>('0' + id % 10);
+        *end++ = ',';
     }
-    hash.assign(text.data(), end);
+    hash.assign(text.data(), end == text.data() ? end : end - 1);
 }
 
 // Id blocks in suit-number order: clubs, diamonds, hearts, spades.
@@ -40,6 +41,43 @@ uint32_t RanksHeld(uint64_t cards)
 }
 
 bool Holds(uint32_t ranks, int rank) { return (ranks >> rank & 1u) != 0; }
+
+// The ranks of which the cards hold at least two, or at least three.
+uint32_t RanksHeldTwice(uint64_t cards)
+{
+    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
+    return static_cast<uint32_t>(((a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d)) & 0x1FFF);
+}
+
+uint32_t RanksHeldThrice(uint64_t cards)
+{
+    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
+    return static_cast<uint32_t>(((a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)) & 0x1FFF);
+}
+
+using Deck = std::array<CardData, CardData::DeckWithJokers>;
+
+// Every card by its id, made once: copying a card is cheaper than working out its suit again.
+const Deck& WholeDeck()
+{
+    static const Deck deck = [] {
+        Deck cards;
+        for (int id = 0; id < CardData::DeckWithJokers; ++id)
+            cards[static_cast<size_t>(id)] = CardData(id);
+        return cards;
+    }();
+    return deck;
+}
+
+// Whether a run can start in a suit holding these ranks: without jokers it needs three ranks
+// in a row, with them two cards no further apart than the jokers can bridge.
+bool MayHoldRun(uint32_t suit, int jokers)
+{
+    if (jokers == 0)
+        return (suit & suit >> 1 & suit >> 2) != 0;
+    uint32_t bridged = suit >> 1 | suit >> 2 | (jokers == 2 ? suit >> 3 : 0);
+    return (suit & bridged) != 0;
+}
 
 int HighestValue(const std::vector<CardData>& cards)
 {
@@ -226,28 +264,52 @@ bool SortingHelper::AcceptHand(const char* search)
 // place and its run flag.
 bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
 {
-    uint64_t mask = cards.mask;
-    if (_positioned) {
-        uint16_t positions = _least.PositionsOf(mask);
-        uint64_t bit = uint64_t { 1 } << (positions % 64);
-        uint64_t& word = _registered[positions / 64];
-        if ((word & bit) != 0)
-            return false;
-        word |= bit;
-        _candidatePositions.push_back(positions);
-    } else if (!_candidateMap.Insert(mask)) {
+    uint16_t positions = 0;
+    for (int i = 0; i < cards.size; ++i)
+        positions |= _least.PositionOf(cards.ids[static_cast<size_t>(i)]);
+    if (!IsNew(cards.mask, positions))
         return false;
-    }
+    Store(cards, isRun, positions);
+    return true;
+}
+
+// Marks the cards as met; false when an earlier candidate holds the same cards. The
+// positions count only when the hand is positioned, the mask otherwise.
+bool SortingHelper::IsNew(uint64_t mask, uint16_t positions)
+{
+    if (!_positioned)
+        return _candidateMap.Insert(mask);
+    uint64_t bit = uint64_t { 1 } << (positions % 64);
+    uint64_t& word = _registered[positions / 64];
+    if ((word & bit) != 0)
+        return false;
+    word |= bit;
+    return true;
+}
+
+void SortingHelper::Store(const MeldCards& cards, bool isRun, uint16_t positions)
+{
     // Copied a card at a time: the finders have just written the ids byte by byte, and a
     // wide copy of them would wait for those writes to land.
     Candidate& candidate = _candidates.emplace_back();
     for (int i = 0; i < cards.size; ++i)
         candidate.cards.ids[static_cast<size_t>(i)] = cards.ids[static_cast<size_t>(i)];
     candidate.cards.size = cards.size;
-    candidate.cards.mask = mask;
+    candidate.cards.mask = cards.mask;
     candidate.isRun = isRun;
+    _candidateMasks.push_back(cards.mask);
+    _candidatePositions.push_back(positions);
+}
+
+// A new candidate copied from an earlier one, with the run flag and the mask and positions
+// it will have once the caller has changed its cards.
+SortingHelper::MeldCards& SortingHelper::StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions)
+{
+    // push_back copies the element before it moves the others when it must grow.
+    _candidates.push_back(_candidates[parent]);
     _candidateMasks.push_back(mask);
-    return true;
+    _candidatePositions.push_back(positions);
+    return _candidates.back().cards;
 }
 
 // Runs in suit order: from each card, the following cards of its suit one rank apart,
@@ -256,127 +318,175 @@ void SortingHelper::FindRuns()
 {
     int jokers = static_cast<int>(_jokers.size());
     for (int block : BlocksBySuit) {
-        std::array<int, 13> ranks {};
+        auto suit = static_cast<uint32_t>((_handMask >> block) & 0x1FFF);
+        if (!MayHoldRun(suit, jokers))
+            continue;
+        SuitRanks ranks {};
         int count = 0;
-        for (uint64_t bits = (_handMask >> block) & 0x1FFF; bits != 0; bits &= bits - 1)
+        for (uint32_t bits = suit; bits != 0; bits &= bits - 1)
             ranks[static_cast<size_t>(count++)] = std::countr_zero(bits);
-        for (int i = 0; i + 1 < count; ++i) {
-            int spareTaken = 0;
-            MeldCards run;
-            run.Add(block + ranks[static_cast<size_t>(i)]);
-            for (int k = i + 1; k < count; ++k) {
-                int rank = ranks[static_cast<size_t>(k)];
-                int gap = rank - ranks[static_cast<size_t>(k - 1)];
-                if (gap == 1) {
-                    run.Add(block + rank);
-                    if (run.size == 2 && jokers > 0) {
-                        MeldCards withJoker = run;
-                        if (rank + 1 == King)
-                            withJoker.AddFront(_jokers[0].Id());
-                        else
-                            withJoker.Add(_jokers[0].Id());
-                        CreateSortedGroup(withJoker, true);
-                    }
-                } else {
-                    int spare = jokers - spareTaken;
-                    if (spare == 0)
-                        break;
-                    if (gap == 2) {
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                    } else if (gap == 3 && spare == 2) {
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                        run.Add(_jokers[static_cast<size_t>(spareTaken++)].Id());
-                    } else {
-                        break;
-                    }
-                    run.Add(block + rank);
-                }
-                if (run.size >= 3)
-                    CreateSortedGroup(run, true);
+        for (int first = 0; first + 1 < count; ++first)
+            // No run starts at a card whose next one lies further than the jokers can bridge.
+            if (ranks[static_cast<size_t>(first + 1)] - ranks[static_cast<size_t>(first)] <= jokers + 1)
+                FindRunsFrom(block, ranks, first, count);
+    }
+}
+
+// The runs that start at the suit's card `first` of the `count` ranks it holds.
+void SortingHelper::FindRunsFrom(int block, const SuitRanks& ranks, int first, int count)
+{
+    int jokers = static_cast<int>(_jokers.size());
+    int spareTaken = 0;
+    MeldCards run;
+    uint16_t positions = 0;
+    auto add = [&](int id) {
+        run.Add(id);
+        positions |= _least.PositionOf(id);
+    };
+    add(block + ranks[static_cast<size_t>(first)]);
+    for (int k = first + 1; k < count; ++k) {
+        int rank = ranks[static_cast<size_t>(k)];
+        int gap = rank - ranks[static_cast<size_t>(k - 1)];
+        if (gap == 1) {
+            add(block + rank);
+            if (run.size == 2 && jokers > 0) {
+                MeldCards withJoker = run;
+                int joker = _jokers[0].Id();
+                if (rank + 1 == King)
+                    withJoker.AddFront(joker);
+                else
+                    withJoker.Add(joker);
+                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
+                if (IsNew(withJoker.mask, withJokerPositions))
+                    Store(withJoker, true, withJokerPositions);
             }
+        } else {
+            int spare = jokers - spareTaken;
+            if (spare == 0)
+                break;
+            if (gap == 2) {
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+            } else if (gap == 3 && spare == 2) {
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+                add(_jokers[static_cast<size_t>(spareTaken++)].Id());
+            } else {
+                break;
+            }
+            add(block + rank);
         }
+        if (run.size >= 3 && IsNew(run.mask, positions))
+            Store(run, true, positions);
     }
 }
 
 // Sets in rank-descending order: the cards of one rank in suit order, the first two with
-// a joker, the first three, and all four.
+// a joker, the first three, and all four. Only ranks held often enough to make one are visited.
 void SortingHelper::FindSets()
 {
     if ((_handMask & ~CardMask::Jokers) == 0) {
         engine::Debug::Log("Cards are empty or null at FindSets");
         return;
     }
-    const uint32_t ranks = RanksHeld(_handMask);
+    const uint32_t ranks = _jokers.empty() ? RanksHeldThrice(_handMask) : RanksHeldTwice(_handMask);
     for (int rank = 12; rank >= 0; --rank) {
         if (!Holds(ranks, rank))
             continue;
         MeldCards group;
+        uint16_t positions = 0;
         for (int block : BlocksBySuit) {
-            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+            int id = block + rank;
+            if ((_handMask & CardMask::Bit(id)) == 0)
                 continue;
-            group.Add(block + rank);
+            group.Add(id);
+            positions |= _least.PositionOf(id);
             if (group.size == 2 && !_jokers.empty()) {
                 MeldCards withJoker = group;
-                withJoker.Add(_jokers[0].Id());
-                CreateSortedGroup(withJoker, false);
+                int joker = _jokers[0].Id();
+                withJoker.Add(joker);
+                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
+                if (IsNew(withJoker.mask, withJokerPositions))
+                    Store(withJoker, false, withJokerPositions);
             }
-            if (group.size >= 3)
-                CreateSortedGroup(group, false);
+            if (group.size >= 3 && IsNew(group.mask, positions))
+                Store(group, false, positions);
         }
     }
 }
 
+// The variants of each joker-free set: a four without one of its cards, or a three with a
+// joker for one of its cards or beside them. Each is checked for a duplicate by its cards
+// before it is laid out.
 void SortingHelper::GenerateGroupsFromSets()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate set = _candidates[k];
-        if (set.isRun || set.cards.JokerPosition() >= 0)
+        const Candidate& set = _candidates[k];
+        if (set.isRun || (set.cards.mask & CardMask::Jokers) != 0)
             continue;
         if (set.cards.size == 4) {
-            for (int leaveOut : { 2, 1, 0 }) {
-                MeldCards three = set.cards;
-                three.RemoveAt(leaveOut);
-                CreateSortedGroup(three, false);
-            }
+            for (int leaveOut : { 2, 1, 0 })
+                AddSetVariant(k, leaveOut, -1);
         } else if (set.cards.size == 3 && !_jokers.empty()) {
-            for (int leaveOut = 0; leaveOut < 3; ++leaveOut) {
-                for (const auto& joker : _jokers) {
-                    MeldCards two = set.cards;
-                    two.RemoveAt(leaveOut);
-                    two.Add(joker.Id());
-                    CreateSortedGroup(two, false);
-                }
-            }
-            for (const auto& joker : _jokers) {
-                MeldCards four = set.cards;
-                four.Add(joker.Id());
-                CreateSortedGroup(four, false);
-            }
+            for (int leaveOut = 0; leaveOut < 3; ++leaveOut)
+                for (const auto& joker : _jokers)
+                    AddSetVariant(k, leaveOut, joker.Id());
+            for (const auto& joker : _jokers)
+                AddSetVariant(k, -1, joker.Id());
         }
     }
 }
 
+// Candidate `set` without the card at `leaveOut` and with `joker` added at its end; -1
+// leaves out no card or adds no joker.
+void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
+{
+    const MeldCards& cards = _candidates[set].cards;
+    uint64_t mask = cards.mask;
+    uint16_t positions = _candidatePositions[set];
+    if (leaveOut >= 0) {
+        int id = cards.ids[static_cast<size_t>(leaveOut)];
+        mask &= ~CardMask::Bit(id);
+        positions &= static_cast<uint16_t>(~_least.PositionOf(id));
+    }
+    if (joker >= 0) {
+        mask |= CardMask::Bit(joker);
+        positions |= _least.PositionOf(joker);
+    }
+    if (!IsNew(mask, positions))
+        return;
+    MeldCards& variant = StoreCopyOf(set, mask, positions);
+    if (leaveOut >= 0)
+        variant.RemoveAt(leaveOut);
+    if (joker >= 0)
+        variant.Add(joker);
+}
+
+// Each run a joker can lengthen, with it after the top or, when the top is a king, before
+// the bottom. A joker in front gives the same cards as one after the top, so it is tried
+// only when the top cannot take it.
 void SortingHelper::AddJokersToRuns()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate run = _candidates[k];
-        if (!run.isRun)
+        if (!_candidates[k].isRun)
             continue;
         for (const auto& joker : _jokers) {
-            if (run.cards.Holds(joker.Id()))
+            const MeldCards& run = _candidates[k].cards;
+            int id = joker.Id();
+            if (run.Holds(id))
                 continue;
-            if (run.cards.MaxNumberInRun() <= 12) {
-                MeldCards longer = run.cards;
-                longer.Add(joker.Id());
-                CreateSortedGroup(longer, true);
-            }
-            if (run.cards.MinNumberInRun() >= 2) {
-                MeldCards longer = run.cards;
-                longer.AddFront(joker.Id());
-                CreateSortedGroup(longer, true);
-            }
+            bool atTop = run.MaxNumberInRun() <= 12;
+            if (!atTop && run.MinNumberInRun() < 2)
+                continue;
+            uint64_t mask = run.mask | CardMask::Bit(id);
+            auto positions = static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id));
+            if (!IsNew(mask, positions))
+                continue;
+            MeldCards& longer = StoreCopyOf(k, mask, positions);
+            if (atTop)
+                longer.Add(id);
+            else
+                longer.AddFront(id);
         }
     }
 }
@@ -386,32 +496,41 @@ void SortingHelper::CloneDoubleJokers()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        Candidate meld = _candidates[k];
-        int position = meld.cards.JokerPosition();
-        if (position < 0)
+        const MeldCards& meld = _candidates[k].cards;
+        uint64_t jokers = meld.mask & CardMask::Jokers;
+        if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
-        int other = CardData::GetAlternateJokerId(meld.cards.ids[static_cast<size_t>(position)]);
-        if (meld.cards.Holds(other))
-            continue;
-        meld.cards.ReplaceAt(position, other);
-        CreateSortedGroup(meld.cards, meld.isRun);
+        int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
+        int other = CardData::GetAlternateJokerId(joker);
+        uint64_t mask = meld.mask ^ CardMask::Jokers;
+        auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
+        if (IsNew(mask, positions)) {
+            int position = meld.JokerPosition();
+            StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
+        }
     }
 }
 
 void SortingHelper::CreateTwoJokerGroups()
 {
     const uint32_t ranks = RanksHeld(_handMask);
+    const int first = _jokers[0].Id();
+    const int second = _jokers[1].Id();
+    const auto jokerPositions = static_cast<uint16_t>(_least.PositionOf(first) | _least.PositionOf(second));
     for (int rank = 12; rank >= 0; --rank) {
         if (!Holds(ranks, rank))
             continue;
         for (int block : BlocksBySuit) {
-            if ((_handMask & CardMask::Bit(block + rank)) == 0)
+            int id = block + rank;
+            if ((_handMask & CardMask::Bit(id)) == 0)
                 continue;
             MeldCards set;
-            set.Add(block + rank);
-            set.Add(_jokers[0].Id());
-            set.Add(_jokers[1].Id());
-            CreateSortedGroup(set, false);
+            set.Add(id);
+            set.Add(first);
+            set.Add(second);
+            auto positions = static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions);
+            if (IsNew(set.mask, positions))
+                Store(set, false, positions);
         }
     }
 }
@@ -590,16 +709,17 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
         FillGroup(_bestResults[i], chosen[i]);
     // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
     uint64_t deadwood = _handMask & ~covered;
+    const Deck& deck = WholeDeck();
     _deadwoodCards.clear();
     for (uint32_t ranks = RanksHeld(deadwood); ranks != 0; ranks &= ranks - 1) {
         int rank = std::countr_zero(ranks);
         for (int block : BlocksBySuit)
             if (deadwood & CardMask::Bit(block + rank))
-                _deadwoodCards.emplace_back(block + rank);
+                _deadwoodCards.push_back(deck[static_cast<size_t>(block + rank)]);
     }
     for (int joker : { CardData::Joker1, CardData::Joker2 })
         if (deadwood & CardMask::Bit(joker))
-            _deadwoodCards.emplace_back(joker);
+            _deadwoodCards.push_back(deck[static_cast<size_t>(joker)]);
     _deadwood = TotalValue(_deadwoodCards);
     _deadwoodCount = static_cast<int>(_deadwoodCards.size());
     _ginFound = _deadwoodCount < 2;
@@ -610,12 +730,13 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
 void SortingHelper::FillGroup(SortedGroup& group, int index) const
 {
     const Candidate& candidate = _candidates[static_cast<size_t>(index)];
+    const Deck& deck = WholeDeck();
     group.Cards.clear();
     for (int i = 0; i < candidate.cards.size; ++i)
-        group.Cards.emplace_back(candidate.cards.ids[static_cast<size_t>(i)]);
+        group.Cards.push_back(deck[candidate.cards.ids[static_cast<size_t>(i)]]);
     group.IsRun = candidate.isRun;
     group.Id = index;
-    WriteHash(candidate.cards.ids, candidate.cards.size, group.Hash);
+    WriteHash(candidate.cards.mask, group.Hash);
 }
 
 void SortingHelper::RaiseDeadwoodUpdated() const

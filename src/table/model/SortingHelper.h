@@ -76,10 +76,17 @@ private:
     void Reset();
     bool AcceptHand(const char* search);
     bool CreateSortedGroup(const MeldCards& cards, bool isRun);
+    bool IsNew(uint64_t mask, uint16_t positions);
+    void Store(const MeldCards& cards, bool isRun, uint16_t positions);
+    MeldCards& StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions);
 
     void FindRuns();
+    // The ranks (0-12) one suit holds, lowest first.
+    using SuitRanks = std::array<int, 13>;
+    void FindRunsFrom(int block, const SuitRanks& ranks, int first, int count);
     void FindSets();
     void GenerateGroupsFromSets();
+    void AddSetVariant(size_t set, int leaveOut, int joker);
     void AddJokersToRuns();
     void CloneDoubleJokers();
     void CreateTwoJokerGroups();
@@ -97,7 +104,7 @@ private:
 
     std::vector<Candidate> _candidates;
     std::vector<uint64_t> _candidateMasks;
-    // Candidates of a hand small enough to name its cards by position, by those positions:
+    // The candidates' cards by their positions in a hand small enough to name them so:
     // the duplicates are found by them, one bit per set of positions: four cache lines,
     // cleared for each search.
     std::vector<uint16_t> _candidatePositions;
