@@ -438,22 +438,13 @@ void LeastDeadwood::Solve(uint16_t part)
     _afterThrow[part] = static_cast<uint16_t>(afterThrow);
 }
 
-// The best families holding the chosen melds are the best families of the whole hand whose
-// choices at the chosen melds' lowest cards are those melds, so only parts the whole hand's
-// answer needed are met.
-void LeastDeadwood::MarkMeldsBeside(const std::vector<int>& chosen, MeldSet& melds)
+void LeastDeadwood::MarkMeldsOfBest(MeldSet& melds)
 {
-    _chosenCards = 0;
-    for (int index : chosen) {
-        uint16_t meld = (*_meldPositions)[static_cast<size_t>(index)];
-        _chosenCards = static_cast<uint16_t>(_chosenCards | (meld & _numbers));
-        _chosenAt[static_cast<size_t>(std::countr_zero(meld))] = meld;
-    }
     // Only the words of the hand's own parts are ever set.
     size_t words = size_t { _all } / 64 + 1;
     std::fill_n(melds.begin(), words, 0);
     std::fill_n(_met.begin(), 2 * words, 0);
-    MarkFrom<false>(_all, melds);
+    MarkFrom<false>(Canonical(_all), melds);
 }
 
 bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
@@ -463,38 +454,53 @@ bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
 }
 
 // Follows back every choice Solve weighed for the part whose answer is the part's own: those
-// are the choices the part's best families make, and the part leads to one when one of them
-// does. Throwing the lowest card, or keeping it as the highest card of the deadwood, leaves
-// only the sum of the rest to count. A chosen meld is the only choice at its lowest card,
-// and no other meld may hold its cards. Each part is followed once.
+// are the choices the part's best families make. Throwing the lowest card, or keeping it as
+// the highest card of the deadwood, leaves only the sum of the rest to count. Each part is
+// followed once.
 template <bool SumOnly>
-bool LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
+void LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
 {
     size_t state = size_t { part } << 1 | size_t { SumOnly };
     uint64_t bit = uint64_t { 1 } << (state % 64);
     if ((_met[state / 64] & bit) != 0)
-        return (_leadsToBest[state / 64] & bit) != 0;
+        return;
     _met[state / 64] |= bit;
     uint16_t numbers = part & _numbers;
-    bool toBest = numbers == 0;
-    if (!toBest) {
-        auto low = static_cast<size_t>(std::countr_zero(numbers));
-        toBest = (_chosenCards & (1u << low)) != 0 ? TakeChosen<SumOnly>(part, low, melds) : MarkChoices<SumOnly>(part, low, melds);
+    if (numbers == 0)
+        return;
+    const int answer = AnswerOf<SumOnly>(part);
+    auto low = static_cast<size_t>(std::countr_zero(numbers));
+    const int value = _value[low];
+    auto rest = static_cast<uint16_t>(part & (part - 1));
+    if constexpr (SumOnly) {
+        if (SumOf(_least[rest]) + value == answer)
+            MarkFrom<true>(rest, melds);
+    } else if (_afterDiscard) {
+        if (_afterThrow[rest] + PackThrow(value, 0) == answer)
+            MarkFrom<false>(rest, melds);
+        if (PackThrow(SumOf(_least[rest]), value) == answer)
+            MarkFrom<true>(rest, melds);
+    } else if (WithDead(_least[rest], value) == answer) {
+        if (value == HighestOf(answer))
+            MarkFrom<true>(rest, melds);
+        else
+            MarkFrom<false>(rest, melds);
     }
-    uint64_t& leads = _leadsToBest[state / 64];
-    leads = toBest ? leads | bit : leads & ~bit;
-    return toBest;
-}
-
-template <bool SumOnly>
-bool LeastDeadwood::TakeChosen(uint16_t part, size_t low, MeldSet& melds)
-{
-    uint16_t meld = _chosenAt[low];
-    int jokers = JokersIn(part) - JokersIn(meld);
-    if (jokers < 0)
-        return false;
-    auto left = static_cast<uint16_t>((part & _numbers & ~meld) | ((1u << jokers) - 1) << _numberCount);
-    return AnswerOf<SumOnly>(left) == AnswerOf<SumOnly>(part) && MarkFrom<SumOnly>(left, melds);
+    const int jokers = JokersIn(part);
+    const int jokerShift = _numberCount;
+    size_t first = low * JokerCounts;
+    const Shape* shape = _shapes.data() + _shapeStart[first];
+    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~numbers) != 0)
+            continue;
+        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
+        if (AnswerOf<SumOnly>(left) != answer)
+            continue;
+        auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
+        melds[key / 64] |= uint64_t { 1 } << (key % 64);
+        MarkFrom<SumOnly>(left, melds);
+    }
 }
 
 template <bool SumOnly>
@@ -503,43 +509,6 @@ int LeastDeadwood::AnswerOf(uint16_t part) const
     if constexpr (SumOnly)
         return SumOf(_least[part]);
     return _afterDiscard ? _afterThrow[part] : _least[part];
-}
-
-template <bool SumOnly>
-bool LeastDeadwood::MarkChoices(uint16_t part, size_t low, MeldSet& melds)
-{
-    const int answer = AnswerOf<SumOnly>(part);
-    const int value = _value[low];
-    auto rest = static_cast<uint16_t>(part & (part - 1));
-    bool toBest = false;
-    if constexpr (SumOnly) {
-        if (SumOf(_least[rest]) + value == answer)
-            toBest = MarkFrom<true>(rest, melds);
-    } else if (_afterDiscard) {
-        if (_afterThrow[rest] + PackThrow(value, 0) == answer)
-            toBest = MarkFrom<false>(rest, melds);
-        if (PackThrow(SumOf(_least[rest]), value) == answer)
-            toBest = MarkFrom<true>(rest, melds) || toBest;
-    } else if (WithDead(_least[rest], value) == answer) {
-        toBest = value == HighestOf(answer) ? MarkFrom<true>(rest, melds) : MarkFrom<false>(rest, melds);
-    }
-    const auto free = static_cast<uint16_t>(part & _numbers & ~_chosenCards);
-    const int jokers = JokersIn(part);
-    const int jokerShift = _numberCount;
-    size_t first = low * JokerCounts;
-    const Shape* shape = _shapes.data() + _shapeStart[first];
-    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
-    for (; shape != end; ++shape) {
-        if ((shape->cards & ~free) != 0)
-            continue;
-        auto left = static_cast<uint16_t>((part & _numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
-        if (AnswerOf<SumOnly>(left) != answer || !MarkFrom<SumOnly>(left, melds))
-            continue;
-        auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
-        melds[key / 64] |= uint64_t { 1 } << (key % 64);
-        toBest = true;
-    }
-    return toBest;
 }
 
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
@@ -689,34 +658,31 @@ bool MeldPacking::Descend()
     return true;
 }
 
-// A candidate that marks of an earlier step leave out stays out, since the family only grows.
-// One whose rest the bound has worked out already is told by its answer, and one that leaves
-// the target's deadwood by itself is in. Among many candidates, the first one still open has
-// the bound mark the melds of the best families beside the path, which tells every later
-// candidate without working out the rest each one leaves; among few, working out those rests
-// costs less than marking.
+// The first step marks the melds of the whole hand's best families when it meets a candidate
+// whose rest the bound has not worked out, among many candidates: that tells every later
+// candidate of the step without working out the rest each one leaves, and leaves out of
+// every later step the candidates it does not mark, since a family that reaches the target
+// holds only marked melds. Otherwise a candidate is told by the best of its rest; among few
+// candidates working out those rests costs less than marking.
 size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
 {
     const auto& masks = *_masks;
     const auto& meldPositions = _bound->MeldPositions();
-    const bool markWhenNew = masks.size() >= ManyCandidates;
-    bool marked = false;
+    const bool firstStep = _path.empty();
     for (; next < masks.size(); ++next) {
-        if ((masks[next] & covered) != 0 || (_marksHeld && !_bound->Marked(_meldsBeside, meldPositions[next])))
+        if ((masks[next] & covered) != 0 || (_marksHeld && !_bound->Marked(_meldsOfBest, meldPositions[next])))
             continue;
-        if (marked)
+        if (_marksHeld && firstStep)
             break;
         auto rest = static_cast<uint16_t>(left & ~meldPositions[next]);
-        if (!markWhenNew || _bound->Knows(rest)) {
-            if (!_best.BetterThan(_bound->BestOf(rest)))
+        if (firstStep && masks.size() >= ManyCandidates && !_bound->Knows(rest)) {
+            _bound->MarkMeldsOfBest(_meldsOfBest);
+            _marksHeld = true;
+            if (_bound->Marked(_meldsOfBest, meldPositions[next]))
                 break;
             continue;
         }
-        if (!_best.BetterThan(DeadwoodScore::Of(_hand & ~(covered | masks[next]), _afterDiscard)))
-            break;
-        _bound->MarkMeldsBeside(_path, _meldsBeside);
-        marked = _marksHeld = true;
-        if (_bound->Marked(_meldsBeside, meldPositions[next]))
+        if (!_best.BetterThan(_bound->BestOf(rest)))
             break;
     }
     return next;

@@ -94,10 +94,9 @@ public:
 
     // Melds by their positions, one bit per combination of positions.
     using MeldSet = std::array<uint64_t, (size_t { 1 } << MaxCards) / 64>;
-    // Marks the melds taken that some family scoring the best of the whole hand holds beside
-    // the chosen ones, given by their index among the melds taken and pairwise disjoint. A
+    // Marks the melds taken that some family scoring the best of the whole hand holds; a
     // meld holding either joker stands for both.
-    void MarkMeldsBeside(const std::vector<int>& chosen, MeldSet& melds);
+    void MarkMeldsOfBest(MeldSet& melds);
     bool Marked(const MeldSet& melds, uint16_t meld) const;
 
 private:
@@ -119,11 +118,7 @@ private:
     void GroupShapes();
     void Solve(uint16_t part);
     template <bool SumOnly>
-    bool MarkFrom(uint16_t part, MeldSet& melds);
-    template <bool SumOnly>
-    bool TakeChosen(uint16_t part, size_t low, MeldSet& melds);
-    template <bool SumOnly>
-    bool MarkChoices(uint16_t part, size_t low, MeldSet& melds);
+    void MarkFrom(uint16_t part, MeldSet& melds);
     template <bool SumOnly>
     int AnswerOf(uint16_t part) const;
 
@@ -169,13 +164,8 @@ private:
     // Unknown until worked out.
     std::array<uint16_t, 1 << MaxCards> _least {};
     std::array<uint16_t, 1 << MaxCards> _afterThrow {};
-    // While marking: the cards of the chosen melds, each chosen meld by its lowest card, the
-    // parts met, each beside itself met when only the sum left counts, and which of them lead
-    // to a best family holding every chosen meld.
-    uint16_t _chosenCards { 0 };
-    std::array<uint16_t, MaxCards> _chosenAt {};
+    // The parts met while marking, each beside itself met when only the sum left counts.
     std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _met {};
-    std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _leadsToBest {};
 };
 
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
@@ -215,8 +205,8 @@ private:
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
     LeastDeadwood* _bound { nullptr };
-    // The melds of the best families beside the path as last marked, once any step marked.
-    LeastDeadwood::MeldSet _meldsBeside {};
+    // The melds of the whole hand's best families, once marked.
+    LeastDeadwood::MeldSet _meldsOfBest {};
     bool _marksHeld { false };
     uint64_t _hand { 0 };
     std::vector<int> _path;
