@@ -130,10 +130,12 @@ void SortingHelper::MeldCards::AddFront(int id)
     mask |= CardMask::Bit(id);
 }
 
+// Moved an id at a time: the few ids of a meld cost less than a call that moves memory.
 void SortingHelper::MeldCards::RemoveAt(int position)
 {
     mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
-    std::copy(ids.begin() + position + 1, ids.begin() + size, ids.begin() + position);
+    for (int i = position + 1; i < size; ++i)
+        ids[static_cast<size_t>(i - 1)] = ids[static_cast<size_t>(i)];
     --size;
 }
 
@@ -496,16 +498,15 @@ void SortingHelper::CloneDoubleJokers()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        const MeldCards& meld = _candidates[k].cards;
-        uint64_t jokers = meld.mask & CardMask::Jokers;
+        uint64_t jokers = _candidateMasks[k] & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
         int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
         int other = CardData::GetAlternateJokerId(joker);
-        uint64_t mask = meld.mask ^ CardMask::Jokers;
+        uint64_t mask = _candidateMasks[k] ^ CardMask::Jokers;
         auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
         if (IsNew(mask, positions)) {
-            int position = meld.JokerPosition();
+            int position = _candidates[k].cards.JokerPosition();
             StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
         }
     }
