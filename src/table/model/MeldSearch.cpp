@@ -114,6 +114,14 @@ int PackThrow(int left, int thrown) { return left << ValueBits | thrown; }
 int LeftOf(int afterThrow) { return afterThrow >> ValueBits; }
 int ThrownOf(int afterThrow) { return afterThrow & MaxValue; }
 
+// The answers of two sets of cards kept apart: the sums add up, and the throw comes from
+// one of them while the other keeps all its deadwood.
+int JoinLeast(int a, int b) { return PackLeast(SumOf(a) + SumOf(b), std::max(HighestOf(a), HighestOf(b))); }
+int JoinThrow(int aLeast, int aThrow, int bLeast, int bThrow)
+{
+    return std::min(PackThrow(LeftOf(aThrow) + SumOf(bLeast), ThrownOf(aThrow)), PackThrow(SumOf(aLeast) + LeftOf(bThrow), ThrownOf(bThrow)));
+}
+
 }
 
 bool LeastDeadwood::Place(uint64_t hand)
@@ -133,10 +141,13 @@ bool LeastDeadwood::Place(uint64_t hand)
         _value[static_cast<size_t>(count++)] = static_cast<uint8_t>(Sums[static_cast<size_t>(id)]);
         return true;
     };
-    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1)
+    _rankStarts = 0;
+    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1) {
+        _rankStarts = static_cast<uint16_t>(_rankStarts | 1u << count);
         for (int block = 0; block < 4; ++block)
             if (!place(block * RanksPerSuit + std::countr_zero(ranks)))
                 return false;
+    }
     _numberCount = count;
     if (!place(CardData::Joker1) || !place(CardData::Joker2))
         return false;
@@ -178,24 +189,16 @@ bool LeastDeadwood::EveryMeldBeats(const DeadwoodScore& score)
     int jokers = JokersIn(_all);
     if (jokers == 0)
         return false;
-    for (const Shape& shape : _shapes)
-        _taken[KeyOf(shape)] = true;
-    _found.clear();
-    AddSetShapes(jokers);
-    AddRunShapes(jokers);
     _missing.clear();
     _missingIds.clear();
-    for (const Shape& shape : _found)
-        if (!_taken[KeyOf(shape)]) {
-            _missing.push_back(shape);
-            _missingIds.push_back(IdsOf(shape.cards));
-        }
-    for (const Shape& shape : _shapes)
-        _taken[KeyOf(shape)] = false;
+    AddSetShapes(jokers);
+    AddRunShapes(jokers);
     const Shape none;
     for (size_t i = 0; i < _missing.size(); ++i) {
         if (BeatenWith(i, none, 0, score))
             return true;
+        if (_missing[i].jokers == jokers)
+            continue;
         for (size_t k = i + 1; k < _missing.size(); ++k)
             if (_missing[i].jokers + _missing[k].jokers <= jokers && (_missing[i].cards & _missing[k].cards) == 0
                 && BeatenWith(i, _missing[k], _missingIds[k], score))
@@ -216,7 +219,51 @@ bool LeastDeadwood::BeatenWith(size_t meld, const Shape& other, uint64_t otherId
             return false;
     }
     auto rest = static_cast<uint16_t>((_numbers & ~first.cards & ~other.cards) | ((1u << jokersLeft) - 1) << _numberCount);
-    return BestOf(rest).BetterThan(score);
+    return RestBeats(rest, score);
+}
+
+// Only whether the rest can beat the score counts, which a walk over its arrangements
+// answers quickly when the score leaves little to spare: a branch stops as soon as the
+// deadwood it has decided cannot beat the score, and a part already worked out is taken
+// whole. A walk that outgrows its budget gives way to working the rest out.
+bool LeastDeadwood::RestBeats(uint16_t rest, const DeadwoodScore& score)
+{
+    _target = _afterDiscard ? PackThrow(score.AfterDiscard(), score.highest) : PackLeast(score.sum, score.highest);
+    _walkBudget = WalkBudget;
+    bool beats = WalkBeats(Canonical(rest), PackLeast(0, 0), PackThrow(0, 0));
+    if (_walkBudget < 0)
+        return BestOf(rest).BetterThan(score);
+    return beats;
+}
+
+bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
+{
+    if (--_walkBudget < 0 || KeyOf(deadLeast, deadThrow) >= _target)
+        return false;
+    uint16_t numbers = part & _numbers;
+    if (numbers == 0 && _least[part] == Unknown)
+        Solve(part);
+    if (_least[part] != Unknown)
+        return KeyOf(JoinLeast(deadLeast, _least[part]), JoinThrow(deadLeast, deadThrow, _least[part], _afterThrow[part])) < _target;
+    auto low = static_cast<size_t>(std::countr_zero(numbers));
+    int value = _value[low];
+    int lowLeast = PackLeast(value, value);
+    int lowThrow = PackThrow(0, value);
+    if (WalkBeats(static_cast<uint16_t>(part & (part - 1)), JoinLeast(deadLeast, lowLeast),
+            JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow)))
+        return true;
+    int jokers = JokersIn(part);
+    size_t first = low * JokerCounts;
+    const Shape* shape = _shapes.data() + _shapeStart[first];
+    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~numbers) != 0)
+            continue;
+        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << _numberCount);
+        if (WalkBeats(left, deadLeast, deadThrow))
+            return true;
+    }
+    return false;
 }
 
 uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
@@ -229,22 +276,18 @@ uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
 
 // Every card of a rank with every other choice of cards of that rank, three or four cards
 // with the jokers. A single card with two jokers is found here only, not again as a run.
+// The cards of a rank sit side by side, so the choices are the subsets of their positions,
+// met in ascending order.
 void LeastDeadwood::AddSetShapes(int jokers)
 {
-    for (uint32_t ranks = RanksHeld(_hand); ranks != 0; ranks &= ranks - 1) {
-        int rank = std::countr_zero(ranks);
-        std::array<uint16_t, 4> positions {};
-        int count = 0;
-        for (int block = 0; block < 4; ++block)
-            if (_hand & CardMask::Bit(block * RanksPerSuit + rank))
-                positions[static_cast<size_t>(count++)] = _positionOfId[static_cast<size_t>(block * RanksPerSuit + rank)];
-        for (unsigned pick = 1; pick < (1u << count); ++pick) {
-            uint16_t cards = 0;
-            for (int i = 0; i < count; ++i)
-                if (pick & (1u << i))
-                    cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(i)]);
-            int size = CountRanks(pick);
-            AddShape(cards, std::max(0, 3 - size), 4 - size, jokers);
+    const unsigned ends = _rankStarts | 1u << _numberCount;
+    for (unsigned starts = _rankStarts; starts != 0; starts &= starts - 1) {
+        int first = std::countr_zero(starts);
+        int next = std::countr_zero(ends & ~((2u << first) - 1));
+        const unsigned rank = ((1u << next) - 1) & ~((1u << first) - 1);
+        for (unsigned cards = (0u - rank) & rank; cards != 0; cards = (cards - rank) & rank) {
+            int size = CountRanks(cards >> first);
+            AddShape(static_cast<uint16_t>(cards), std::max(0, 3 - size), 4 - size, jokers);
         }
     }
 }
@@ -280,12 +323,27 @@ void LeastDeadwood::AddRunShapes(int jokers)
     }
 }
 
-// One shape per number of jokers the meld can hold, from the fewest it needs; melds
-// without a joker are all taken, so they are left out.
+// One shape per number of jokers the meld can hold, from the fewest it needs, kept when
+// the melds taken lack it; melds without a joker are all taken, so they are left out.
 void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
 {
-    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held)
-        _found.push_back({ cards, static_cast<uint8_t>(held) });
+    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held) {
+        const Shape shape { cards, static_cast<uint8_t>(held) };
+        if (!Taken(shape)) {
+            _missing.push_back(shape);
+            _missingIds.push_back(IdsOf(cards));
+        }
+    }
+}
+
+// A group holds the few shapes of one lowest card and joker count.
+bool LeastDeadwood::Taken(const Shape& shape) const
+{
+    size_t group = GroupOf(shape);
+    for (size_t i = _shapeStart[group]; i < _shapeStart[group + 1]; ++i)
+        if (_shapes[i].cards == shape.cards)
+            return true;
+    return false;
 }
 
 void LeastDeadwood::GroupShapes()
@@ -301,7 +359,14 @@ void LeastDeadwood::GroupShapes()
         size_t group = GroupOf(shape);
         _shapes[_shapeStart[group] + fill[group]++] = shape;
     }
-    std::fill_n(_least.begin(), size_t { _all } + 1, Unknown);
+    // With both jokers, a part holding only the second is never asked for.
+    auto parts = size_t { _all } + 1;
+    if (JokersIn(_all) == 2) {
+        std::fill_n(_least.begin(), parts / 2, Unknown);
+        std::fill_n(_least.begin() + static_cast<std::ptrdiff_t>(parts / 4 * 3), parts / 4, Unknown);
+    } else {
+        std::fill_n(_least.begin(), parts, Unknown);
+    }
 }
 
 DeadwoodScore LeastDeadwood::BestOf(uint16_t positions)

@@ -106,6 +106,7 @@ private:
     void AddRunShapes(int jokers);
     static constexpr int LongestRunShape = 5;
     void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
+    bool Taken(const Shape& shape) const;
     void GroupShapes();
     void Solve(uint16_t part);
 
@@ -116,20 +117,27 @@ private:
     uint16_t _all { 0 };
     uint16_t _numbers { 0 };
     int _numberCount { 0 };
+    // The position of each rank's first card.
+    uint16_t _rankStarts { 0 };
     bool _afterDiscard { false };
     const std::vector<uint16_t>* _meldPositions { nullptr };
-    static constexpr size_t ShapeKeys = size_t { 1 } << (MaxCards + 2);
-    static size_t KeyOf(const Shape& shape) { return shape.cards | size_t { shape.jokers } << MaxCards; }
     bool BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score);
     uint64_t IdsOf(uint16_t positions) const;
+    bool RestBeats(uint16_t rest, const DeadwoodScore& score);
+    bool WalkBeats(uint16_t part, int deadLeast, int deadThrow);
+    // The packed answer the hand is judged by; the smaller beats.
+    int KeyOf(int least, int afterThrow) const { return _afterDiscard ? afterThrow : least; }
+    // Parts a walk may visit before it gives way, and the packed score it must beat.
+    static constexpr int WalkBudget = 64;
+    int _walkBudget { 0 };
+    int _target { 0 };
 
     // Shapes as found, then grouped by their lowest card and their jokers.
     std::vector<Shape> _found;
     std::vector<Shape> _shapes;
-    // The valid melds holding a joker that the melds taken lack, and the shapes taken.
+    // The valid melds holding a joker that the melds taken lack.
     std::vector<Shape> _missing;
     std::vector<uint64_t> _missingIds;
-    std::vector<bool> _taken = std::vector<bool>(ShapeKeys);
     // Shapes are grouped by their lowest card and, within it, by the jokers they hold, so a
     // part looks only at the shapes its jokers can fill.
     static constexpr size_t JokerCounts = 3;
