@@ -674,30 +674,27 @@ void SortingHelper::AcceptEveryMeldChoice()
 SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const
 {
     MeldCards cards;
-    std::vector<CardData> numbers;
-    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
-        numbers.emplace_back(std::countr_zero(bits));
     auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
     if (!meld.isRun) {
-        std::sort(numbers.begin(), numbers.end(), SortOnSuits);
-        for (const auto& card : numbers)
-            cards.Add(card.Id());
+        for (int block : BlocksBySuit)
+            if (uint64_t suit = (meld.cards >> block) & 0x1FFF; suit != 0)
+                cards.Add(block + std::countr_zero(suit));
         for (int i = 0; i < meld.jokers; ++i)
             cards.Add(takeJoker());
         return cards;
     }
-    int low = numbers.front().Number();
-    int high = numbers.back().Number();
-    int extra = meld.jokers - (high - low + 1 - static_cast<int>(numbers.size()));
-    int after = std::min(extra, King - high);
+    // A run's cards are of one suit, so its ids rise with its ranks.
+    int lowest = std::countr_zero(meld.cards);
+    int highest = 63 - std::countl_zero(meld.cards);
+    int count = 0;
+    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
+        ++count;
+    int extra = meld.jokers - (highest - lowest + 1 - count);
+    int after = std::min(extra, King - RankOf(highest));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            for (int rank = numbers[i - 1].Number() + 1; rank < numbers[i].Number(); ++rank)
-                cards.Add(takeJoker());
-        cards.Add(numbers[i].Id());
-    }
+    for (int id = lowest; id <= highest; ++id)
+        cards.Add((meld.cards & CardMask::Bit(id)) != 0 ? id : takeJoker());
     for (int i = 0; i < after; ++i)
         cards.Add(takeJoker());
     return cards;
