@@ -130,10 +130,12 @@ void SortingHelper::MeldCards::AddFront(int id)
     mask |= CardMask::Bit(id);
 }
 
+// Moved an id at a time: the few ids of a meld cost less than a call that moves memory.
 void SortingHelper::MeldCards::RemoveAt(int position)
 {
     mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
-    std::copy(ids.begin() + position + 1, ids.begin() + size, ids.begin() + position);
+    for (int i = position + 1; i < size; ++i)
+        ids[static_cast<size_t>(i - 1)] = ids[static_cast<size_t>(i)];
     --size;
 }
 
@@ -496,16 +498,15 @@ void SortingHelper::CloneDoubleJokers()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        const MeldCards& meld = _candidates[k].cards;
-        uint64_t jokers = meld.mask & CardMask::Jokers;
+        uint64_t jokers = _candidateMasks[k] & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
         int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
         int other = CardData::GetAlternateJokerId(joker);
-        uint64_t mask = meld.mask ^ CardMask::Jokers;
+        uint64_t mask = _candidateMasks[k] ^ CardMask::Jokers;
         auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
         if (IsNew(mask, positions)) {
-            int position = meld.JokerPosition();
+            int position = _candidates[k].cards.JokerPosition();
             StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
         }
     }
@@ -673,30 +674,27 @@ void SortingHelper::AcceptEveryMeldChoice()
 SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const
 {
     MeldCards cards;
-    std::vector<CardData> numbers;
-    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
-        numbers.emplace_back(std::countr_zero(bits));
     auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
     if (!meld.isRun) {
-        std::sort(numbers.begin(), numbers.end(), SortOnSuits);
-        for (const auto& card : numbers)
-            cards.Add(card.Id());
+        for (int block : BlocksBySuit)
+            if (uint64_t suit = (meld.cards >> block) & 0x1FFF; suit != 0)
+                cards.Add(block + std::countr_zero(suit));
         for (int i = 0; i < meld.jokers; ++i)
             cards.Add(takeJoker());
         return cards;
     }
-    int low = numbers.front().Number();
-    int high = numbers.back().Number();
-    int extra = meld.jokers - (high - low + 1 - static_cast<int>(numbers.size()));
-    int after = std::min(extra, King - high);
+    // A run's cards are of one suit, so its ids rise with its ranks.
+    int lowest = std::countr_zero(meld.cards);
+    int highest = 63 - std::countl_zero(meld.cards);
+    int count = 0;
+    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
+        ++count;
+    int extra = meld.jokers - (highest - lowest + 1 - count);
+    int after = std::min(extra, King - RankOf(highest));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            for (int rank = numbers[i - 1].Number() + 1; rank < numbers[i].Number(); ++rank)
-                cards.Add(takeJoker());
-        cards.Add(numbers[i].Id());
-    }
+    for (int id = lowest; id <= highest; ++id)
+        cards.Add((meld.cards & CardMask::Bit(id)) != 0 ? id : takeJoker());
     for (int i = 0; i < after; ++i)
         cards.Add(takeJoker());
     return cards;
