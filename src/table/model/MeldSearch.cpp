@@ -142,10 +142,13 @@ bool LeastDeadwood::Place(uint64_t hand)
         return true;
     };
     _rankStarts = 0;
+    // A rank's cards lie 13 ids apart: walking the bits of its column places them in id order.
+    constexpr uint64_t Column = 1 | uint64_t { 1 } << 13 | uint64_t { 1 } << 26 | uint64_t { 1 } << 39;
     for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1) {
         _rankStarts = static_cast<uint16_t>(_rankStarts | 1u << count);
-        for (int block = 0; block < 4; ++block)
-            if (!place(block * RanksPerSuit + std::countr_zero(ranks)))
+        int rank = std::countr_zero(ranks);
+        for (uint64_t cards = hand & Column << rank; cards != 0; cards &= cards - 1)
+            if (!place(std::countr_zero(cards)))
                 return false;
     }
     _numberCount = count;

@@ -34,6 +34,16 @@ void WriteHash(uint64_t cards, std::string& hash)
 // Id blocks in suit-number order: clubs, diamonds, hearts, spades.
 constexpr std::array<int, 4> BlocksBySuit { 39, 26, 0, 13 };
 
+// Which suits hold the rank, one bit per suit in suit-number order: walking its bits visits
+// the rank's cards without a branch per suit that the hand decides.
+uint32_t SuitsHolding(uint64_t cards, int rank)
+{
+    uint64_t column = cards >> rank;
+    return static_cast<uint32_t>((column >> 39 & 1) | (column >> 25 & 2) | (column << 2 & 4) | (column >> 10 & 8));
+}
+
+int IdInSuitOrder(uint32_t suits, int rank) { return BlocksBySuit[static_cast<size_t>(std::countr_zero(suits))] + rank; }
+
 // The ranks (0-12) of which the cards hold at least one, one bit per rank.
 uint32_t RanksHeld(uint64_t cards)
 {
@@ -395,10 +405,8 @@ void SortingHelper::FindSets()
             continue;
         MeldCards group;
         uint16_t positions = 0;
-        for (int block : BlocksBySuit) {
-            int id = block + rank;
-            if ((_handMask & CardMask::Bit(id)) == 0)
-                continue;
+        for (uint32_t suits = SuitsHolding(_handMask, rank); suits != 0; suits &= suits - 1) {
+            int id = IdInSuitOrder(suits, rank);
             group.Add(id);
             positions |= _least.PositionOf(id);
             if (group.size == 2 && !_jokers.empty()) {
@@ -521,10 +529,8 @@ void SortingHelper::CreateTwoJokerGroups()
     for (int rank = 12; rank >= 0; --rank) {
         if (!Holds(ranks, rank))
             continue;
-        for (int block : BlocksBySuit) {
-            int id = block + rank;
-            if ((_handMask & CardMask::Bit(id)) == 0)
-                continue;
+        for (uint32_t suits = SuitsHolding(_handMask, rank); suits != 0; suits &= suits - 1) {
+            int id = IdInSuitOrder(suits, rank);
             MeldCards set;
             set.Add(id);
             set.Add(first);
@@ -711,9 +717,8 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
     _deadwoodCards.clear();
     for (uint32_t ranks = RanksHeld(deadwood); ranks != 0; ranks &= ranks - 1) {
         int rank = std::countr_zero(ranks);
-        for (int block : BlocksBySuit)
-            if (deadwood & CardMask::Bit(block + rank))
-                _deadwoodCards.push_back(deck[static_cast<size_t>(block + rank)]);
+        for (uint32_t suits = SuitsHolding(deadwood, rank); suits != 0; suits &= suits - 1)
+            _deadwoodCards.push_back(deck[static_cast<size_t>(IdInSuitOrder(suits, rank))]);
     }
     for (int joker : { CardData::Joker1, CardData::Joker2 })
         if (deadwood & CardMask::Bit(joker))
