@@ -200,11 +200,13 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
     bool valid = AcceptHand("Sort");
     _positioned = valid && _least.Place(_handMask);
     if (valid) {
+        // The runs come first, so the stages after them can skip them or visit them alone.
         FindRuns();
+        const size_t runs = _candidates.size();
         FindSets();
-        GenerateGroupsFromSets();
+        GenerateGroupsFromSets(runs);
         if (!_jokers.empty())
-            AddJokersToRuns();
+            AddJokersToRuns(runs);
         if (_jokers.size() == 2) {
             CloneDoubleJokers();
             CreateTwoJokerGroups();
@@ -425,13 +427,13 @@ void SortingHelper::FindSets()
 
 // The variants of each joker-free set: a four without one of its cards, or a three with a
 // joker for one of its cards or beside them. Each is checked for a duplicate by its cards
-// before it is laid out.
-void SortingHelper::GenerateGroupsFromSets()
+// before it is laid out. The sets follow the first `runs` candidates.
+void SortingHelper::GenerateGroupsFromSets(size_t runs)
 {
     size_t snapshot = _candidates.size();
-    for (size_t k = 0; k < snapshot; ++k) {
+    for (size_t k = runs; k < snapshot; ++k) {
         const Candidate& set = _candidates[k];
-        if (set.isRun || (set.cards.mask & CardMask::Jokers) != 0)
+        if ((set.cards.mask & CardMask::Jokers) != 0)
             continue;
         if (set.cards.size == 4) {
             for (int leaveOut : { 2, 1, 0 })
@@ -473,13 +475,10 @@ void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
 
 // Each run a joker can lengthen, with it after the top or, when the top is a king, before
 // the bottom. A joker in front gives the same cards as one after the top, so it is tried
-// only when the top cannot take it.
-void SortingHelper::AddJokersToRuns()
+// only when the top cannot take it. The runs are the first `runs` candidates.
+void SortingHelper::AddJokersToRuns(size_t runs)
 {
-    size_t snapshot = _candidates.size();
-    for (size_t k = 0; k < snapshot; ++k) {
-        if (!_candidates[k].isRun)
-            continue;
+    for (size_t k = 0; k < runs; ++k) {
         for (const auto& joker : _jokers) {
             const MeldCards& run = _candidates[k].cards;
             int id = joker.Id();

@@ -85,9 +85,9 @@ private:
     using SuitRanks = std::array<int, 13>;
     void FindRunsFrom(int block, const SuitRanks& ranks, int first, int count);
     void FindSets();
-    void GenerateGroupsFromSets();
+    void GenerateGroupsFromSets(size_t runs);
     void AddSetVariant(size_t set, int leaveOut, int joker);
-    void AddJokersToRuns();
+    void AddJokersToRuns(size_t runs);
     void CloneDoubleJokers();
     void CreateTwoJokerGroups();
     void FindRunsInHandOrder();
