@@ -41,29 +41,44 @@ uint32_t RanksHeld(uint64_t cards)
     return static_cast<uint32_t>((cards | cards >> RanksPerSuit | cards >> (2 * RanksPerSuit) | cards >> (3 * RanksPerSuit)) & SuitBits);
 }
 
+// Each suit's cards of one rank, and the four suits' copies of a 13-bit rank mask.
+constexpr uint64_t RankInEverySuit(int rank)
+{
+    uint64_t bits = 0;
+    for (int block = 0; block < 4; ++block)
+        bits |= CardMask::Bit(block * RanksPerSuit + rank);
+    return bits;
+}
+constexpr uint64_t SpreadToSuits = RankInEverySuit(0);
+
 // The cards, none of them a joker, that no run or set of these cards and at most one joker
-// can hold: they stay deadwood in every arrangement of them.
+// can hold: they stay deadwood in every arrangement of them. All four suits are worked at
+// once; a shift drops the ranks it would carry into the next suit.
 uint64_t Unmeldable(uint64_t cards, int jokers)
 {
-    std::array<uint64_t, 4> suits {};
-    for (int block = 0; block < 4; ++block)
-        suits[static_cast<size_t>(block)] = (cards >> (block * RanksPerSuit)) & SuitBits;
-    auto [a, b, c, d] = suits;
-    uint64_t setRanks = jokers == 0 ? (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)
-                                    : (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
-    uint64_t meldable = 0;
-    for (int block = 0; block < 4; ++block) {
-        uint64_t suit = suits[static_cast<size_t>(block)];
-        uint64_t inRuns = 0;
-        if (jokers == 0) {
-            uint64_t runStarts = suit & suit >> 1 & suit >> 2;
-            inRuns = runStarts | runStarts << 1 | runStarts << 2;
-        } else {
-            inRuns = suit & (suit << 1 | suit >> 1 | suit << 2 | suit >> 2);
-        }
-        meldable |= (suit & (inRuns | setRanks)) << (block * RanksPerSuit);
+    constexpr uint64_t Kings = RankInEverySuit(RanksPerSuit - 1);
+    constexpr uint64_t Queens = RankInEverySuit(RanksPerSuit - 2);
+    constexpr uint64_t Aces = RankInEverySuit(0);
+    constexpr uint64_t Twos = RankInEverySuit(1);
+    const uint64_t above = (cards >> 1) & ~Kings;
+    const uint64_t twoAbove = (cards >> 2) & ~(Kings | Queens);
+    const uint64_t a = cards & SuitBits;
+    const uint64_t b = (cards >> RanksPerSuit) & SuitBits;
+    const uint64_t c = (cards >> (2 * RanksPerSuit)) & SuitBits;
+    const uint64_t d = (cards >> (3 * RanksPerSuit)) & SuitBits;
+    uint64_t setRanks = 0;
+    uint64_t inRuns = 0;
+    if (jokers == 0) {
+        setRanks = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+        const uint64_t runStarts = cards & above & twoAbove;
+        inRuns = runStarts | runStarts << 1 | runStarts << 2;
+    } else {
+        setRanks = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+        const uint64_t below = (cards << 1) & ~Aces;
+        const uint64_t twoBelow = (cards << 2) & ~(Aces | Twos);
+        inRuns = above | twoAbove | below | twoBelow;
     }
-    return cards & ~meldable;
+    return cards & ~(inRuns | setRanks * SpreadToSuits);
 }
 
 }
@@ -605,7 +620,7 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
         Finish(jokersLeft, spare, dead);
         return;
     }
-    if (AlreadyWalked(remaining, jokersLeft, spare, dead))
+    if (LeftBeyondReach(remaining, jokersLeft, dead) || AlreadyWalked(remaining, jokersLeft, spare, dead))
         return;
     int low = std::countr_zero(remaining);
     int rank = low % RanksPerSuit;
@@ -670,6 +685,17 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
 
     dead.Add(low);
     Walk(remaining & ~CardMask::Bit(low), jokersLeft, spare, dead);
+}
+
+// With at most one joker left, the cards no meld of the rest can hold stay deadwood in
+// every arrangement below, which may already leave nothing better than the best so far.
+bool FullMeldSearch::LeftBeyondReach(uint64_t remaining, int jokersLeft, DeadwoodScore dead) const
+{
+    if (jokersLeft > 1)
+        return false;
+    for (uint64_t cards = Unmeldable(remaining, jokersLeft); cards != 0; cards &= cards - 1)
+        dead.Add(std::countr_zero(cards));
+    return !dead.BetterThan(_best);
 }
 
 // Spare places beyond the jokers left change nothing.

@@ -222,6 +222,7 @@ public:
     const std::vector<Meld>& Melds() const { return _bestMelds; }
 
 private:
+    bool LeftBeyondReach(uint64_t remaining, int jokersLeft, DeadwoodScore dead) const;
     bool AlreadyWalked(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead);
     void Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead);
     void TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld);

@@ -673,30 +673,28 @@ void SortingHelper::AcceptEveryMeldChoice()
 SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const
 {
     MeldCards cards;
-    std::vector<CardData> numbers;
-    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
-        numbers.emplace_back(std::countr_zero(bits));
     auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
+    const int low = std::countr_zero(meld.cards);
     if (!meld.isRun) {
-        std::sort(numbers.begin(), numbers.end(), SortOnSuits);
-        for (const auto& card : numbers)
-            cards.Add(card.Id());
+        const int rank = low % King;
+        for (int block : BlocksBySuit)
+            if (meld.cards & CardMask::Bit(block + rank))
+                cards.Add(block + rank);
         for (int i = 0; i < meld.jokers; ++i)
             cards.Add(takeJoker());
         return cards;
     }
-    int low = numbers.front().Number();
-    int high = numbers.back().Number();
-    int extra = meld.jokers - (high - low + 1 - static_cast<int>(numbers.size()));
-    int after = std::min(extra, King - high);
+    // A run's cards are one suit's, so its ids step through its ranks.
+    const int high = 63 - std::countl_zero(meld.cards);
+    int gaps = 0;
+    for (int id = low; id <= high; ++id)
+        gaps += (meld.cards & CardMask::Bit(id)) == 0 ? 1 : 0;
+    int extra = meld.jokers - gaps;
+    int after = std::min(extra, King - (high % King + 1));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0)
-            for (int rank = numbers[i - 1].Number() + 1; rank < numbers[i].Number(); ++rank)
-                cards.Add(takeJoker());
-        cards.Add(numbers[i].Id());
-    }
+    for (int id = low; id <= high; ++id)
+        cards.Add((meld.cards & CardMask::Bit(id)) != 0 ? id : takeJoker());
     for (int i = 0; i < after; ++i)
         cards.Add(takeJoker());
     return cards;
