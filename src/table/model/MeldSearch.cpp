@@ -342,21 +342,27 @@ void LeastDeadwood::AddRunShapes(int jokers)
 // the melds taken lack it; melds without a joker are all taken, so they are left out.
 void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
 {
-    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held) {
-        const Shape shape { cards, static_cast<uint8_t>(held) };
-        if (!Taken(shape)) {
-            _missing.push_back(shape);
-            _missingIds.push_back(IdsOf(cards));
-        }
+    const int mostHeld = std::min(mostJokers, jokers);
+    int held = std::max(fewestJokers, 1);
+    if (held > mostHeld)
+        return;
+    const size_t groups = static_cast<size_t>(std::countr_zero(cards)) * JokerCounts;
+    uint64_t ids = 0;
+    for (; held <= mostHeld; ++held) {
+        if (Taken(groups + static_cast<size_t>(held), cards))
+            continue;
+        if (ids == 0)
+            ids = IdsOf(cards);
+        _missing.push_back({ cards, static_cast<uint8_t>(held) });
+        _missingIds.push_back(ids);
     }
 }
 
 // A group holds the few shapes of one lowest card and joker count.
-bool LeastDeadwood::Taken(const Shape& shape) const
+bool LeastDeadwood::Taken(size_t group, uint16_t cards) const
 {
-    size_t group = GroupOf(shape);
     for (size_t i = _shapeStart[group]; i < _shapeStart[group + 1]; ++i)
-        if (_shapes[i].cards == shape.cards)
+        if (_shapes[i].cards == cards)
             return true;
     return false;
 }

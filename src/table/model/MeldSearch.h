@@ -106,7 +106,7 @@ private:
     void AddRunShapes(int jokers);
     static constexpr int LongestRunShape = 5;
     void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
-    bool Taken(const Shape& shape) const;
+    bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
 
