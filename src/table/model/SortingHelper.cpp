@@ -130,10 +130,12 @@ void SortingHelper::MeldCards::AddFront(int id)
     mask |= CardMask::Bit(id);
 }
 
+// Moved an id at a time: the few ids of a meld cost less than a call that moves memory.
 void SortingHelper::MeldCards::RemoveAt(int position)
 {
     mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
-    std::copy(ids.begin() + position + 1, ids.begin() + size, ids.begin() + position);
+    for (int i = position + 1; i < size; ++i)
+        ids[static_cast<size_t>(i - 1)] = ids[static_cast<size_t>(i)];
     --size;
 }
 
@@ -496,16 +498,15 @@ void SortingHelper::CloneDoubleJokers()
 {
     size_t snapshot = _candidates.size();
     for (size_t k = 0; k < snapshot; ++k) {
-        const MeldCards& meld = _candidates[k].cards;
-        uint64_t jokers = meld.mask & CardMask::Jokers;
+        uint64_t jokers = _candidateMasks[k] & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
         int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
         int other = CardData::GetAlternateJokerId(joker);
-        uint64_t mask = meld.mask ^ CardMask::Jokers;
+        uint64_t mask = _candidateMasks[k] ^ CardMask::Jokers;
         auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
         if (IsNew(mask, positions)) {
-            int position = meld.JokerPosition();
+            int position = _candidates[k].cards.JokerPosition();
             StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
         }
     }
@@ -674,26 +675,25 @@ SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld,
 {
     MeldCards cards;
     auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
-    const int low = std::countr_zero(meld.cards);
     if (!meld.isRun) {
-        const int rank = low % King;
         for (int block : BlocksBySuit)
-            if (meld.cards & CardMask::Bit(block + rank))
-                cards.Add(block + rank);
+            if (uint64_t suit = (meld.cards >> block) & 0x1FFF; suit != 0)
+                cards.Add(block + std::countr_zero(suit));
         for (int i = 0; i < meld.jokers; ++i)
             cards.Add(takeJoker());
         return cards;
     }
-    // A run's cards are one suit's, so its ids step through its ranks.
-    const int high = 63 - std::countl_zero(meld.cards);
-    int gaps = 0;
-    for (int id = low; id <= high; ++id)
-        gaps += (meld.cards & CardMask::Bit(id)) == 0 ? 1 : 0;
-    int extra = meld.jokers - gaps;
-    int after = std::min(extra, King - (high % King + 1));
+    // A run's cards are of one suit, so its ids rise with its ranks.
+    int lowest = std::countr_zero(meld.cards);
+    int highest = 63 - std::countl_zero(meld.cards);
+    int count = 0;
+    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
+        ++count;
+    int extra = meld.jokers - (highest - lowest + 1 - count);
+    int after = std::min(extra, King - RankOf(highest));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
-    for (int id = low; id <= high; ++id)
+    for (int id = lowest; id <= highest; ++id)
         cards.Add((meld.cards & CardMask::Bit(id)) != 0 ? id : takeJoker());
     for (int i = 0; i < after; ++i)
         cards.Add(takeJoker());
