@@ -459,6 +459,79 @@ void LeastDeadwood::Solve(uint16_t part)
     _afterThrow[part] = static_cast<uint16_t>(afterThrow);
 }
 
+void LeastDeadwood::MarkMeldsOfBest(MeldSet& melds)
+{
+    // Only the words of the hand's own parts are ever set.
+    size_t words = size_t { _all } / 64 + 1;
+    std::fill_n(melds.begin(), words, 0);
+    std::fill_n(_met.begin(), 2 * words, 0);
+    MarkFrom<false>(Canonical(_all), melds);
+}
+
+bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
+{
+    uint16_t key = Canonical(meld);
+    return (melds[key / 64] >> (key % 64) & 1u) != 0;
+}
+
+// Follows back every choice Solve weighed for the part whose answer is the part's own: those
+// are the choices the part's best families make. Throwing the lowest card, or keeping it as
+// the highest card of the deadwood, leaves only the sum of the rest to count. Each part is
+// followed once.
+template <bool SumOnly>
+void LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
+{
+    size_t state = size_t { part } << 1 | size_t { SumOnly };
+    uint64_t bit = uint64_t { 1 } << (state % 64);
+    if ((_met[state / 64] & bit) != 0)
+        return;
+    _met[state / 64] |= bit;
+    uint16_t numbers = part & _numbers;
+    if (numbers == 0)
+        return;
+    const int answer = AnswerOf<SumOnly>(part);
+    auto low = static_cast<size_t>(std::countr_zero(numbers));
+    const int value = _value[low];
+    auto rest = static_cast<uint16_t>(part & (part - 1));
+    if constexpr (SumOnly) {
+        if (SumOf(_least[rest]) + value == answer)
+            MarkFrom<true>(rest, melds);
+    } else if (_afterDiscard) {
+        if (_afterThrow[rest] + PackThrow(value, 0) == answer)
+            MarkFrom<false>(rest, melds);
+        if (PackThrow(SumOf(_least[rest]), value) == answer)
+            MarkFrom<true>(rest, melds);
+    } else if (WithDead(_least[rest], value) == answer) {
+        if (value == HighestOf(answer))
+            MarkFrom<true>(rest, melds);
+        else
+            MarkFrom<false>(rest, melds);
+    }
+    const int jokers = JokersIn(part);
+    const int jokerShift = _numberCount;
+    size_t first = low * JokerCounts;
+    const Shape* shape = _shapes.data() + _shapeStart[first];
+    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~numbers) != 0)
+            continue;
+        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
+        if (AnswerOf<SumOnly>(left) != answer)
+            continue;
+        auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
+        melds[key / 64] |= uint64_t { 1 } << (key % 64);
+        MarkFrom<SumOnly>(left, melds);
+    }
+}
+
+template <bool SumOnly>
+int LeastDeadwood::AnswerOf(uint16_t part) const
+{
+    if constexpr (SumOnly)
+        return SumOf(_least[part]);
+    return _afterDiscard ? _afterThrow[part] : _least[part];
+}
+
 void MeldPacking::Choose(const std::vector<uint64_t>& candidates, uint64_t hand)
 {
     Prepare(candidates, hand);
@@ -564,11 +637,11 @@ void MeldPacking::Arrive(const DeadwoodScore& dead)
 }
 
 // Families are met in the order of their index lists, each before its extensions, and a
-// candidate is added only when the candidates can still arrange the cards left over to
-// score the target. The first family that scores it is therefore the one with the least
-// indices, and none of its extensions can score better, so the search stops there. A
-// candidate that passes never leads to a dead end: a family reaching the target through
-// an earlier candidate would have been met before it.
+// candidate is added only when some family scoring the target over the cards left over
+// holds it. The first family that scores it is therefore the one with the least indices,
+// and none of its extensions can score better, so the search stops there. A candidate
+// that is added never leads to a dead end: a family reaching the target through an
+// earlier candidate would have been met before it.
 bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, LeastDeadwood& bound)
 {
     _masks = &candidates;
@@ -577,7 +650,8 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
     _best = bound.Best();
     _path.clear();
-    _found = Descend(0, 0, 0);
+    _marksHeld = false;
+    _found = Descend();
     _chosen = _found ? _path : std::vector<int> {};
     _covered = 0;
     for (int index : _chosen)
@@ -588,24 +662,51 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     return _found;
 }
 
-bool MeldPacking::Descend(size_t start, uint64_t covered, uint16_t coveredPositions)
+bool MeldPacking::Descend()
 {
-    if (!_path.empty() && !_best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard)))
-        return true;
+    uint64_t covered = 0;
+    uint16_t left = _bound->AllPositions();
+    size_t next = 0;
+    while (_path.empty() || _best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard))) {
+        next = NextReaching(next, covered, left);
+        if (next == _masks->size())
+            return false;
+        _path.push_back(static_cast<int>(next));
+        covered |= (*_masks)[next];
+        left = static_cast<uint16_t>(left & ~_bound->MeldPositions()[next]);
+        ++next;
+    }
+    return true;
+}
+
+// The first step marks the melds of the whole hand's best families when it meets a candidate
+// whose rest the bound has not worked out, among many candidates: that tells every later
+// candidate of the step without working out the rest each one leaves, and leaves out of
+// every later step the candidates it does not mark, since a family that reaches the target
+// holds only marked melds. Otherwise a candidate is told by the best of its rest; among few
+// candidates working out those rests costs less than marking.
+size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
+{
     const auto& masks = *_masks;
     const auto& meldPositions = _bound->MeldPositions();
-    for (size_t k = start; k < masks.size(); ++k) {
-        if ((masks[k] & covered) != 0)
+    const bool firstStep = _path.empty();
+    for (; next < masks.size(); ++next) {
+        if ((masks[next] & covered) != 0 || (_marksHeld && !_bound->Marked(_meldsOfBest, meldPositions[next])))
             continue;
-        auto positions = static_cast<uint16_t>(coveredPositions | meldPositions[k]);
-        if (_best.BetterThan(_bound->BestOf(static_cast<uint16_t>(_bound->AllPositions() & ~positions))))
+        if (_marksHeld && firstStep)
+            break;
+        auto rest = static_cast<uint16_t>(left & ~meldPositions[next]);
+        if (firstStep && masks.size() >= ManyCandidates && !_bound->Knows(rest)) {
+            _bound->MarkMeldsOfBest(_meldsOfBest);
+            _marksHeld = true;
+            if (_bound->Marked(_meldsOfBest, meldPositions[next]))
+                break;
             continue;
-        _path.push_back(static_cast<int>(k));
-        if (Descend(k + 1, covered | masks[k], positions))
-            return true;
-        _path.pop_back();
+        }
+        if (!_best.BetterThan(_bound->BestOf(rest)))
+            break;
     }
-    return false;
+    return next;
 }
 
 void FullMeldSearch::Solve(uint64_t nonJokers, int jokerCount, const DeadwoodScore& bound)

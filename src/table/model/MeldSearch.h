@@ -87,9 +87,17 @@ public:
     // others are melded.
     DeadwoodScore Best() { return BestOf(_all); }
     DeadwoodScore BestOf(uint16_t positions);
+    bool Knows(uint16_t positions) const { return _least[Canonical(positions)] != Unknown; }
     // Whether an arrangement over every valid meld of the hand, jokers wild, scores strictly
     // better than the given score of the melds taken.
     bool EveryMeldBeats(const DeadwoodScore& score);
+
+    // Melds by their positions, one bit per combination of positions.
+    using MeldSet = std::array<uint64_t, (size_t { 1 } << MaxCards) / 64>;
+    // Marks the melds taken that some family scoring the best of the whole hand holds; a
+    // meld holding either joker stands for both.
+    void MarkMeldsOfBest(MeldSet& melds);
+    bool Marked(const MeldSet& melds, uint16_t meld) const;
 
 private:
     static constexpr uint16_t Unknown = 0xFFFF;
@@ -109,6 +117,10 @@ private:
     bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
+    template <bool SumOnly>
+    void MarkFrom(uint16_t part, MeldSet& melds);
+    template <bool SumOnly>
+    int AnswerOf(uint16_t part) const;
 
     std::array<uint16_t, 64> _positionOfId {};
     std::array<uint8_t, MaxCards> _idAt {};
@@ -152,6 +164,8 @@ private:
     // Unknown until worked out.
     std::array<uint16_t, 1 << MaxCards> _least {};
     std::array<uint16_t, 1 << MaxCards> _afterThrow {};
+    // The parts met while marking, each beside itself met when only the sum left counts.
+    std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _met {};
 };
 
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
@@ -181,7 +195,9 @@ private:
     void WalkFrom(uint64_t hand);
     void Walk(uint64_t remaining, DeadwoodScore dead);
     void Arrive(const DeadwoodScore& dead);
-    bool Descend(size_t start, uint64_t covered, uint16_t coveredPositions);
+    bool Descend();
+    size_t NextReaching(size_t next, uint64_t covered, uint16_t left);
+    static constexpr size_t ManyCandidates = 20;
 
     const std::vector<uint64_t>* _masks { nullptr };
     // Candidates grouped by their lowest card, in registration order within each group.
@@ -189,6 +205,9 @@ private:
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
     LeastDeadwood* _bound { nullptr };
+    // The melds of the whole hand's best families, once marked.
+    LeastDeadwood::MeldSet _meldsOfBest {};
+    bool _marksHeld { false };
     uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;

@@ -104,9 +104,9 @@ private:
 
     std::vector<Candidate> _candidates;
     std::vector<uint64_t> _candidateMasks;
-    // The candidates' cards by their positions in a hand small enough to name them so:
-    // the duplicates are found by them, one bit per set of positions: four cache lines,
-    // cleared for each search.
+    // The candidates' cards by their positions in the hand, which mean something only when
+    // the hand is small enough to name its cards so. The duplicates are then found by them,
+    // one bit per set of positions: four cache lines, cleared for each search.
     std::vector<uint16_t> _candidatePositions;
     std::array<uint64_t, (1 << LeastDeadwood::MaxCards) / 64> _registered {};
     bool _positioned { false };
