@@ -41,29 +41,44 @@ uint32_t RanksHeld(uint64_t cards)
     return static_cast<uint32_t>((cards | cards >> RanksPerSuit | cards >> (2 * RanksPerSuit) | cards >> (3 * RanksPerSuit)) & SuitBits);
 }
 
+// Each suit's cards of one rank, and the four suits' copies of a 13-bit rank mask.
+constexpr uint64_t RankInEverySuit(int rank)
+{
+    uint64_t bits = 0;
+    for (int block = 0; block < 4; ++block)
+        bits |= CardMask::Bit(block * RanksPerSuit + rank);
+    return bits;
+}
+constexpr uint64_t SpreadToSuits = RankInEverySuit(0);
+
 // The cards, none of them a joker, that no run or set of these cards and at most one joker
-// can hold: they stay deadwood in every arrangement of them.
+// can hold: they stay deadwood in every arrangement of them. All four suits are worked at
+// once; a shift drops the ranks it would carry into the next suit.
 uint64_t Unmeldable(uint64_t cards, int jokers)
 {
-    std::array<uint64_t, 4> suits {};
-    for (int block = 0; block < 4; ++block)
-        suits[static_cast<size_t>(block)] = (cards >> (block * RanksPerSuit)) & SuitBits;
-    auto [a, b, c, d] = suits;
-    uint64_t setRanks = jokers == 0 ? (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)
-                                    : (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
-    uint64_t meldable = 0;
-    for (int block = 0; block < 4; ++block) {
-        uint64_t suit = suits[static_cast<size_t>(block)];
-        uint64_t inRuns = 0;
-        if (jokers == 0) {
-            uint64_t runStarts = suit & suit >> 1 & suit >> 2;
-            inRuns = runStarts | runStarts << 1 | runStarts << 2;
-        } else {
-            inRuns = suit & (suit << 1 | suit >> 1 | suit << 2 | suit >> 2);
-        }
-        meldable |= (suit & (inRuns | setRanks)) << (block * RanksPerSuit);
+    constexpr uint64_t Kings = RankInEverySuit(RanksPerSuit - 1);
+    constexpr uint64_t Queens = RankInEverySuit(RanksPerSuit - 2);
+    constexpr uint64_t Aces = RankInEverySuit(0);
+    constexpr uint64_t Twos = RankInEverySuit(1);
+    const uint64_t above = (cards >> 1) & ~Kings;
+    const uint64_t twoAbove = (cards >> 2) & ~(Kings | Queens);
+    const uint64_t a = cards & SuitBits;
+    const uint64_t b = (cards >> RanksPerSuit) & SuitBits;
+    const uint64_t c = (cards >> (2 * RanksPerSuit)) & SuitBits;
+    const uint64_t d = (cards >> (3 * RanksPerSuit)) & SuitBits;
+    uint64_t setRanks = 0;
+    uint64_t inRuns = 0;
+    if (jokers == 0) {
+        setRanks = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+        const uint64_t runStarts = cards & above & twoAbove;
+        inRuns = runStarts | runStarts << 1 | runStarts << 2;
+    } else {
+        setRanks = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+        const uint64_t below = (cards << 1) & ~Aces;
+        const uint64_t twoBelow = (cards << 2) & ~(Aces | Twos);
+        inRuns = above | twoAbove | below | twoBelow;
     }
-    return cards & ~meldable;
+    return cards & ~(inRuns | setRanks * SpreadToSuits);
 }
 
 }
@@ -330,21 +345,27 @@ void LeastDeadwood::AddRunShapes(int jokers)
 // the melds taken lack it; melds without a joker are all taken, so they are left out.
 void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
 {
-    for (int held = std::max(fewestJokers, 1); held <= std::min(mostJokers, jokers); ++held) {
-        const Shape shape { cards, static_cast<uint8_t>(held) };
-        if (!Taken(shape)) {
-            _missing.push_back(shape);
-            _missingIds.push_back(IdsOf(cards));
-        }
+    const int mostHeld = std::min(mostJokers, jokers);
+    int held = std::max(fewestJokers, 1);
+    if (held > mostHeld)
+        return;
+    const size_t groups = static_cast<size_t>(std::countr_zero(cards)) * JokerCounts;
+    uint64_t ids = 0;
+    for (; held <= mostHeld; ++held) {
+        if (Taken(groups + static_cast<size_t>(held), cards))
+            continue;
+        if (ids == 0)
+            ids = IdsOf(cards);
+        _missing.push_back({ cards, static_cast<uint8_t>(held) });
+        _missingIds.push_back(ids);
     }
 }
 
 // A group holds the few shapes of one lowest card and joker count.
-bool LeastDeadwood::Taken(const Shape& shape) const
+bool LeastDeadwood::Taken(size_t group, uint16_t cards) const
 {
-    size_t group = GroupOf(shape);
     for (size_t i = _shapeStart[group]; i < _shapeStart[group + 1]; ++i)
-        if (_shapes[i].cards == shape.cards)
+        if (_shapes[i].cards == cards)
             return true;
     return false;
 }
@@ -709,7 +730,7 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
         Finish(jokersLeft, spare, dead);
         return;
     }
-    if (AlreadyWalked(remaining, jokersLeft, spare, dead))
+    if (LeftBeyondReach(remaining, jokersLeft, dead) || AlreadyWalked(remaining, jokersLeft, spare, dead))
         return;
     int low = std::countr_zero(remaining);
     int rank = low % RanksPerSuit;
@@ -774,6 +795,17 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
 
     dead.Add(low);
     Walk(remaining & ~CardMask::Bit(low), jokersLeft, spare, dead);
+}
+
+// With at most one joker left, the cards no meld of the rest can hold stay deadwood in
+// every arrangement below, which may already leave nothing better than the best so far.
+bool FullMeldSearch::LeftBeyondReach(uint64_t remaining, int jokersLeft, DeadwoodScore dead) const
+{
+    if (jokersLeft > 1)
+        return false;
+    for (uint64_t cards = Unmeldable(remaining, jokersLeft); cards != 0; cards &= cards - 1)
+        dead.Add(std::countr_zero(cards));
+    return !dead.BetterThan(_best);
 }
 
 // Spare places beyond the jokers left change nothing.

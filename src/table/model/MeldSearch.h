@@ -114,7 +114,7 @@ private:
     void AddRunShapes(int jokers);
     static constexpr int LongestRunShape = 5;
     void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
-    bool Taken(const Shape& shape) const;
+    bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
     template <bool SumOnly>
@@ -241,6 +241,7 @@ public:
     const std::vector<Meld>& Melds() const { return _bestMelds; }
 
 private:
+    bool LeftBeyondReach(uint64_t remaining, int jokersLeft, DeadwoodScore dead) const;
     bool AlreadyWalked(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead);
     void Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead);
     void TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld);
