@@ -254,6 +254,26 @@ bool LeastDeadwood::RestBeats(uint16_t rest, const DeadwoodScore& score)
     return beats;
 }
 
+// Held in locals: the visitor's calls would otherwise have them read again on every shape.
+template <typename Visit>
+bool LeastDeadwood::AnyShapeOfLowest(uint16_t part, Visit&& visit) const
+{
+    const auto numbers = static_cast<uint16_t>(part & _numbers);
+    const int jokers = JokersIn(part);
+    const size_t first = static_cast<size_t>(std::countr_zero(numbers)) * JokerCounts;
+    const Shape* shape = _shapes.data() + _shapeStart[first];
+    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
+    const int jokerShift = _numberCount;
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~numbers) != 0)
+            continue;
+        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
+        if (visit(*shape, left))
+            return true;
+    }
+    return false;
+}
+
 bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
 {
     if (--_walkBudget < 0 || KeyOf(deadLeast, deadThrow) >= _target)
@@ -270,18 +290,7 @@ bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
     if (WalkBeats(static_cast<uint16_t>(part & (part - 1)), JoinLeast(deadLeast, lowLeast),
             JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow)))
         return true;
-    int jokers = JokersIn(part);
-    size_t first = low * JokerCounts;
-    const Shape* shape = _shapes.data() + _shapeStart[first];
-    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
-    for (; shape != end; ++shape) {
-        if ((shape->cards & ~numbers) != 0)
-            continue;
-        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << _numberCount);
-        if (WalkBeats(left, deadLeast, deadThrow))
-            return true;
-    }
-    return false;
+    return AnyShapeOfLowest(part, [&](const Shape&, uint16_t left) { return WalkBeats(left, deadLeast, deadThrow); });
 }
 
 uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
@@ -444,7 +453,9 @@ void LeastDeadwood::Solve(uint16_t part)
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
         int jokers = JokersIn(part);
         size_t first = low * JokerCounts;
-        // Held in locals: the calls below would otherwise have them read again on every shape.
+        // The hottest loop of the bound, so it keeps its own copy of the walk over the shapes
+        // rather than a visitor's: held in locals, the calls below would otherwise have them
+        // read again on every shape.
         const Shape* shape = _shapes.data() + _shapeStart[first];
         const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
         const int jokerShift = _numberCount;
@@ -510,21 +521,14 @@ void LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
         else
             MarkFrom<false>(rest, melds);
     }
-    const int jokers = JokersIn(part);
-    const int jokerShift = _numberCount;
-    size_t first = low * JokerCounts;
-    const Shape* shape = _shapes.data() + _shapeStart[first];
-    const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
-    for (; shape != end; ++shape) {
-        if ((shape->cards & ~numbers) != 0)
-            continue;
-        auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
-        if (AnswerOf<SumOnly>(left) != answer)
-            continue;
-        auto key = static_cast<uint16_t>(shape->cards | ((1u << shape->jokers) - 1) << jokerShift);
-        melds[key / 64] |= uint64_t { 1 } << (key % 64);
-        MarkFrom<SumOnly>(left, melds);
-    }
+    AnyShapeOfLowest(part, [&](const Shape& shape, uint16_t left) {
+        if (AnswerOf<SumOnly>(left) == answer) {
+            auto key = static_cast<uint16_t>(shape.cards | ((1u << shape.jokers) - 1) << _numberCount);
+            melds[key / 64] |= uint64_t { 1 } << (key % 64);
+            MarkFrom<SumOnly>(left, melds);
+        }
+        return false;
+    });
 }
 
 template <bool SumOnly>

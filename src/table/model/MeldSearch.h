@@ -117,6 +117,11 @@ private:
     bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
+    // Offers each shape that starts at the part's lowest card and that the part's cards and
+    // jokers can fill, with what the part keeps beside it, until the visitor returns true;
+    // tells whether it did.
+    template <typename Visit>
+    bool AnyShapeOfLowest(uint16_t part, Visit&& visit) const;
     template <bool SumOnly>
     void MarkFrom(uint16_t part, MeldSet& melds);
     template <bool SumOnly>
