@@ -734,6 +734,7 @@ void SortingHelper::FillGroup(SortedGroup& group, int index) const
     const Candidate& candidate = _candidates[static_cast<size_t>(index)];
     const Deck& deck = WholeDeck();
     group.Cards.clear();
+    group.Cards.reserve(candidate.cards.size);
     for (int i = 0; i < candidate.cards.size; ++i)
         group.Cards.push_back(deck[candidate.cards.ids[static_cast<size_t>(i)]]);
     group.IsRun = candidate.isRun;
