@@ -256,11 +256,9 @@ bool LeastDeadwood::RestBeats(uint16_t rest, const DeadwoodScore& score)
 
 // Held in locals: the visitor's calls would otherwise have them read again on every shape.
 template <typename Visit>
-bool LeastDeadwood::AnyShapeOfLowest(uint16_t part, Visit&& visit) const
+bool LeastDeadwood::AnyShapeOfLowest(uint16_t numbers, size_t low, int jokers, Visit&& visit) const
 {
-    const auto numbers = static_cast<uint16_t>(part & _numbers);
-    const int jokers = JokersIn(part);
-    const size_t first = static_cast<size_t>(std::countr_zero(numbers)) * JokerCounts;
+    const size_t first = low * JokerCounts;
     const Shape* shape = _shapes.data() + _shapeStart[first];
     const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
     const int jokerShift = _numberCount;
@@ -290,7 +288,8 @@ bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
     if (WalkBeats(static_cast<uint16_t>(part & (part - 1)), JoinLeast(deadLeast, lowLeast),
             JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow)))
         return true;
-    return AnyShapeOfLowest(part, [&](const Shape&, uint16_t left) { return WalkBeats(left, deadLeast, deadThrow); });
+    return AnyShapeOfLowest(numbers, low, JokersIn(part),
+        [&](const Shape&, uint16_t left) { return WalkBeats(left, deadLeast, deadThrow); });
 }
 
 uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
@@ -451,23 +450,13 @@ void LeastDeadwood::Solve(uint16_t part)
             Solve(rest);
         least = WithDead(_least[rest], value);
         afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
-        int jokers = JokersIn(part);
-        size_t first = low * JokerCounts;
-        // The hottest loop of the bound, so it keeps its own copy of the walk over the shapes
-        // rather than a visitor's: held in locals, the calls below would otherwise have them
-        // read again on every shape.
-        const Shape* shape = _shapes.data() + _shapeStart[first];
-        const Shape* const end = _shapes.data() + _shapeStart[first + static_cast<size_t>(jokers) + 1];
-        const int jokerShift = _numberCount;
-        for (; shape != end; ++shape) {
-            if ((shape->cards & ~numbers) != 0)
-                continue;
-            auto left = static_cast<uint16_t>((numbers & ~shape->cards) | ((1u << (jokers - shape->jokers)) - 1) << jokerShift);
+        AnyShapeOfLowest(numbers, low, JokersIn(part), [&](const Shape&, uint16_t left) {
             if (_least[left] == Unknown)
                 Solve(left);
             least = std::min<int>(least, _least[left]);
             afterThrow = std::min<int>(afterThrow, _afterThrow[left]);
-        }
+            return false;
+        });
     }
     _least[part] = static_cast<uint16_t>(least);
     _afterThrow[part] = static_cast<uint16_t>(afterThrow);
@@ -521,7 +510,7 @@ void LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
         else
             MarkFrom<false>(rest, melds);
     }
-    AnyShapeOfLowest(part, [&](const Shape& shape, uint16_t left) {
+    AnyShapeOfLowest(numbers, low, JokersIn(part), [&](const Shape& shape, uint16_t left) {
         if (AnswerOf<SumOnly>(left) == answer) {
             auto key = static_cast<uint16_t>(shape.cards | ((1u << shape.jokers) - 1) << _numberCount);
             melds[key / 64] |= uint64_t { 1 } << (key % 64);

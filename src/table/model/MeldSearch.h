@@ -117,11 +117,12 @@ private:
     bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
-    // Offers each shape that starts at the part's lowest card and that the part's cards and
+    // Offers each shape that starts at the lowest of a part's cards and that its cards and
     // jokers can fill, with what the part keeps beside it, until the visitor returns true;
-    // tells whether it did.
+    // tells whether it did. The part is given as its cards, the position of the lowest and
+    // its jokers, which the callers have already worked out.
     template <typename Visit>
-    bool AnyShapeOfLowest(uint16_t part, Visit&& visit) const;
+    bool AnyShapeOfLowest(uint16_t numbers, size_t low, int jokers, Visit&& visit) const;
     template <bool SumOnly>
     void MarkFrom(uint16_t part, MeldSet& melds);
     template <bool SumOnly>
