@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <type_traits>
+#include <utility>
 
 namespace qb {
 
@@ -176,6 +178,8 @@ bool LeastDeadwood::Place(uint64_t hand)
         return false;
     _hand = hand;
     _all = static_cast<uint16_t>((1u << count) - 1);
+    for (size_t held = 0; held < JokerCounts; ++held)
+        _jokerBits[held] = static_cast<uint16_t>(((1u << held) - 1) << _numberCount);
     _numbers = static_cast<uint16_t>((1u << _numberCount) - 1);
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(hand);
     return true;
@@ -435,36 +439,95 @@ int LeastDeadwood::JokersIn(uint16_t part) const
     return static_cast<int>((jokers & 1u) + (jokers >> 1 & 1u));
 }
 
-// Both answers at once, since they try the same melds: the lowest card is kept as
-// deadwood, thrown (after the throw only), or melded. Every meld holds a card other than
-// a joker, so the lowest card of a meld is never a joker.
+namespace {
+
+// Calls each with every number of jokers below Count, as a constant, so the few tiers of
+// answers are worked out in straight lines.
+template <int Count, typename Each>
+void ForEachTier(Each&& each)
+{
+    [&]<int... Held>(std::integer_sequence<int, Held...>) {
+        (each(std::integral_constant<int, Held> {}), ...);
+    }(std::make_integer_sequence<int, Count> {});
+}
+
+}
+
 void LeastDeadwood::Solve(uint16_t part)
 {
-    uint16_t numbers = part & _numbers;
-    int least = 0;
-    int afterThrow = 0;
+    const auto numbers = static_cast<uint16_t>(part & _numbers);
+    switch (JokersIn(part)) {
+    case 0:
+        SolveUpTo<0>(numbers);
+        break;
+    case 1:
+        SolveUpTo<1>(numbers);
+        break;
+    default:
+        SolveUpTo<2>(numbers);
+        break;
+    }
+}
+
+// Both answers at once, since they try the same melds: the lowest card is kept as
+// deadwood, thrown (after the throw only), or melded. Every meld holds a card other than
+// a joker, so the lowest card of a meld is never a joker. The cards are worked out with
+// each number of jokers up to the one asked for at once, as those try the same melds, so
+// that a part is known whenever the same cards with more jokers are.
+template <int Jokers>
+void LeastDeadwood::SolveUpTo(uint16_t numbers)
+{
+    Tiers<Jokers> answers;
     if (numbers == 0) {
-        int jokers = JokersIn(part);
-        least = PackLeast(jokers * CardData::JokerSum, jokers > 0 ? CardData::JokerSum : 0);
-        afterThrow = jokers == 0 ? 0 : PackThrow((jokers - 1) * CardData::JokerSum, CardData::JokerSum);
+        ForEachTier<Jokers + 1>([&](auto held) {
+            answers.least[held] = PackLeast(held * CardData::JokerSum, held > 0 ? CardData::JokerSum : 0);
+            answers.afterThrow[held] = held == 0 ? 0 : PackThrow((held - 1) * CardData::JokerSum, CardData::JokerSum);
+        });
     } else {
         auto low = static_cast<size_t>(std::countr_zero(numbers));
         int value = _value[low];
-        auto rest = static_cast<uint16_t>(part & (part - 1));
-        if (_least[rest] == Unknown)
-            Solve(rest);
-        least = WithDead(_least[rest], value);
-        afterThrow = std::min(PackThrow(SumOf(_least[rest]), value), _afterThrow[rest] + PackThrow(value, 0));
-        AnyShapeOfLowest(numbers, low, JokersIn(part), [&](const Shape&, uint16_t left) {
-            if (_least[left] == Unknown)
-                Solve(left);
-            least = std::min<int>(least, _least[left]);
-            afterThrow = std::min<int>(afterThrow, _afterThrow[left]);
-            return false;
+        auto rest = static_cast<uint16_t>(numbers & (numbers - 1));
+        if (_least[PartOf<Jokers>(rest)] == Unknown)
+            SolveUpTo<Jokers>(rest);
+        ForEachTier<Jokers + 1>([&](auto held) {
+            const size_t part = PartOf<held>(rest);
+            answers.least[held] = WithDead(_least[part], value);
+            answers.afterThrow[held] = std::min(PackThrow(SumOf(_least[part]), value), _afterThrow[part] + PackThrow(value, 0));
+        });
+        // Many a lowest card has no shape the jokers left can fill, and is then only deadwood;
+        // without jokers, the one group's own loop tells as much.
+        const size_t groups = low * JokerCounts;
+        if (Jokers == 0 || _shapeStart[groups] != _shapeStart[groups + Jokers + 1])
+            ForEachTier<Jokers + 1>([&](auto shapeJokers) { TryShapes<Jokers, shapeJokers>(numbers, low, answers); });
+    }
+    ForEachTier<Jokers + 1>([&](auto held) {
+        const size_t part = PartOf<held>(numbers);
+        _least[part] = static_cast<uint16_t>(answers.least[held]);
+        _afterThrow[part] = static_cast<uint16_t>(answers.afterThrow[held]);
+    });
+}
+
+// The shapes of the lowest card holding ShapeJokers jokers; the answers with fewer jokers
+// than they hold cannot use them.
+template <int Jokers, int ShapeJokers>
+void LeastDeadwood::TryShapes(uint16_t numbers, size_t low, Tiers<Jokers>& answers)
+{
+    const size_t group = low * JokerCounts + ShapeJokers;
+    const Shape* shape = _shapes.data() + _shapeStart[group];
+    const Shape* const end = _shapes.data() + _shapeStart[group + 1];
+    for (; shape != end; ++shape) {
+        if ((shape->cards & ~numbers) != 0)
+            continue;
+        auto left = static_cast<uint16_t>(numbers & ~shape->cards);
+        if (_least[PartOf<Jokers - ShapeJokers>(left)] == Unknown)
+            SolveUpTo<Jokers - ShapeJokers>(left);
+        ForEachTier<Jokers - ShapeJokers + 1>([&](auto leftHeld) {
+            const size_t part = PartOf<leftHeld>(left);
+            const size_t held = leftHeld + ShapeJokers;
+            answers.least[held] = std::min<int>(answers.least[held], _least[part]);
+            answers.afterThrow[held] = std::min<int>(answers.afterThrow[held], _afterThrow[part]);
         });
     }
-    _least[part] = static_cast<uint16_t>(least);
-    _afterThrow[part] = static_cast<uint16_t>(afterThrow);
 }
 
 void LeastDeadwood::MarkMeldsOfBest(MeldSet& melds)

@@ -68,7 +68,8 @@ private:
 // suit, so the jokers come last and the melds met from the lowest card leave few
 // different parts behind. Jokers are interchangeable: a part holding one of two jokers is
 // worked out as holding the first, which is exact for melds that come in pairs differing
-// only in their joker. Each part is worked out once, when it is first asked for.
+// only in their joker. A part is worked out when it is first asked for, together with the
+// same cards holding fewer jokers.
 class LeastDeadwood final {
 public:
     static constexpr int MaxCards = 11;
@@ -117,6 +118,24 @@ private:
     bool Taken(size_t group, uint16_t cards) const;
     void GroupShapes();
     void Solve(uint16_t part);
+    // The packed answers of some cards with each number of jokers up to Jokers.
+    template <int Jokers>
+    struct Tiers {
+        std::array<int, Jokers + 1> least {};
+        std::array<int, Jokers + 1> afterThrow {};
+    };
+    template <int Jokers>
+    void SolveUpTo(uint16_t numbers);
+    template <int Jokers, int ShapeJokers>
+    void TryShapes(uint16_t numbers, size_t low, Tiers<Jokers>& answers);
+    // The part of these cards, none a joker, and the first Jokers jokers.
+    template <int Jokers>
+    size_t PartOf(uint16_t numbers) const
+    {
+        if constexpr (Jokers == 0)
+            return numbers;
+        return numbers | _jokerBits[Jokers];
+    }
     // Offers each shape that starts at the lowest of a part's cards and that its cards and
     // jokers can fill, with what the part keeps beside it, until the visitor returns true;
     // tells whether it did. The part is given as its cards, the position of the lowest and
@@ -160,6 +179,8 @@ private:
     // part looks only at the shapes its jokers can fill.
     static constexpr size_t JokerCounts = 3;
     static constexpr size_t ShapeGroups = MaxCards * JokerCounts;
+    // The positions of the first jokers, by how many are held.
+    std::array<uint16_t, JokerCounts> _jokerBits {};
     static size_t GroupOf(const Shape& shape)
     {
         return static_cast<size_t>(std::countr_zero(shape.cards)) * JokerCounts + shape.jokers;
