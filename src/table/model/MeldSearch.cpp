@@ -194,15 +194,19 @@ uint16_t LeastDeadwood::PositionsOf(uint64_t cards) const
 }
 
 // With both jokers in the hand, a meld holding only the second is left out: its twin
-// holding the first stands for both.
+// holding the first stands for both. Each shape is written, and the next one goes over it
+// when it is left out, so that no meld costs a branch.
 void LeastDeadwood::Prepare(const std::vector<uint16_t>& melds)
 {
     _meldPositions = &melds;
-    _found.clear();
-    bool twins = JokersIn(_all) == 2;
-    for (uint16_t meld : melds)
-        if (!twins || (static_cast<unsigned>(meld) >> _numberCount) != 2u)
-            _found.push_back({ static_cast<uint16_t>(meld & _numbers), static_cast<uint8_t>(JokersIn(meld)) });
+    _found.resize(melds.size());
+    const unsigned secondOnly = JokersIn(_all) == 2 ? 2u : ~0u;
+    size_t count = 0;
+    for (uint16_t meld : melds) {
+        _found[count] = { static_cast<uint16_t>(meld & _numbers), static_cast<uint8_t>(JokersIn(meld)) };
+        count += static_cast<unsigned>(meld) >> _numberCount != secondOnly;
+    }
+    _found.resize(count);
     GroupShapes();
 }
 
