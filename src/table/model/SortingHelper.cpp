@@ -204,11 +204,12 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
         FindRuns();
         const size_t runs = _candidates.size();
         FindSets();
+        const size_t found = _candidates.size();
         GenerateGroupsFromSets(runs);
         if (!_jokers.empty())
             AddJokersToRuns(runs);
         if (_jokers.size() == 2) {
-            CloneDoubleJokers();
+            CloneDoubleJokers(found);
             CreateTwoJokerGroups();
         }
     }
@@ -501,10 +502,11 @@ void SortingHelper::AddJokersToRuns(size_t runs)
 }
 
 // Gives every one-joker meld a twin with the other joker, so two melds can each use one.
-void SortingHelper::CloneDoubleJokers()
+// Only the first `found` candidates, those the finders laid out, can lack their twin: the
+// set variants and the lengthened runs were each tried with both jokers.
+void SortingHelper::CloneDoubleJokers(size_t found)
 {
-    size_t snapshot = _candidates.size();
-    for (size_t k = 0; k < snapshot; ++k) {
+    for (size_t k = 0; k < found; ++k) {
         uint64_t jokers = _candidateMasks[k] & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;

@@ -88,7 +88,7 @@ private:
     void GenerateGroupsFromSets(size_t runs);
     void AddSetVariant(size_t set, int leaveOut, int joker);
     void AddJokersToRuns(size_t runs);
-    void CloneDoubleJokers();
+    void CloneDoubleJokers(size_t found);
     void CreateTwoJokerGroups();
     void FindRunsInHandOrder();
     void FindSetsInHandOrder();
