@@ -371,48 +371,36 @@ void SortingHelper::FindSets()
 // joker for one of its cards or beside them. The sets follow the first `runs` candidates.
 void SortingHelper::GenerateGroupsFromSets(size_t runs)
 {
-    size_t snapshot = _candidates.size();
+    const size_t snapshot = _candidates.size();
     for (size_t k = runs; k < snapshot; ++k) {
-        uint64_t mask = _candidateMasks[k];
-        if ((mask & CardMask::Jokers) != 0)
+        const uint64_t set = _candidateMasks[k];
+        if ((set & CardMask::Jokers) != 0)
             continue;
+        const uint16_t positions = _candidatePositions[k];
         // The set's cards in suit order.
         std::array<int, 4> ids {};
-        int rank = std::countr_zero(mask) % 13;
+        const int rank = std::countr_zero(set) % 13;
         size_t size = 0;
-        for (uint32_t suits = SuitsHolding(mask, rank); suits != 0; suits &= suits - 1)
+        for (uint32_t suits = SuitsHolding(set, rank); suits != 0; suits &= suits - 1)
             ids[size++] = IdInSuitOrder(suits, rank);
+        auto without = [&](size_t at) { return std::pair(set & ~CardMask::Bit(ids[at]), static_cast<uint16_t>(positions & ~_least.PositionOf(ids[at]))); };
         if (size == 4) {
-            for (size_t leaveOut : { 2, 1, 0 })
-                AddSetVariant(k, ids[leaveOut], -1);
+            for (size_t leaveOut : { 2, 1, 0 }) {
+                auto [smaller, at] = without(leaveOut);
+                StoreIfNew(smaller, at, { 3, false, false });
+            }
         } else if (size == 3 && !_jokers.empty()) {
-            for (size_t leaveOut = 0; leaveOut < 3; ++leaveOut)
+            for (size_t leaveOut = 0; leaveOut < 3; ++leaveOut) {
+                auto [smaller, at] = without(leaveOut);
                 for (const auto& joker : _jokers)
-                    AddSetVariant(k, ids[leaveOut], joker.Id());
+                    StoreIfNew(smaller | CardMask::Bit(joker.Id()), static_cast<uint16_t>(at | _least.PositionOf(joker.Id())),
+                        { 3, false, false });
+            }
             for (const auto& joker : _jokers)
-                AddSetVariant(k, -1, joker.Id());
+                StoreIfNew(set | CardMask::Bit(joker.Id()), static_cast<uint16_t>(positions | _least.PositionOf(joker.Id())),
+                    { 4, false, false });
         }
     }
-}
-
-// Candidate `set` without card `leaveOut` and with `joker`; -1 leaves out no card or adds
-// no joker.
-void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
-{
-    uint64_t mask = _candidateMasks[set];
-    uint16_t positions = _candidatePositions[set];
-    int size = _candidates[set].size;
-    if (leaveOut >= 0) {
-        mask &= ~CardMask::Bit(leaveOut);
-        positions &= static_cast<uint16_t>(~_least.PositionOf(leaveOut));
-        --size;
-    }
-    if (joker >= 0) {
-        mask |= CardMask::Bit(joker);
-        positions |= _least.PositionOf(joker);
-        ++size;
-    }
-    StoreIfNew(mask, positions, { static_cast<uint8_t>(size), false, false });
 }
 
 // Each run a joker can lengthen, with it after the top or, when the top is a king, before
@@ -422,24 +410,23 @@ void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
 void SortingHelper::AddJokersToRuns(size_t runs)
 {
     for (size_t k = 0; k < runs; ++k) {
+        const uint64_t run = _candidateMasks[k];
+        const uint8_t size = _candidates[k].size;
+        // A run's cards are of one suit, so its ids rise with its ranks: the jokers it
+        // holds beyond the span of its cards lie past the top.
+        int highest = 63 - std::countl_zero(run & ~CardMask::Jokers);
+        int span = highest - std::countr_zero(run) + 1;
+        bool atTop = RankOf(highest) + (size - span) < King;
+        // A run that reaches the king starts at rank 14 - size: below an ace a joker fits.
+        if (!atTop && size > 12)
+            continue;
+        // In front of the joker the run holds already, it lists the jokers reversed.
+        bool reversed = !atTop && (run & CardMask::Jokers) != 0;
         for (const auto& joker : _jokers) {
-            const uint64_t run = _candidateMasks[k];
             int id = joker.Id();
-            if ((run & CardMask::Bit(id)) != 0)
-                continue;
-            const uint8_t size = _candidates[k].size;
-            // A run's cards are of one suit, so its ids rise with its ranks: the jokers it
-            // holds beyond the span of its cards lie past the top.
-            int highest = 63 - std::countl_zero(run & ~CardMask::Jokers);
-            int span = highest - std::countr_zero(run) + 1;
-            bool atTop = RankOf(highest) + (size - span) < King;
-            // A run that reaches the king starts at rank 14 - size: below an ace a joker fits.
-            if (!atTop && size > 12)
-                continue;
-            // In front of the joker the run holds already, it lists the jokers reversed.
-            bool reversed = !atTop && (run & CardMask::Jokers) != 0;
-            StoreIfNew(run | CardMask::Bit(id), static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id)),
-                { static_cast<uint8_t>(size + 1), true, reversed });
+            if ((run & CardMask::Bit(id)) == 0)
+                StoreIfNew(run | CardMask::Bit(id), static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id)),
+                    { static_cast<uint8_t>(size + 1), true, reversed });
         }
     }
 }

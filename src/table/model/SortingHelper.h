@@ -83,7 +83,6 @@ private:
     void FindRunsFrom(int block, const SuitRanks& ranks, int first, int count);
     void FindSets();
     void GenerateGroupsFromSets(size_t runs);
-    void AddSetVariant(size_t set, int leaveOut, int joker);
     void AddJokersToRuns(size_t runs);
     void CloneDoubleJokers(size_t found);
     void CreateTwoJokerGroups();
