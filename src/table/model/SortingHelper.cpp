@@ -49,7 +49,13 @@ uint32_t RanksHeld(uint64_t cards)
     return static_cast<uint32_t>((cards | cards >> 13 | cards >> 26 | cards >> 39) & 0x1FFF);
 }
 
-bool Holds(uint32_t ranks, int rank) { return (ranks >> rank & 1u) != 0; }
+// The highest of the ranks, taken out of them.
+int TakeHighest(uint32_t& ranks)
+{
+    int rank = 31 - std::countl_zero(ranks);
+    ranks ^= 1u << rank;
+    return rank;
+}
 
 // The ranks of which the cards hold at least two, or at least three.
 uint32_t RanksHeldTwice(uint64_t cards)
@@ -345,9 +351,8 @@ void SortingHelper::FindSets()
         return;
     }
     const uint32_t ranks = _jokers.empty() ? RanksHeldThrice(_handMask) : RanksHeldTwice(_handMask);
-    for (int rank = 12; rank >= 0; --rank) {
-        if (!Holds(ranks, rank))
-            continue;
+    for (uint32_t left = ranks; left != 0;) {
+        const int rank = TakeHighest(left);
         uint64_t mask = 0;
         uint16_t positions = 0;
         uint8_t size = 0;
@@ -452,9 +457,8 @@ void SortingHelper::CreateTwoJokerGroups()
     const uint32_t ranks = RanksHeld(_handMask);
     const uint64_t jokers = CardMask::Bit(_jokers[0].Id()) | CardMask::Bit(_jokers[1].Id());
     const auto jokerPositions = static_cast<uint16_t>(_least.PositionOf(_jokers[0].Id()) | _least.PositionOf(_jokers[1].Id()));
-    for (int rank = 12; rank >= 0; --rank) {
-        if (!Holds(ranks, rank))
-            continue;
+    for (uint32_t left = ranks; left != 0;) {
+        const int rank = TakeHighest(left);
         for (uint32_t suits = SuitsHolding(_handMask, rank); suits != 0; suits &= suits - 1) {
             int id = IdInSuitOrder(suits, rank);
             StoreIfNew(CardMask::Bit(id) | jokers, static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions),
