@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -15,17 +16,32 @@ constexpr int King = 13;
 
 int RankOf(int id) { return id % 13 + 1; }
 
+// Each id's text followed by a comma, its length in the last byte: a meld's hash is built
+// by copying whole entries, with no branch on how many digits an id has.
+constexpr auto IdTexts = [] {
+    std::array<std::array<char, 4>, CardData::DeckWithJokers> texts {};
+    for (int id = 0; id < CardData::DeckWithJokers; ++id) {
+        auto& text = texts[static_cast<size_t>(id)];
+        size_t length = 0;
+        if (id >= 10)
+            text[length++] = static_cast<char>('0' + id / 10);
+        text[length++] = static_cast<char>('0' + id % 10);
+        text[length++] = ',';
+        text[3] = static_cast<char>(length);
+    }
+    return texts;
+}();
+
 // The meld's ids in ascending order, joined by commas: read off its mask, which lists them so.
 void WriteHash(uint64_t cards, std::string& hash)
 {
-    std::array<char, 16 * 3> text {};
+    // Room for a whole entry after the last id's text.
+    std::array<char, 16 * 3 + 1> text {};
     char* end = text.data();
     for (; cards != 0; cards &= cards - 1) {
-        int id = std::countr_zero(cards);
-        if (id >= 10)
-            *end++ = static_cast<char>('0' + id / 10);
-        *end++ = static_cast<char>('0' + id % 10);
-        *end++ = ',';
+        const auto& entry = IdTexts[static_cast<size_t>(std::countr_zero(cards))];
+        std::memcpy(end, entry.data(), entry.size());
+        end += entry[3];
     }
     hash.assign(text.data(), end == text.data() ? end : end - 1);
 }
@@ -614,37 +630,36 @@ int SortingHelper::CandidateHolding(uint64_t mask, bool isRun)
 
 // How the free search lists a meld's cards. A set lists its cards in suit order, then its
 // jokers; a run goes from its lowest rank up with each joker where its rank stands, spare
-// jokers after the top while it is below a king and in front otherwise. The jokers come
-// in the hand's order, or the other way round when reversed.
-SortingHelper::MeldCards SortingHelper::LayOut(uint64_t mask, bool isRun, bool jokersReversed) const
+// jokers after the top while it is below a king and in front otherwise. Two jokers come in
+// the hand's order, or the other way round when the candidate says so.
+SortingHelper::MeldCards SortingHelper::LayOut(uint64_t mask, Candidate candidate) const
 {
     std::array<int, 2> jokers {};
-    int jokerCount = 0;
-    for (const auto& joker : _jokers)
-        if ((mask & CardMask::Bit(joker.Id())) != 0)
-            jokers[static_cast<size_t>(jokerCount++)] = joker.Id();
-    if (jokersReversed)
-        std::swap(jokers[0], jokers[1]);
+    const uint64_t held = mask & CardMask::Jokers;
+    if (held == CardMask::Jokers) {
+        jokers = { _jokers[0].Id(), _jokers[1].Id() };
+        if (candidate.jokersReversed)
+            std::swap(jokers[0], jokers[1]);
+    } else if (held != 0) {
+        jokers[0] = std::countr_zero(held);
+    }
     size_t nextJoker = 0;
     auto takeJoker = [&] { return jokers[nextJoker++]; };
     const uint64_t numbers = mask & ~CardMask::Jokers;
     MeldCards cards;
-    if (!isRun) {
-        for (int block : BlocksBySuit)
-            if (uint64_t suit = (numbers >> block) & 0x1FFF; suit != 0)
-                cards.Add(block + std::countr_zero(suit));
-        for (int i = 0; i < jokerCount; ++i)
+    if (!candidate.isRun) {
+        const int rank = std::countr_zero(numbers) % 13;
+        for (uint32_t suits = SuitsHolding(numbers, rank); suits != 0; suits &= suits - 1)
+            cards.Add(IdInSuitOrder(suits, rank));
+        while (cards.size < candidate.size)
             cards.Add(takeJoker());
         return cards;
     }
     // A run's cards are of one suit, so its ids rise with its ranks.
-    int lowest = std::countr_zero(numbers);
-    int highest = 63 - std::countl_zero(numbers);
-    int count = 0;
-    for (uint64_t bits = numbers; bits != 0; bits &= bits - 1)
-        ++count;
-    int extra = jokerCount - (highest - lowest + 1 - count);
-    int after = std::min(extra, King - RankOf(highest));
+    const int lowest = std::countr_zero(numbers);
+    const int highest = 63 - std::countl_zero(numbers);
+    const int extra = candidate.size - (highest - lowest + 1);
+    const int after = std::min(extra, King - RankOf(highest));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
     for (int id = lowest; id <= highest; ++id)
@@ -682,8 +697,7 @@ SortingHelper::MeldCards SortingHelper::CardsOf(size_t index) const
 {
     if (!_handOrderCards.empty())
         return _handOrderCards[index];
-    const Candidate& candidate = _candidates[index];
-    return LayOut(_candidateMasks[index], candidate.isRun, candidate.jokersReversed);
+    return LayOut(_candidateMasks[index], _candidates[index]);
 }
 
 // The kept groups are only ever read, so nothing but their cards, hash, id and run flag

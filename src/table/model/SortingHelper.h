@@ -94,7 +94,7 @@ private:
     void ChooseKnowingTheBest();
     void AcceptEveryMeldChoice();
     int CandidateHolding(uint64_t mask, bool isRun);
-    MeldCards LayOut(uint64_t mask, bool isRun, bool jokersReversed) const;
+    MeldCards LayOut(uint64_t mask, Candidate candidate) const;
     MeldCards CardsOf(size_t index) const;
     void Accept(const std::vector<int>& chosen, uint64_t covered);
     void FillGroup(SortedGroup& group, int index) const;
