@@ -357,8 +357,10 @@ bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
     int value = _value[low];
     int lowLeast = PackLeast(value, value);
     int lowThrow = PackThrow(0, value);
-    if (WalkBeats(static_cast<uint16_t>(part & (part - 1)), JoinLeast(deadLeast, lowLeast),
-            JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow)))
+    // Keeping the lowest card mostly leaves too much already, so that is told before walking on.
+    const int keptLeast = JoinLeast(deadLeast, lowLeast);
+    const int keptThrow = JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow);
+    if (KeyOf(keptLeast, keptThrow) < _target && WalkBeats(static_cast<uint16_t>(part & (part - 1)), keptLeast, keptThrow))
         return true;
     return AnyShapeOfLowest(numbers, low, JokersIn(part),
         [&](const Shape&, uint16_t left) { return WalkBeats(left, deadLeast, deadThrow); });
