@@ -51,6 +51,11 @@ constexpr uint64_t RankInEverySuit(int rank)
 }
 constexpr uint64_t SpreadToSuits = RankInEverySuit(0);
 
+// How many cards of the lowest rank the cards hold, when they hold no other: multiplying by
+// the four suits' places adds the four bits up at the top suit's place, without a carry
+// reaching it from below.
+int CountLowestRank(uint64_t cards) { return static_cast<int>((cards * SpreadToSuits) >> (3 * RanksPerSuit) & 7u); }
+
 // The cards, none of them a joker, that no run or set of these cards and at most one joker
 // can hold: they stay deadwood in every arrangement of them. All four suits are worked at
 // once; a shift drops the ranks it would carry into the next suit.
@@ -778,69 +783,72 @@ void FullMeldSearch::Walk(uint64_t remaining, int jokersLeft, int spare, Deadwoo
     }
     if (LeftBeyondReach(remaining, jokersLeft, dead) || AlreadyWalked(remaining, jokersLeft, spare, dead))
         return;
-    int low = std::countr_zero(remaining);
-    int rank = low % RanksPerSuit;
-    int block = low / RanksPerSuit;
+    const Branch branch { remaining, jokersLeft, spare, dead };
+    if (!TryRuns(branch) || !TrySets(branch))
+        return;
+    dead.Add(std::countr_zero(remaining));
+    Walk(remaining & (remaining - 1), jokersLeft, spare, dead);
+}
 
-    // Runs whose lowest card is this one, longest first; left-out ranks are jokers.
-    auto suit = static_cast<uint32_t>(remaining >> (block * RanksPerSuit)) & SuitBits;
-    int lastEnd = rank;
-    for (int end = rank + 1; end < RanksPerSuit; ++end) {
-        if ((suit & (1u << end)) == 0)
-            continue;
-        int inside = CountRanks(suit & ((1u << end) - 1) & ~((2u << rank) - 1));
-        if (end - rank - 1 - inside > jokersLeft)
-            break;
-        lastEnd = end;
-    }
-    for (int end = lastEnd; end > rank; --end) {
-        if ((suit & (1u << end)) == 0)
-            continue;
-        uint32_t inside = suit & ((1u << end) - 1) & ~((2u << rank) - 1);
-        int absent = end - rank - 1 - CountRanks(inside);
+// Runs whose lowest card is this one, longest first; left-out ranks are jokers. A run ends
+// below the first rank missing beyond those the jokers left can stand for.
+bool FullMeldSearch::TryRuns(const Branch& branch)
+{
+    const int low = std::countr_zero(branch.remaining);
+    const int rank = low % RanksPerSuit;
+    const int block = low / RanksPerSuit;
+    const auto suit = static_cast<uint32_t>(branch.remaining >> (block * RanksPerSuit)) & SuitBits;
+    const uint32_t above = SuitBits & ~((2u << rank) - 1);
+    uint32_t unfilled = above & ~suit;
+    for (int joker = 0; joker < branch.jokersLeft; ++joker)
+        unfilled &= unfilled - 1;
+    const uint32_t reach = above & ((unfilled & (0u - unfilled)) - 1);
+    for (uint32_t ends = suit & reach; ends != 0;) {
+        const int end = std::bit_width(ends) - 1;
+        ends &= ~(1u << end);
+        const uint32_t inside = suit & ((1u << end) - 1) & ~((2u << rank) - 1);
+        const int absent = end - rank - 1 - CountRanks(inside);
         auto tryRun = [&](uint32_t cards) {
             int count = CountRanks(cards);
             int gaps = end - rank + 1 - count;
             int need = std::max(gaps, 3 - count);
-            if (need <= jokersLeft)
-                TryMeld(remaining, jokersLeft, spare, dead,
-                    { uint64_t { cards } << (block * RanksPerSuit), true, need, RanksPerSuit - count - need });
+            return need > branch.jokersLeft
+                || TryMeld(branch, { uint64_t { cards } << (block * RanksPerSuit), true, need, RanksPerSuit - count - need });
         };
-        uint32_t whole = inside | (1u << rank) | (1u << end);
-        tryRun(whole);
-        if (absent + 1 > jokersLeft)
+        const uint32_t whole = inside | (1u << rank) | (1u << end);
+        if (!tryRun(whole))
+            return false;
+        if (absent + 1 > branch.jokersLeft)
             continue;
         for (uint32_t first = inside; first != 0; first &= first - 1) {
-            uint32_t firstBit = first & -first;
-            tryRun(whole & ~firstBit);
-            if (absent + 2 > jokersLeft)
+            const uint32_t firstBit = first & (0u - first);
+            if (!tryRun(whole & ~firstBit))
+                return false;
+            if (absent + 2 > branch.jokersLeft)
                 continue;
             for (uint32_t second = first & (first - 1); second != 0; second &= second - 1)
-                tryRun(whole & ~firstBit & ~(second & -second));
+                if (!tryRun(whole & ~firstBit & ~(second & (0u - second))))
+                    return false;
         }
     }
+    return true;
+}
 
-    // Sets holding this card, larger first.
-    std::array<int, 3> others {};
-    int otherCount = 0;
-    for (int next = block + 1; next < 4; ++next) {
-        int id = rank + next * RanksPerSuit;
-        if (remaining & CardMask::Bit(id))
-            others[static_cast<size_t>(otherCount++)] = id;
+// Sets holding this card, larger first: the other suits' cards of its rank are taken by
+// their bits, counting down, so the choices come in the order of the cards they hold.
+bool FullMeldSearch::TrySets(const Branch& branch)
+{
+    const int low = std::countr_zero(branch.remaining);
+    const int rank = low % RanksPerSuit;
+    const uint64_t others = branch.remaining & (SpreadToSuits << rank) & ~CardMask::Bit(low);
+    for (uint64_t pick = others;; pick = (pick - 1) & others) {
+        const int count = 1 + CountLowestRank(pick >> rank);
+        const int need = std::max(0, 3 - count);
+        if (need <= branch.jokersLeft && !TryMeld(branch, { pick | CardMask::Bit(low), false, need, 4 - count - need }))
+            return false;
+        if (pick == 0)
+            return true;
     }
-    for (int pick = (1 << otherCount) - 1; pick >= 0; --pick) {
-        uint64_t cards = CardMask::Bit(low);
-        for (int i = 0; i < otherCount; ++i)
-            if (pick & (1 << i))
-                cards |= CardMask::Bit(others[static_cast<size_t>(i)]);
-        int count = 1 + CountRanks(static_cast<uint32_t>(pick));
-        int need = std::max(0, 3 - count);
-        if (need <= jokersLeft)
-            TryMeld(remaining, jokersLeft, spare, dead, { cards, false, need, 4 - count - need });
-    }
-
-    dead.Add(low);
-    Walk(remaining & ~CardMask::Bit(low), jokersLeft, spare, dead);
 }
 
 // With at most one joker left, the cards no meld of the rest can hold stay deadwood in
@@ -861,11 +869,14 @@ bool FullMeldSearch::AlreadyWalked(uint64_t remaining, int jokersLeft, int spare
     return _walked.Seen(start, dead);
 }
 
-void FullMeldSearch::TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld)
+// Tells whether the branch may still lead to something better: every meld it has left to
+// try keeps its deadwood, and keeping its card adds to it.
+bool FullMeldSearch::TryMeld(const Branch& branch, const Meld& meld)
 {
     _stack.push_back(meld);
-    Walk(remaining & ~meld.cards, jokersLeft - meld.jokers, spare + meld.spare, dead);
+    Walk(branch.remaining & ~meld.cards, branch.jokersLeft - meld.jokers, branch.spare + meld.spare, branch.dead);
     _stack.pop_back();
+    return branch.dead.BetterThan(_best);
 }
 
 void FullMeldSearch::Finish(int jokersLeft, int spare, DeadwoodScore dead)

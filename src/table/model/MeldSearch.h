@@ -245,10 +245,21 @@ public:
     const std::vector<Meld>& Melds() const { return _bestMelds; }
 
 private:
+    // Where a walk stands: the cards still to place, the jokers left, the places the melds
+    // so far could still give a joker, and the deadwood decided.
+    struct Branch {
+        uint64_t remaining { 0 };
+        int jokersLeft { 0 };
+        int spare { 0 };
+        DeadwoodScore dead;
+    };
+
     bool LeftBeyondReach(uint64_t remaining, int jokersLeft, DeadwoodScore dead) const;
     bool AlreadyWalked(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead);
     void Walk(uint64_t remaining, int jokersLeft, int spare, DeadwoodScore dead);
-    void TryMeld(uint64_t remaining, int jokersLeft, int spare, const DeadwoodScore& dead, const Meld& meld);
+    bool TryRuns(const Branch& branch);
+    bool TrySets(const Branch& branch);
+    bool TryMeld(const Branch& branch, const Meld& meld);
     void Finish(int jokersLeft, int spare, DeadwoodScore dead);
 
     WalkedBranches _walked;
