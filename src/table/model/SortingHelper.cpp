@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -14,19 +15,33 @@ namespace {
 constexpr int King = 13;
 
 int RankOf(int id) { return id % 13 + 1; }
-bool IsJokerId(int id) { return id > 51; }
+
+// Each id's text followed by a comma, its length in the last byte: a meld's hash is built
+// by copying whole entries, with no branch on how many digits an id has.
+constexpr auto IdTexts = [] {
+    std::array<std::array<char, 4>, CardData::DeckWithJokers> texts {};
+    for (int id = 0; id < CardData::DeckWithJokers; ++id) {
+        auto& text = texts[static_cast<size_t>(id)];
+        size_t length = 0;
+        if (id >= 10)
+            text[length++] = static_cast<char>('0' + id / 10);
+        text[length++] = static_cast<char>('0' + id % 10);
+        text[length++] = ',';
+        text[3] = static_cast<char>(length);
+    }
+    return texts;
+}();
 
 // The meld's ids in ascending order, joined by commas: read off its mask, which lists them so.
 void WriteHash(uint64_t cards, std::string& hash)
 {
-    std::array<char, 16 * 3> text {};
+    // Room for a whole entry after the last id's text.
+    std::array<char, 16 * 3 + 1> text {};
     char* end = text.data();
     for (; cards != 0; cards &= cards - 1) {
-        int id = std::countr_zero(cards);
-        if (id >= 10)
-            *end++ = static_cast<char>('0' + id / 10);
-        *end++ = static_cast<char>('0' + id % 10);
-        *end++ = ',';
+        const auto& entry = IdTexts[static_cast<size_t>(std::countr_zero(cards))];
+        std::memcpy(end, entry.data(), entry.size());
+        end += entry[3];
     }
     hash.assign(text.data(), end == text.data() ? end : end - 1);
 }
@@ -50,7 +65,13 @@ uint32_t RanksHeld(uint64_t cards)
     return static_cast<uint32_t>((cards | cards >> 13 | cards >> 26 | cards >> 39) & 0x1FFF);
 }
 
-bool Holds(uint32_t ranks, int rank) { return (ranks >> rank & 1u) != 0; }
+// The highest of the ranks, taken out of them.
+int TakeHighest(uint32_t& ranks)
+{
+    int rank = 31 - std::countl_zero(ranks);
+    ranks ^= 1u << rank;
+    return rank;
+}
 
 // The ranks of which the cards hold at least two, or at least three.
 uint32_t RanksHeldTwice(uint64_t cards)
@@ -132,54 +153,6 @@ bool SortingHelper::SortDeadwood(const CardData& a, const CardData& b)
     return a.Suit() < b.Suit();
 }
 
-void SortingHelper::MeldCards::AddFront(int id)
-{
-    std::copy_backward(ids.begin(), ids.begin() + size, ids.begin() + size + 1);
-    ids[0] = static_cast<uint8_t>(id);
-    ++size;
-    mask |= CardMask::Bit(id);
-}
-
-// Moved an id at a time: the few ids of a meld cost less than a call that moves memory.
-void SortingHelper::MeldCards::RemoveAt(int position)
-{
-    mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
-    for (int i = position + 1; i < size; ++i)
-        ids[static_cast<size_t>(i - 1)] = ids[static_cast<size_t>(i)];
-    --size;
-}
-
-void SortingHelper::MeldCards::ReplaceAt(int position, int id)
-{
-    mask &= ~CardMask::Bit(ids[static_cast<size_t>(position)]);
-    ids[static_cast<size_t>(position)] = static_cast<uint8_t>(id);
-    mask |= CardMask::Bit(id);
-}
-
-int SortingHelper::MeldCards::JokerPosition() const
-{
-    for (int i = 0; i < size; ++i)
-        if (IsJokerId(ids[static_cast<size_t>(i)]))
-            return i;
-    return -1;
-}
-
-int SortingHelper::MeldCards::MaxNumberInRun() const
-{
-    for (int i = size - 1, jokers = 0; i >= 0; --i, ++jokers)
-        if (!IsJokerId(ids[static_cast<size_t>(i)]))
-            return RankOf(ids[static_cast<size_t>(i)]) + jokers;
-    return 0;
-}
-
-int SortingHelper::MeldCards::MinNumberInRun() const
-{
-    for (int i = 0; i < size; ++i)
-        if (!IsJokerId(ids[static_cast<size_t>(i)]))
-            return RankOf(ids[static_cast<size_t>(i)]) - i;
-    return 0;
-}
-
 SortingResult SortingHelper::Sort(const std::vector<CardData>& cards, bool updateDeadwood)
 {
     SortingResult result = Arrange(cards);
@@ -204,11 +177,12 @@ SortingResult SortingHelper::Arrange(const std::vector<CardData>& cards)
         FindRuns();
         const size_t runs = _candidates.size();
         FindSets();
+        const size_t found = _candidates.size();
         GenerateGroupsFromSets(runs);
         if (!_jokers.empty())
             AddJokersToRuns(runs);
         if (_jokers.size() == 2) {
-            CloneDoubleJokers();
+            CloneDoubleJokers(found);
             CreateTwoJokerGroups();
         }
     }
@@ -253,6 +227,7 @@ void SortingHelper::Reset()
     _candidateMasks.clear();
     _registered.fill(0);
     _candidatePositions.clear();
+    _handOrderCards.clear();
     _positioned = false;
     _candidateMap.Clear();
     _deadwoodCards.clear();
@@ -274,17 +249,17 @@ bool SortingHelper::AcceptHand(const char* search)
     return true;
 }
 
-// A candidate with the same cards as an earlier one is dropped; the earlier one keeps its
-// place and its run flag.
-bool SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
+// A hand-order candidate with the same cards as an earlier one is dropped; the earlier one
+// keeps its place and its run flag. Its cards are kept as met: no rule lays them out.
+void SortingHelper::CreateSortedGroup(const MeldCards& cards, bool isRun)
 {
     uint16_t positions = 0;
     for (int i = 0; i < cards.size; ++i)
         positions |= _least.PositionOf(cards.ids[static_cast<size_t>(i)]);
     if (!IsNew(cards.mask, positions))
-        return false;
-    Store(cards, isRun, positions);
-    return true;
+        return;
+    Store(cards.mask, positions, { cards.size, isRun, false });
+    _handOrderCards.push_back(cards);
 }
 
 // Marks the cards as met; false when an earlier candidate holds the same cards. The
@@ -301,29 +276,21 @@ bool SortingHelper::IsNew(uint64_t mask, uint16_t positions)
     return true;
 }
 
-void SortingHelper::Store(const MeldCards& cards, bool isRun, uint16_t positions)
+// Inlined into each finder: as a call, the registers saved around the lists' growth path
+// cost more than the three stores themselves.
+[[gnu::always_inline]] inline void SortingHelper::Store(uint64_t mask, uint16_t positions, Candidate candidate)
 {
-    // Copied a card at a time: the finders have just written the ids byte by byte, and a
-    // wide copy of them would wait for those writes to land.
-    Candidate& candidate = _candidates.emplace_back();
-    for (int i = 0; i < cards.size; ++i)
-        candidate.cards.ids[static_cast<size_t>(i)] = cards.ids[static_cast<size_t>(i)];
-    candidate.cards.size = cards.size;
-    candidate.cards.mask = cards.mask;
-    candidate.isRun = isRun;
-    _candidateMasks.push_back(cards.mask);
+    _candidates.push_back(candidate);
+    _candidateMasks.push_back(mask);
     _candidatePositions.push_back(positions);
 }
 
-// A new candidate copied from an earlier one, with the run flag and the mask and positions
-// it will have once the caller has changed its cards.
-SortingHelper::MeldCards& SortingHelper::StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions)
+// A free-search candidate with the same cards as an earlier one is dropped; the earlier
+// one keeps its place, its run flag and its layout.
+[[gnu::always_inline]] inline void SortingHelper::StoreIfNew(uint64_t mask, uint16_t positions, Candidate candidate)
 {
-    // push_back copies the element before it moves the others when it must grow.
-    _candidates.push_back(_candidates[parent]);
-    _candidateMasks.push_back(mask);
-    _candidatePositions.push_back(positions);
-    return _candidates.back().cards;
+    if (IsNew(mask, positions))
+        Store(mask, positions, candidate);
 }
 
 // Runs in suit order: from each card, the following cards of its suit one rank apart,
@@ -346,16 +313,19 @@ void SortingHelper::FindRuns()
     }
 }
 
-// The runs that start at the suit's card `first` of the `count` ranks it holds.
+// The runs that start at the suit's card `first` of the `count` ranks it holds. The spare
+// jokers fill the gaps in the hand's order, and a two-card run takes the hand's first joker.
 void SortingHelper::FindRunsFrom(int block, const SuitRanks& ranks, int first, int count)
 {
     int jokers = static_cast<int>(_jokers.size());
     int spareTaken = 0;
-    MeldCards run;
+    uint64_t mask = 0;
     uint16_t positions = 0;
+    uint8_t size = 0;
     auto add = [&](int id) {
-        run.Add(id);
+        mask |= CardMask::Bit(id);
         positions |= _least.PositionOf(id);
+        ++size;
     };
     add(block + ranks[static_cast<size_t>(first)]);
     for (int k = first + 1; k < count; ++k) {
@@ -363,16 +333,10 @@ void SortingHelper::FindRunsFrom(int block, const SuitRanks& ranks, int first, i
         int gap = rank - ranks[static_cast<size_t>(k - 1)];
         if (gap == 1) {
             add(block + rank);
-            if (run.size == 2 && jokers > 0) {
-                MeldCards withJoker = run;
+            if (size == 2 && jokers > 0) {
                 int joker = _jokers[0].Id();
-                if (rank + 1 == King)
-                    withJoker.AddFront(joker);
-                else
-                    withJoker.Add(joker);
-                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
-                if (IsNew(withJoker.mask, withJokerPositions))
-                    Store(withJoker, true, withJokerPositions);
+                StoreIfNew(mask | CardMask::Bit(joker), static_cast<uint16_t>(positions | _least.PositionOf(joker)),
+                    { 3, true, false });
             }
         } else {
             int spare = jokers - spareTaken;
@@ -388,13 +352,14 @@ void SortingHelper::FindRunsFrom(int block, const SuitRanks& ranks, int first, i
             }
             add(block + rank);
         }
-        if (run.size >= 3 && IsNew(run.mask, positions))
-            Store(run, true, positions);
+        if (size >= 3)
+            StoreIfNew(mask, positions, { size, true, false });
     }
 }
 
 // Sets in rank-descending order: the cards of one rank in suit order, the first two with
-// a joker, the first three, and all four. Only ranks held often enough to make one are visited.
+// the hand's first joker, the first three, and all four. Only ranks held often enough to
+// make one are visited.
 void SortingHelper::FindSets()
 {
     if ((_handMask & ~CardMask::Jokers) == 0) {
@@ -402,144 +367,122 @@ void SortingHelper::FindSets()
         return;
     }
     const uint32_t ranks = _jokers.empty() ? RanksHeldThrice(_handMask) : RanksHeldTwice(_handMask);
-    for (int rank = 12; rank >= 0; --rank) {
-        if (!Holds(ranks, rank))
-            continue;
-        MeldCards group;
+    for (uint32_t left = ranks; left != 0;) {
+        const int rank = TakeHighest(left);
+        uint64_t mask = 0;
         uint16_t positions = 0;
+        uint8_t size = 0;
         for (uint32_t suits = SuitsHolding(_handMask, rank); suits != 0; suits &= suits - 1) {
             int id = IdInSuitOrder(suits, rank);
-            group.Add(id);
+            mask |= CardMask::Bit(id);
             positions |= _least.PositionOf(id);
-            if (group.size == 2 && !_jokers.empty()) {
-                MeldCards withJoker = group;
+            ++size;
+            if (size == 2 && !_jokers.empty()) {
                 int joker = _jokers[0].Id();
-                withJoker.Add(joker);
-                auto withJokerPositions = static_cast<uint16_t>(positions | _least.PositionOf(joker));
-                if (IsNew(withJoker.mask, withJokerPositions))
-                    Store(withJoker, false, withJokerPositions);
+                StoreIfNew(mask | CardMask::Bit(joker), static_cast<uint16_t>(positions | _least.PositionOf(joker)),
+                    { 3, false, false });
             }
-            if (group.size >= 3 && IsNew(group.mask, positions))
-                Store(group, false, positions);
+            if (size >= 3)
+                StoreIfNew(mask, positions, { size, false, false });
         }
     }
 }
 
 // The variants of each joker-free set: a four without one of its cards, or a three with a
-// joker for one of its cards or beside them. Each is checked for a duplicate by its cards
-// before it is laid out. The sets follow the first `runs` candidates.
+// joker for one of its cards or beside them. The sets follow the first `runs` candidates.
 void SortingHelper::GenerateGroupsFromSets(size_t runs)
 {
-    size_t snapshot = _candidates.size();
+    const size_t snapshot = _candidates.size();
     for (size_t k = runs; k < snapshot; ++k) {
-        const Candidate& set = _candidates[k];
-        if ((set.cards.mask & CardMask::Jokers) != 0)
+        const uint64_t set = _candidateMasks[k];
+        if ((set & CardMask::Jokers) != 0)
             continue;
-        if (set.cards.size == 4) {
-            for (int leaveOut : { 2, 1, 0 })
-                AddSetVariant(k, leaveOut, -1);
-        } else if (set.cards.size == 3 && !_jokers.empty()) {
-            for (int leaveOut = 0; leaveOut < 3; ++leaveOut)
+        const uint16_t positions = _candidatePositions[k];
+        // The set's cards in suit order.
+        std::array<int, 4> ids {};
+        const int rank = std::countr_zero(set) % 13;
+        size_t size = 0;
+        for (uint32_t suits = SuitsHolding(set, rank); suits != 0; suits &= suits - 1)
+            ids[size++] = IdInSuitOrder(suits, rank);
+        auto without = [&](size_t at) { return std::pair(set & ~CardMask::Bit(ids[at]), static_cast<uint16_t>(positions & ~_least.PositionOf(ids[at]))); };
+        if (size == 4) {
+            for (size_t leaveOut : { 2, 1, 0 }) {
+                auto [smaller, at] = without(leaveOut);
+                StoreIfNew(smaller, at, { 3, false, false });
+            }
+        } else if (size == 3 && !_jokers.empty()) {
+            for (size_t leaveOut = 0; leaveOut < 3; ++leaveOut) {
+                auto [smaller, at] = without(leaveOut);
                 for (const auto& joker : _jokers)
-                    AddSetVariant(k, leaveOut, joker.Id());
+                    StoreIfNew(smaller | CardMask::Bit(joker.Id()), static_cast<uint16_t>(at | _least.PositionOf(joker.Id())),
+                        { 3, false, false });
+            }
             for (const auto& joker : _jokers)
-                AddSetVariant(k, -1, joker.Id());
+                StoreIfNew(set | CardMask::Bit(joker.Id()), static_cast<uint16_t>(positions | _least.PositionOf(joker.Id())),
+                    { 4, false, false });
         }
     }
 }
 
-// Candidate `set` without the card at `leaveOut` and with `joker` added at its end; -1
-// leaves out no card or adds no joker.
-void SortingHelper::AddSetVariant(size_t set, int leaveOut, int joker)
-{
-    const MeldCards& cards = _candidates[set].cards;
-    uint64_t mask = cards.mask;
-    uint16_t positions = _candidatePositions[set];
-    if (leaveOut >= 0) {
-        int id = cards.ids[static_cast<size_t>(leaveOut)];
-        mask &= ~CardMask::Bit(id);
-        positions &= static_cast<uint16_t>(~_least.PositionOf(id));
-    }
-    if (joker >= 0) {
-        mask |= CardMask::Bit(joker);
-        positions |= _least.PositionOf(joker);
-    }
-    if (!IsNew(mask, positions))
-        return;
-    MeldCards& variant = StoreCopyOf(set, mask, positions);
-    if (leaveOut >= 0)
-        variant.RemoveAt(leaveOut);
-    if (joker >= 0)
-        variant.Add(joker);
-}
-
 // Each run a joker can lengthen, with it after the top or, when the top is a king, before
 // the bottom. A joker in front gives the same cards as one after the top, so it is tried
-// only when the top cannot take it. The runs are the first `runs` candidates.
+// only when the top cannot take it. The runs are the first `runs` candidates; a finder's
+// run holds no joker beyond the top, and only the hand's first joker.
 void SortingHelper::AddJokersToRuns(size_t runs)
 {
     for (size_t k = 0; k < runs; ++k) {
+        const uint64_t run = _candidateMasks[k];
+        const uint8_t size = _candidates[k].size;
+        // A run's cards are of one suit, so its ids rise with its ranks: the jokers it
+        // holds beyond the span of its cards lie past the top.
+        int highest = 63 - std::countl_zero(run & ~CardMask::Jokers);
+        int span = highest - std::countr_zero(run) + 1;
+        bool atTop = RankOf(highest) + (size - span) < King;
+        // A run that reaches the king starts at rank 14 - size: below an ace a joker fits.
+        if (!atTop && size > 12)
+            continue;
+        // In front of the joker the run holds already, it lists the jokers reversed.
+        bool reversed = !atTop && (run & CardMask::Jokers) != 0;
         for (const auto& joker : _jokers) {
-            const MeldCards& run = _candidates[k].cards;
             int id = joker.Id();
-            if (run.Holds(id))
-                continue;
-            bool atTop = run.MaxNumberInRun() <= 12;
-            if (!atTop && run.MinNumberInRun() < 2)
-                continue;
-            uint64_t mask = run.mask | CardMask::Bit(id);
-            auto positions = static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id));
-            if (!IsNew(mask, positions))
-                continue;
-            MeldCards& longer = StoreCopyOf(k, mask, positions);
-            if (atTop)
-                longer.Add(id);
-            else
-                longer.AddFront(id);
+            if ((run & CardMask::Bit(id)) == 0)
+                StoreIfNew(run | CardMask::Bit(id), static_cast<uint16_t>(_candidatePositions[k] | _least.PositionOf(id)),
+                    { static_cast<uint8_t>(size + 1), true, reversed });
         }
     }
 }
 
 // Gives every one-joker meld a twin with the other joker, so two melds can each use one.
-void SortingHelper::CloneDoubleJokers()
+// Only the first `found` candidates, those the finders laid out, can lack their twin: the
+// set variants and the lengthened runs were each tried with both jokers.
+void SortingHelper::CloneDoubleJokers(size_t found)
 {
-    size_t snapshot = _candidates.size();
-    for (size_t k = 0; k < snapshot; ++k) {
+    for (size_t k = 0; k < found; ++k) {
         uint64_t jokers = _candidateMasks[k] & CardMask::Jokers;
         if (jokers == 0 || jokers == CardMask::Jokers)
             continue;
         int joker = jokers == CardMask::Bit(CardData::Joker1) ? CardData::Joker1 : CardData::Joker2;
         int other = CardData::GetAlternateJokerId(joker);
-        uint64_t mask = _candidateMasks[k] ^ CardMask::Jokers;
         auto positions = static_cast<uint16_t>((_candidatePositions[k] & ~_least.PositionOf(joker)) | _least.PositionOf(other));
-        if (IsNew(mask, positions)) {
-            int position = _candidates[k].cards.JokerPosition();
-            StoreCopyOf(k, mask, positions).ReplaceAt(position, other);
-        }
+        StoreIfNew(_candidateMasks[k] ^ CardMask::Jokers, positions, _candidates[k]);
     }
 }
 
 void SortingHelper::CreateTwoJokerGroups()
 {
     const uint32_t ranks = RanksHeld(_handMask);
-    const int first = _jokers[0].Id();
-    const int second = _jokers[1].Id();
-    const auto jokerPositions = static_cast<uint16_t>(_least.PositionOf(first) | _least.PositionOf(second));
-    for (int rank = 12; rank >= 0; --rank) {
-        if (!Holds(ranks, rank))
-            continue;
+    const uint64_t jokers = CardMask::Bit(_jokers[0].Id()) | CardMask::Bit(_jokers[1].Id());
+    const auto jokerPositions = static_cast<uint16_t>(_least.PositionOf(_jokers[0].Id()) | _least.PositionOf(_jokers[1].Id()));
+    for (uint32_t left = ranks; left != 0;) {
+        const int rank = TakeHighest(left);
         for (uint32_t suits = SuitsHolding(_handMask, rank); suits != 0; suits &= suits - 1) {
             int id = IdInSuitOrder(suits, rank);
-            MeldCards set;
-            set.Add(id);
-            set.Add(first);
-            set.Add(second);
-            auto positions = static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions);
-            if (IsNew(set.mask, positions))
-                Store(set, false, positions);
+            StoreIfNew(CardMask::Bit(id) | jokers, static_cast<uint16_t>(_least.PositionOf(id) | jokerPositions),
+                { 3, false, false });
         }
     }
 }
+
 
 void SortingHelper::FindRunsInHandOrder()
 {
@@ -654,52 +597,73 @@ void SortingHelper::ChooseKnowingTheBest()
         ChooseGroups();
 }
 
-// The every-meld search's melds join the candidates, laid out as the candidate stages lay
-// out theirs.
+// The every-meld search's melds join the candidates, their jokers given in the hand's order.
 void SortingHelper::AcceptEveryMeldChoice()
 {
     _everyMeldChoice.clear();
     uint64_t covered = 0;
     size_t nextJoker = 0;
     for (const auto& meld : _fullSearch.Melds()) {
-        MeldCards cards = LayOut(meld, nextJoker);
-        uint64_t mask = cards.mask;
-        CreateSortedGroup(cards, meld.isRun);
-        auto index = std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin();
-        _everyMeldChoice.push_back(static_cast<int>(index));
+        uint64_t mask = meld.cards;
+        for (int i = 0; i < meld.jokers; ++i)
+            mask |= CardMask::Bit(_jokers[nextJoker++].Id());
+        _everyMeldChoice.push_back(CandidateHolding(mask, meld.isRun));
         covered |= mask;
     }
     std::sort(_everyMeldChoice.begin(), _everyMeldChoice.end());
     Accept(_everyMeldChoice, covered);
 }
 
-// A set lists its cards in suit order, then its jokers; a run goes from its lowest rank
-// up with each joker where its rank stands, spare jokers after the top while it is below
-// a king and in front otherwise.
-SortingHelper::MeldCards SortingHelper::LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const
+// The index of the candidate with these cards, stored last when no earlier one has them.
+int SortingHelper::CandidateHolding(uint64_t mask, bool isRun)
 {
+    const uint16_t positions = _least.PositionsOf(mask);
+    if (IsNew(mask, positions)) {
+        uint8_t size = 0;
+        for (uint64_t bits = mask; bits != 0; bits &= bits - 1)
+            ++size;
+        Store(mask, positions, { size, isRun, false });
+        return static_cast<int>(_candidates.size() - 1);
+    }
+    return static_cast<int>(std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin());
+}
+
+// How the free search lists a meld's cards. A set lists its cards in suit order, then its
+// jokers; a run goes from its lowest rank up with each joker where its rank stands, spare
+// jokers after the top while it is below a king and in front otherwise. Two jokers come in
+// the hand's order, or the other way round when the candidate says so.
+SortingHelper::MeldCards SortingHelper::LayOut(uint64_t mask, Candidate candidate) const
+{
+    std::array<int, 2> jokers {};
+    const uint64_t held = mask & CardMask::Jokers;
+    if (held == CardMask::Jokers) {
+        jokers = { _jokers[0].Id(), _jokers[1].Id() };
+        if (candidate.jokersReversed)
+            std::swap(jokers[0], jokers[1]);
+    } else if (held != 0) {
+        jokers[0] = std::countr_zero(held);
+    }
+    size_t nextJoker = 0;
+    auto takeJoker = [&] { return jokers[nextJoker++]; };
+    const uint64_t numbers = mask & ~CardMask::Jokers;
     MeldCards cards;
-    auto takeJoker = [&] { return _jokers[nextJoker++].Id(); };
-    if (!meld.isRun) {
-        for (int block : BlocksBySuit)
-            if (uint64_t suit = (meld.cards >> block) & 0x1FFF; suit != 0)
-                cards.Add(block + std::countr_zero(suit));
-        for (int i = 0; i < meld.jokers; ++i)
+    if (!candidate.isRun) {
+        const int rank = std::countr_zero(numbers) % 13;
+        for (uint32_t suits = SuitsHolding(numbers, rank); suits != 0; suits &= suits - 1)
+            cards.Add(IdInSuitOrder(suits, rank));
+        while (cards.size < candidate.size)
             cards.Add(takeJoker());
         return cards;
     }
     // A run's cards are of one suit, so its ids rise with its ranks.
-    int lowest = std::countr_zero(meld.cards);
-    int highest = 63 - std::countl_zero(meld.cards);
-    int count = 0;
-    for (uint64_t bits = meld.cards; bits != 0; bits &= bits - 1)
-        ++count;
-    int extra = meld.jokers - (highest - lowest + 1 - count);
-    int after = std::min(extra, King - RankOf(highest));
+    const int lowest = std::countr_zero(numbers);
+    const int highest = 63 - std::countl_zero(numbers);
+    const int extra = candidate.size - (highest - lowest + 1);
+    const int after = std::min(extra, King - RankOf(highest));
     for (int i = 0; i < extra - after; ++i)
         cards.Add(takeJoker());
     for (int id = lowest; id <= highest; ++id)
-        cards.Add((meld.cards & CardMask::Bit(id)) != 0 ? id : takeJoker());
+        cards.Add((numbers & CardMask::Bit(id)) != 0 ? id : takeJoker());
     for (int i = 0; i < after; ++i)
         cards.Add(takeJoker());
     return cards;
@@ -727,19 +691,29 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
     _ginFound = _deadwoodCount < 2;
 }
 
+// The hand-order search keeps each candidate's cards as it met them; the free search lays
+// them out from the mask.
+SortingHelper::MeldCards SortingHelper::CardsOf(size_t index) const
+{
+    if (!_handOrderCards.empty())
+        return _handOrderCards[index];
+    return LayOut(_candidateMasks[index], _candidates[index]);
+}
+
 // The kept groups are only ever read, so nothing but their cards, hash, id and run flag
 // needs refilling.
 void SortingHelper::FillGroup(SortedGroup& group, int index) const
 {
-    const Candidate& candidate = _candidates[static_cast<size_t>(index)];
+    const auto k = static_cast<size_t>(index);
+    const MeldCards cards = CardsOf(k);
     const Deck& deck = WholeDeck();
     group.Cards.clear();
-    group.Cards.reserve(candidate.cards.size);
-    for (int i = 0; i < candidate.cards.size; ++i)
-        group.Cards.push_back(deck[candidate.cards.ids[static_cast<size_t>(i)]]);
-    group.IsRun = candidate.isRun;
+    group.Cards.reserve(cards.size);
+    for (int i = 0; i < cards.size; ++i)
+        group.Cards.push_back(deck[cards.ids[static_cast<size_t>(i)]]);
+    group.IsRun = _candidates[k].isRun;
     group.Id = index;
-    WriteHash(candidate.cards.mask, group.Hash);
+    WriteHash(_candidateMasks[k], group.Hash);
 }
 
 void SortingHelper::RaiseDeadwoodUpdated() const

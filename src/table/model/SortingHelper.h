@@ -60,25 +60,22 @@ private:
             ids[size++] = static_cast<uint8_t>(id);
             mask |= CardMask::Bit(id);
         }
-        void AddFront(int id);
-        void RemoveAt(int position);
-        void ReplaceAt(int position, int id);
-        bool Holds(int id) const { return (mask & CardMask::Bit(id)) != 0; }
-        int JokerPosition() const;
-        int MaxNumberInRun() const;
-        int MinNumberInRun() const;
     };
+    // What a candidate keeps beside its mask and positions. The free search's candidates all
+    // follow one layout (LayOut), so their cards are worked out only for the melds chosen.
     struct Candidate {
-        MeldCards cards;
+        uint8_t size { 0 };
         bool isRun { false };
+        // Its two jokers are listed in the reverse of the hand's order.
+        bool jokersReversed { false };
     };
 
     void Reset();
     bool AcceptHand(const char* search);
-    bool CreateSortedGroup(const MeldCards& cards, bool isRun);
+    void CreateSortedGroup(const MeldCards& cards, bool isRun);
     bool IsNew(uint64_t mask, uint16_t positions);
-    void Store(const MeldCards& cards, bool isRun, uint16_t positions);
-    MeldCards& StoreCopyOf(size_t parent, uint64_t mask, uint16_t positions);
+    void Store(uint64_t mask, uint16_t positions, Candidate candidate);
+    void StoreIfNew(uint64_t mask, uint16_t positions, Candidate candidate);
 
     void FindRuns();
     // The ranks (0-12) one suit holds, lowest first.
@@ -86,9 +83,8 @@ private:
     void FindRunsFrom(int block, const SuitRanks& ranks, int first, int count);
     void FindSets();
     void GenerateGroupsFromSets(size_t runs);
-    void AddSetVariant(size_t set, int leaveOut, int joker);
     void AddJokersToRuns(size_t runs);
-    void CloneDoubleJokers();
+    void CloneDoubleJokers(size_t found);
     void CreateTwoJokerGroups();
     void FindRunsInHandOrder();
     void FindSetsInHandOrder();
@@ -97,12 +93,16 @@ private:
     void ChooseWithEveryMeld();
     void ChooseKnowingTheBest();
     void AcceptEveryMeldChoice();
-    MeldCards LayOut(const FullMeldSearch::Meld& meld, size_t& nextJoker) const;
+    int CandidateHolding(uint64_t mask, bool isRun);
+    MeldCards LayOut(uint64_t mask, Candidate candidate) const;
+    MeldCards CardsOf(size_t index) const;
     void Accept(const std::vector<int>& chosen, uint64_t covered);
     void FillGroup(SortedGroup& group, int index) const;
     void RaiseDeadwoodUpdated() const;
 
     std::vector<Candidate> _candidates;
+    // The hand-order search's candidates' cards, in the order it met them.
+    std::vector<MeldCards> _handOrderCards;
     std::vector<uint64_t> _candidateMasks;
     // The candidates' cards by their positions in the hand, which mean something only when
     // the hand is small enough to name its cards so. The duplicates are then found by them,
