@@ -162,6 +162,83 @@ uint64_t WithMeld(uint64_t family, int index)
     return (family & ~moved) | uint64_t(index) << shift | (family & moved) >> IndexBits;
 }
 
+// The valid melds holding a joker that start at one card are named by bits of one word:
+// the low half holds the names of those with one joker, the high half of those with two.
+// Within a half, a set is named by the other cards of its rank it holds, which sit in the
+// up to three positions above its lowest card; a run by how many cards it holds.
+constexpr int NamesPerJokers = 16;
+constexpr uint32_t NamesOfOneHalf = (uint32_t { 1 } << NamesPerJokers) - 1;
+constexpr unsigned NoName = NamesPerJokers - 1;
+constexpr uint32_t Named(unsigned name, int jokers) { return uint32_t { 1 } << (name + static_cast<unsigned>(NamesPerJokers * (jokers - 1))); }
+// Runs of two to five cards follow the eight set names.
+constexpr unsigned RunNameOffset = 6;
+constexpr unsigned RunName(int size) { return static_cast<unsigned>(size) + RunNameOffset; }
+
+// A run of six or more splits into two runs of three or more, jokers and all, so runs
+// stop at five.
+constexpr int LongestRun = 5;
+constexpr unsigned RunWindowBits = (1u << LongestRun) - 1;
+
+// The sets of a card with this many other cards of its rank above it: every choice of
+// those, three or four cards with the jokers. A single card with two jokers is a set only,
+// not also a run.
+constexpr std::array<std::array<uint32_t, 4>, 2> MakeSetNames()
+{
+    std::array<std::array<uint32_t, 4>, 2> names {};
+    for (int jokers = 1; jokers <= 2; ++jokers)
+        for (unsigned above = 0; above < 4; ++above)
+            for (unsigned others = 0; others < (1u << above); ++others) {
+                int size = 1 + std::popcount(others);
+                for (int held = std::max(1, 3 - size); held <= std::min(4 - size, jokers); ++held)
+                    names[static_cast<size_t>(jokers - 1)][above] |= Named(others, held);
+            }
+    return names;
+}
+
+constexpr std::array<std::array<uint32_t, 4>, 2> SetNames = MakeSetNames();
+
+// The runs of a card whose suit holds the ranks of the window from its own up (bit 0 the
+// card itself): two cards or more, every card of the suit between the ends included, the
+// ranks missing filled by jokers. A joker standing for a card of the hand instead changes
+// nothing that counts: in the deadwood the card would score better in the joker's place,
+// the joker moving to an end; in a set the joker can take its place there; in another run
+// of its suit the two runs make one.
+constexpr std::array<std::array<uint32_t, RunWindowBits + 1>, 2> MakeRunNames()
+{
+    std::array<std::array<uint32_t, RunWindowBits + 1>, 2> names {};
+    for (int jokers = 1; jokers <= 2; ++jokers)
+        for (unsigned window = 1; window <= RunWindowBits; window += 2) {
+            int size = 1;
+            for (unsigned bits = window & (window - 1); bits != 0; bits &= bits - 1) {
+                ++size;
+                int gaps = std::countr_zero(bits) + 1 - size;
+                if (gaps > jokers)
+                    break;
+                for (int held = std::max({ gaps, 3 - size, 1 }); held <= std::min(LongestRun - size, jokers); ++held)
+                    names[static_cast<size_t>(jokers - 1)][window] |= Named(RunName(size), held);
+            }
+        }
+    return names;
+}
+
+constexpr std::array<std::array<uint32_t, RunWindowBits + 1>, 2> RunNames = MakeRunNames();
+
+// The name of a meld taken among those listed at its lowest card. One that leaves out a card
+// of its suit between its ends, or holds six cards or more, is none of them; nor is one
+// without a joker.
+uint32_t NameOf(unsigned cards, int jokers, unsigned rankAbove, unsigned sameSuit)
+{
+    const int low = std::countr_zero(cards);
+    const int top = static_cast<int>(std::bit_width(cards)) - 1;
+    const int size = CountRanks(cards);
+    unsigned name = NoName;
+    if ((cards & ~rankAbove) == 1u << low)
+        name = cards >> (low + 1);
+    else if ((sameSuit & ((2u << top) - (1u << low))) == cards && size <= LongestRun)
+        name = RunName(size);
+    return static_cast<uint32_t>((uint64_t { 1 } << name << (NamesPerJokers * jokers)) >> NamesPerJokers);
+}
+
 }
 
 bool LeastDeadwood::Place(uint64_t hand)
@@ -232,32 +309,27 @@ bool LeastDeadwood::EveryMeldBeats(const DeadwoodScore& score)
     int jokers = JokersIn(_all);
     if (jokers == 0)
         return false;
-    _missing.clear();
-    _missingIds.clear();
-    AddSetShapes(jokers);
-    AddRunShapes(jokers);
+    ListMissingShapes(jokers);
     const Shape none;
-    for (size_t i = 0; i < _missing.size(); ++i) {
-        if (BeatenWith(i, none, 0, score))
+    for (size_t i = 0; i < _missing.size(); ++i)
+        if (BeatenWith(_missing[i], none, score))
             return true;
-        if (_missing[i].jokers == jokers)
-            continue;
-        for (size_t k = i + 1; k < _missing.size(); ++k)
-            if (_missing[i].jokers + _missing[k].jokers <= jokers && (_missing[i].cards & _missing[k].cards) == 0
-                && BeatenWith(i, _missing[k], _missingIds[k], score))
+    // Two melds that hold a joker each are listed first.
+    const size_t pairable = jokers == 2 ? _missingWithOneJoker : 0;
+    for (size_t i = 0; i < pairable; ++i)
+        for (size_t k = i + 1; k < pairable; ++k)
+            if ((_missing[i].cards & _missing[k].cards) == 0 && BeatenWith(_missing[i], _missing[k], score))
                 return true;
-    }
     return false;
 }
 
 // With at most one joker left, the cards of the rest that no meld can hold bound its best
 // score cheaply before it is worked out.
-bool LeastDeadwood::BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score)
+bool LeastDeadwood::BeatenWith(const Shape& first, const Shape& other, const DeadwoodScore& score)
 {
-    const Shape& first = _missing[meld];
     int jokersLeft = JokersIn(_all) - first.jokers - other.jokers;
     if (jokersLeft < 2) {
-        uint64_t restIds = _hand & ~CardMask::Jokers & ~_missingIds[meld] & ~otherIds;
+        uint64_t restIds = _hand & ~CardMask::Jokers & ~IdsOf(static_cast<uint16_t>(first.cards | other.cards));
         if (!DeadwoodScore::Of(Unmeldable(restIds, jokersLeft), _afterDiscard).BetterThan(score))
             return false;
     }
@@ -310,8 +382,10 @@ bool LeastDeadwood::WalkBeats(uint16_t part, int deadLeast, int deadThrow)
     int value = _value[low];
     int lowLeast = PackLeast(value, value);
     int lowThrow = PackThrow(0, value);
-    if (WalkBeats(static_cast<uint16_t>(part & (part - 1)), JoinLeast(deadLeast, lowLeast),
-            JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow)))
+    // Keeping the lowest card mostly leaves too much already, so that is told before walking on.
+    const int keptLeast = JoinLeast(deadLeast, lowLeast);
+    const int keptThrow = JoinThrow(deadLeast, deadThrow, lowLeast, lowThrow);
+    if (KeyOf(keptLeast, keptThrow) < _target && WalkBeats(static_cast<uint16_t>(part & (part - 1)), keptLeast, keptThrow))
         return true;
     return AnyShapeOfLowest(numbers, low, JokersIn(part),
         [&](const Shape&, uint16_t left) { return WalkBeats(left, deadLeast, deadThrow); });
@@ -325,82 +399,61 @@ uint64_t LeastDeadwood::IdsOf(uint16_t positions) const
     return ids;
 }
 
-// Every card of a rank with every other choice of cards of that rank, three or four cards
-// with the jokers. A single card with two jokers is found here only, not again as a run.
-// The cards of a rank sit side by side, so the choices are the subsets of their positions,
-// met in ascending order.
-void LeastDeadwood::AddSetShapes(int jokers)
+// Lists the valid melds holding a joker that the melds taken lack, those holding one joker
+// first. At each card, the names of its valid melds lose those of the melds taken, so no
+// meld is looked for among the taken ones.
+void LeastDeadwood::ListMissingShapes(int jokers)
 {
+    std::array<uint16_t, 4> suits {};
+    for (size_t at = 0; at < static_cast<size_t>(_numberCount); ++at)
+        suits[_idAt[at] / RanksPerSuit] = static_cast<uint16_t>(suits[_idAt[at] / RanksPerSuit] | 1u << at);
     const unsigned ends = _rankStarts | 1u << _numberCount;
-    for (unsigned starts = _rankStarts; starts != 0; starts &= starts - 1) {
-        int first = std::countr_zero(starts);
-        int next = std::countr_zero(ends & ~((2u << first) - 1));
-        const unsigned rank = ((1u << next) - 1) & ~((1u << first) - 1);
-        for (unsigned cards = (0u - rank) & rank; cards != 0; cards = (cards - rank) & rank) {
-            int size = CountRanks(cards >> first);
-            AddShape(static_cast<uint16_t>(cards), std::max(0, 3 - size), 4 - size, jokers);
-        }
+    const auto& setNames = SetNames[static_cast<size_t>(jokers - 1)];
+    const auto& runNames = RunNames[static_cast<size_t>(jokers - 1)];
+    std::array<uint32_t, MaxCards> missing {};
+    std::array<uint16_t, MaxCards> suitAt {};
+    for (size_t low = 0; low < static_cast<size_t>(_numberCount); ++low) {
+        const unsigned laterRanks = ends & ~((2u << low) - 1);
+        const unsigned rankAbove = (laterRanks & (0u - laterRanks)) - (2u << low);
+        const int id = _idAt[low];
+        const unsigned sameSuit = suits[static_cast<size_t>(id / RanksPerSuit)];
+        uint32_t names = setNames[static_cast<size_t>(std::countr_zero(laterRanks)) - low - 1] | runNames[RunWindow(id)];
+        const size_t group = low * JokerCounts;
+        for (size_t i = _shapeStart[group + 1]; i < _shapeStart[group + JokerCounts]; ++i)
+            names &= ~NameOf(_shapes[i].cards, _shapes[i].jokers, rankAbove, sameSuit);
+        missing[low] = names;
+        suitAt[low] = static_cast<uint16_t>(sameSuit);
+    }
+    _missing.clear();
+    for (int held = 1; held <= jokers; ++held) {
+        for (size_t low = 0; low < static_cast<size_t>(_numberCount); ++low)
+            for (uint32_t names = missing[low] >> (NamesPerJokers * (held - 1)) & NamesOfOneHalf; names != 0; names &= names - 1)
+                AddShape(low, static_cast<unsigned>(std::countr_zero(names)), held, suitAt[low]);
+        if (held == 1)
+            _missingWithOneJoker = _missing.size();
     }
 }
 
-// Runs of two or more cards of one suit, every card of the suit between their ends
-// included. A joker standing for a card of the hand instead changes nothing that counts:
-// in the deadwood the card would score better in the joker's place, the joker moving to an
-// end; in a set the joker can take its place there; in another run of its suit the two
-// runs make one. A run of six or more splits into two runs of three or more, jokers and
-// all, so runs stop at five.
-void LeastDeadwood::AddRunShapes(int jokers)
+// The ranks its suit holds from this card up, five at most, bit 0 the card itself.
+size_t LeastDeadwood::RunWindow(int id) const
 {
-    for (int block = 0; block < 4; ++block) {
-        std::array<int, RanksPerSuit> ranks {};
-        std::array<uint16_t, RanksPerSuit> positions {};
-        int count = 0;
-        for (uint64_t bits = (_hand >> (block * RanksPerSuit)) & SuitBits; bits != 0; bits &= bits - 1) {
-            int rank = std::countr_zero(bits);
-            ranks[static_cast<size_t>(count)] = rank;
-            positions[static_cast<size_t>(count++)] = _positionOfId[static_cast<size_t>(block * RanksPerSuit + rank)];
-        }
-        for (int first = 0; first < count; ++first) {
-            uint16_t cards = positions[static_cast<size_t>(first)];
-            for (int last = first + 1; last < count; ++last) {
-                int size = last - first + 1;
-                int gaps = ranks[static_cast<size_t>(last)] - ranks[static_cast<size_t>(first)] + 1 - size;
-                if (gaps > jokers || size + gaps > LongestRunShape)
-                    break;
-                cards = static_cast<uint16_t>(cards | positions[static_cast<size_t>(last)]);
-                AddShape(cards, std::max(gaps, 3 - size), LongestRunShape - size, jokers);
-            }
-        }
-    }
+    const int rank = id % RanksPerSuit;
+    return static_cast<size_t>((_hand >> id) & (SuitBits >> rank) & RunWindowBits);
 }
 
-// One shape per number of jokers the meld can hold, from the fewest it needs, kept when
-// the melds taken lack it; melds without a joker are all taken, so they are left out.
-void LeastDeadwood::AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers)
+// A set's other cards are the positions its name holds; a run's cards are the first of
+// its suit's from its lowest on.
+void LeastDeadwood::AddShape(size_t low, unsigned name, int held, unsigned sameSuit)
 {
-    const int mostHeld = std::min(mostJokers, jokers);
-    int held = std::max(fewestJokers, 1);
-    if (held > mostHeld)
-        return;
-    const size_t groups = static_cast<size_t>(std::countr_zero(cards)) * JokerCounts;
-    uint64_t ids = 0;
-    for (; held <= mostHeld; ++held) {
-        if (Taken(groups + static_cast<size_t>(held), cards))
-            continue;
-        if (ids == 0)
-            ids = IdsOf(cards);
-        _missing.push_back({ cards, static_cast<uint8_t>(held) });
-        _missingIds.push_back(ids);
+    unsigned cards = 0;
+    if (name < RunName(2)) {
+        cards = 1u << low | name << (low + 1);
+    } else {
+        unsigned suit = sameSuit & ~((1u << low) - 1);
+        for (unsigned size = name - RunNameOffset; size > 0; --size, suit &= suit - 1)
+            cards |= suit & (0u - suit);
     }
-}
-
-// A group holds the few shapes of one lowest card and joker count.
-bool LeastDeadwood::Taken(size_t group, uint16_t cards) const
-{
-    for (size_t i = _shapeStart[group]; i < _shapeStart[group + 1]; ++i)
-        if (_shapes[i].cards == cards)
-            return true;
-    return false;
+    _missing.push_back({ static_cast<uint16_t>(cards), static_cast<uint8_t>(held) });
 }
 
 void LeastDeadwood::GroupShapes()

@@ -108,11 +108,9 @@ private:
 
     uint16_t Canonical(uint16_t part) const;
     int JokersIn(uint16_t part) const;
-    void AddSetShapes(int jokers);
-    void AddRunShapes(int jokers);
-    static constexpr int LongestRunShape = 5;
-    void AddShape(uint16_t cards, int fewestJokers, int mostJokers, int jokers);
-    bool Taken(size_t group, uint16_t cards) const;
+    void ListMissingShapes(int jokers);
+    size_t RunWindow(int id) const;
+    void AddShape(size_t low, unsigned name, int held, unsigned sameSuit);
     void GroupShapes();
     void Solve(uint16_t part);
     // Offers each shape that starts at the lowest of a part's cards and that its cards and
@@ -156,7 +154,7 @@ private:
     bool _afterDiscard { false };
     bool _bothJokers { false };
     const std::vector<uint16_t>* _meldPositions { nullptr };
-    bool BeatenWith(size_t meld, const Shape& other, uint64_t otherIds, const DeadwoodScore& score);
+    bool BeatenWith(const Shape& first, const Shape& other, const DeadwoodScore& score);
     uint64_t IdsOf(uint16_t positions) const;
     bool RestBeats(uint16_t rest, const DeadwoodScore& score);
     bool WalkBeats(uint16_t part, int deadLeast, int deadThrow);
@@ -170,9 +168,9 @@ private:
     // Shapes as found, then grouped by their lowest card and their jokers.
     std::vector<Shape> _found;
     std::vector<Shape> _shapes;
-    // The valid melds holding a joker that the melds taken lack.
+    // The valid melds holding a joker that the melds taken lack, those holding one first.
     std::vector<Shape> _missing;
-    std::vector<uint64_t> _missingIds;
+    size_t _missingWithOneJoker { 0 };
     // Shapes are grouped by their lowest card and, within it, by the jokers they hold, so a
     // part looks only at the shapes its jokers can fill.
     static constexpr size_t JokerCounts = 3;

@@ -545,7 +545,7 @@ void SortingHelper::FindSetsInHandOrder()
 void SortingHelper::ChooseGroups()
 {
     if (_candidates.empty()) {
-        _bestResults.clear();
+        KeepGroups(0);
         _deadwoodCards = _allCards;
         _deadwood = TotalValue(_deadwoodCards);
         _deadwoodCount = static_cast<int>(_deadwoodCards.size());
@@ -671,7 +671,7 @@ SortingHelper::MeldCards SortingHelper::LayOut(uint64_t mask, Candidate candidat
 
 void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
 {
-    _bestResults.resize(chosen.size());
+    KeepGroups(chosen.size());
     for (size_t i = 0; i < chosen.size(); ++i)
         FillGroup(_bestResults[i], chosen[i]);
     // Deadwood order read off the mask: rank ascending, equal ranks in suit order, jokers last.
@@ -689,6 +689,24 @@ void SortingHelper::Accept(const std::vector<int>& chosen, uint64_t covered)
     _deadwood = TotalValue(_deadwoodCards);
     _deadwoodCount = static_cast<int>(_deadwoodCards.size());
     _ginFound = _deadwoodCount < 2;
+}
+
+// Groups past the count are parked rather than destroyed, so that their card lists keep
+// their storage for a later search instead of being allocated afresh.
+void SortingHelper::KeepGroups(size_t count)
+{
+    while (_bestResults.size() > count) {
+        _spareGroups.push_back(std::move(_bestResults.back()));
+        _bestResults.pop_back();
+    }
+    while (_bestResults.size() < count) {
+        if (_spareGroups.empty()) {
+            _bestResults.emplace_back();
+            continue;
+        }
+        _bestResults.push_back(std::move(_spareGroups.back()));
+        _spareGroups.pop_back();
+    }
 }
 
 // The hand-order search keeps each candidate's cards as it met them; the free search lays

@@ -97,6 +97,7 @@ private:
     MeldCards LayOut(uint64_t mask, Candidate candidate) const;
     MeldCards CardsOf(size_t index) const;
     void Accept(const std::vector<int>& chosen, uint64_t covered);
+    void KeepGroups(size_t count);
     void FillGroup(SortedGroup& group, int index) const;
     void RaiseDeadwoodUpdated() const;
 
@@ -113,6 +114,7 @@ private:
     CardMaskSet _candidateMap;
     // Refilled in place by each search, so the groups' storage outlives it.
     std::vector<SortedGroup> _bestResults;
+    std::vector<SortedGroup> _spareGroups;
     std::vector<int> _everyMeldChoice;
     // The hand-order search works on the cards as given; the free search on the hand mask.
     std::vector<CardData> _cards;
