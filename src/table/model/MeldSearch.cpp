@@ -144,6 +144,26 @@ int JoinThrow(int aLeast, int aThrow, int bLeast, int bThrow)
     return std::min(PackThrow(LeftOf(aThrow) + SumOf(bLeast), ThrownOf(aThrow)), PackThrow(SumOf(aLeast) + LeftOf(bThrow), ThrownOf(bThrow)));
 }
 
+// A family of melds packed as its candidates' indices, ascending from the top bits down, the
+// places it does not use all ones: the smaller number is the family with the least index
+// list, and all ones is no meld. No hand the bound takes holds more than three melds.
+constexpr int IndexBits = 16;
+constexpr uint64_t IndexMask = (uint64_t { 1 } << IndexBits) - 1;
+constexpr uint64_t NoMelds = ~uint64_t { 0 };
+static_assert(LeastDeadwood::MaxCards < 4 * 3);
+
+uint64_t WithMeld(uint64_t family, int index)
+{
+    // The places holding lesser indices stay, the new index takes the next and the others move
+    // one place down.
+    const int kept = static_cast<int>(static_cast<int>(family >> 48 & IndexMask) < index)
+        + static_cast<int>(static_cast<int>(family >> 32 & IndexMask) < index)
+        + static_cast<int>(static_cast<int>(family >> 16 & IndexMask) < index);
+    const int shift = 64 - IndexBits * (kept + 1);
+    const uint64_t moved = NoMelds >> (IndexBits * kept);
+    return (family & ~moved) | uint64_t(index) << shift | (family & moved) >> IndexBits;
+}
+
 // The valid melds holding a joker that start at one card are named by bits of one word:
 // the low half holds the names of those with one joker, the high half of those with two.
 // Within a half, a set is named by the other cards of its rank it holds, which sit in the
@@ -587,62 +607,96 @@ void LeastDeadwood::TryShapes(uint16_t numbers, size_t low, Tiers<Jokers>& answe
     }
 }
 
-void LeastDeadwood::MarkMeldsOfBest(MeldSet& melds)
+void LeastDeadwood::LeastFamilyOfBest(std::vector<int>& family)
 {
+    const auto& melds = *_meldPositions;
+    // Filled from the last, so that of two candidates at the same positions the first is named.
+    for (size_t k = melds.size(); k-- > 0;)
+        _candidateAt[melds[k]] = static_cast<uint16_t>(k);
+    _bothJokers = JokersIn(_all) == 2;
     // Only the words of the hand's own parts are ever set.
-    size_t words = size_t { _all } / 64 + 1;
-    std::fill_n(melds.begin(), words, 0);
-    std::fill_n(_met.begin(), 2 * words, 0);
-    MarkFrom<false>(Canonical(_all), melds);
+    std::fill_n(_met.begin(), 2 * (size_t { _all } / 64 + 1), 0);
+    const uint64_t least = LeastFamiliesFrom<false>(Canonical(_all)).holdingFirst;
+    family.clear();
+    for (int shift = 64 - IndexBits; shift >= 0 && (least >> shift & IndexMask) != IndexMask; shift -= IndexBits)
+        family.push_back(static_cast<int>(least >> shift & IndexMask));
 }
 
-bool LeastDeadwood::Marked(const MeldSet& melds, uint16_t meld) const
-{
-    uint16_t key = Canonical(meld);
-    return (melds[key / 64] >> (key % 64) & 1u) != 0;
-}
-
-// Follows back every choice Solve weighed for the part whose answer is the part's own: those
-// are the choices the part's best families make. Throwing the lowest card, or keeping it as
-// the highest card of the deadwood, leaves only the sum of the rest to count. Each part is
+// Follows every choice Solve weighed for the part that keeps the part's own answer: those are
+// the choices of the part's best families. Throwing the lowest card, or keeping it as the
+// highest card of the deadwood, leaves only the sum of the rest to count. Each part is
 // followed once.
 template <bool SumOnly>
-void LeastDeadwood::MarkFrom(uint16_t part, MeldSet& melds)
+LeastDeadwood::Families LeastDeadwood::LeastFamiliesFrom(uint16_t part)
 {
-    size_t state = size_t { part } << 1 | size_t { SumOnly };
-    uint64_t bit = uint64_t { 1 } << (state % 64);
+    const size_t state = size_t { part } << 1 | size_t { SumOnly };
+    const uint64_t bit = uint64_t { 1 } << (state % 64);
     if ((_met[state / 64] & bit) != 0)
-        return;
+        return _leastFamilies[state];
     _met[state / 64] |= bit;
-    uint16_t numbers = part & _numbers;
-    if (numbers == 0)
-        return;
-    const int answer = AnswerOf<SumOnly>(part);
-    auto low = static_cast<size_t>(std::countr_zero(numbers));
+    Families least;
+    const auto numbers = static_cast<uint16_t>(part & _numbers);
+    if (numbers != 0) {
+        const int answer = AnswerOf<SumOnly>(part);
+        const auto low = static_cast<size_t>(std::countr_zero(numbers));
+        least = LeastFamiliesKeeping<SumOnly>(part, low, answer);
+        const int jokers = JokersIn(part);
+        AnyShapeOfLowest(numbers, low, jokers, [&](const Shape& shape, uint16_t left) {
+            if (AnswerOf<SumOnly>(left) == answer)
+                JoinShape(least, shape, jokers, LeastFamiliesFrom<SumOnly>(left));
+            return false;
+        });
+    }
+    _leastFamilies[state] = least;
+    return least;
+}
+
+// The least families of the part's best families that keep its lowest card as deadwood.
+template <bool SumOnly>
+LeastDeadwood::Families LeastDeadwood::LeastFamiliesKeeping(uint16_t part, size_t low, int answer)
+{
     const int value = _value[low];
-    auto rest = static_cast<uint16_t>(part & (part - 1));
+    const auto rest = static_cast<uint16_t>(part & (part - 1));
+    Families least;
     if constexpr (SumOnly) {
         if (SumOf(_least[rest]) + value == answer)
-            MarkFrom<true>(rest, melds);
+            least = LeastFamiliesFrom<true>(rest);
     } else if (_afterDiscard) {
         if (_afterThrow[rest] + PackThrow(value, 0) == answer)
-            MarkFrom<false>(rest, melds);
+            least = LeastFamiliesFrom<false>(rest);
         if (PackThrow(SumOf(_least[rest]), value) == answer)
-            MarkFrom<true>(rest, melds);
+            least.KeepLesser(LeastFamiliesFrom<true>(rest));
     } else if (WithDead(_least[rest], value) == answer) {
-        if (value == HighestOf(answer))
-            MarkFrom<true>(rest, melds);
-        else
-            MarkFrom<false>(rest, melds);
+        least = value == HighestOf(answer) ? LeastFamiliesFrom<true>(rest) : LeastFamiliesFrom<false>(rest);
     }
-    AnyShapeOfLowest(numbers, low, JokersIn(part), [&](const Shape& shape, uint16_t left) {
-        if (AnswerOf<SumOnly>(left) == answer) {
-            auto key = static_cast<uint16_t>(shape.cards | ((1u << shape.jokers) - 1) << _numberCount);
-            melds[key / 64] |= uint64_t { 1 } << (key % 64);
-            MarkFrom<SumOnly>(left, melds);
-        }
-        return false;
-    });
+    return least;
+}
+
+// Adds the families that take the shape at the lowest card, beside the least families of what
+// it leaves. With both jokers in the hand, a shape taking one stands for two candidates, one
+// per joker: from a part holding both it leaves the other joker to the rest.
+void LeastDeadwood::JoinShape(Families& least, const Shape& shape, int jokers, const Families& rest) const
+{
+    const auto first = static_cast<uint16_t>(shape.cards | 1u << _numberCount);
+    const auto second = static_cast<uint16_t>(shape.cards | 2u << _numberCount);
+    if (shape.jokers == 1 && jokers == 2) {
+        const uint64_t family = std::min(WithCandidate(rest.holdingSecond, first), WithCandidate(rest.holdingFirst, second));
+        least.KeepLesser({ family, family });
+    } else if (shape.jokers == 1 && _bothJokers) {
+        least.KeepLesser({ WithCandidate(rest.holdingFirst, first), WithCandidate(rest.holdingFirst, second) });
+    } else {
+        const auto meld = static_cast<uint16_t>(shape.cards | ((1u << shape.jokers) - 1) << _numberCount);
+        const uint64_t family = WithCandidate(rest.holdingFirst, meld);
+        least.KeepLesser({ family, rest.holdingSecond == rest.holdingFirst ? family : WithCandidate(rest.holdingSecond, meld) });
+    }
+}
+
+// The family with the meld taken at these positions added; none when no meld lies there.
+uint64_t LeastDeadwood::WithCandidate(uint64_t family, uint16_t meld) const
+{
+    const uint16_t index = _candidateAt[meld];
+    const auto& melds = *_meldPositions;
+    return index < melds.size() && melds[index] == meld ? WithMeld(family, index) : NoMelds;
 }
 
 template <bool SumOnly>
@@ -771,7 +825,6 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     _afterDiscard = DeadwoodScore::JudgedAfterDiscard(_hand);
     _best = bound.Best();
     _path.clear();
-    _marksHeld = false;
     _found = Descend();
     _chosen = _found ? _path : std::vector<int> {};
     _covered = 0;
@@ -783,6 +836,12 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     return _found;
 }
 
+// Families are met in the order of their index lists, each before its extensions, and a
+// candidate is added only when some family scoring the target over the cards left over
+// holds it. The first family that scores it is therefore the one with the
+// least indices, and none of its extensions can score better, so the search stops there. A
+// candidate that is added never leads to a dead end: a family reaching the target through an
+// earlier candidate would have been met before it.
 bool MeldPacking::Descend()
 {
     uint64_t covered = 0;
@@ -790,6 +849,10 @@ bool MeldPacking::Descend()
     size_t next = 0;
     while (_path.empty() || _best.BetterThan(DeadwoodScore::Of(_hand & ~covered, _afterDiscard))) {
         next = NextReaching(next, covered, left);
+        if (next == LeftToTheBound) {
+            _bound->LeastFamilyOfBest(_path);
+            return !_path.empty();
+        }
         if (next == _masks->size())
             return false;
         _path.push_back(static_cast<int>(next));
@@ -800,30 +863,21 @@ bool MeldPacking::Descend()
     return true;
 }
 
-// The first step marks the melds of the whole hand's best families when it meets a candidate
-// whose rest the bound has not worked out, among many candidates: that tells every later
-// candidate of the step without working out the rest each one leaves, and leaves out of
-// every later step the candidates it does not mark, since a family that reaches the target
-// holds only marked melds. Otherwise a candidate is told by the best of its rest; among few
-// candidates working out those rests costs less than marking.
+// A candidate is told by the best of the rest it leaves. Among many candidates, the first step
+// leaves the whole choice to the bound as soon as it meets a rest the bound has not worked
+// out: one walk over the choices the bound has already weighed then finds the least family,
+// which costs less than working out the rests the candidates leave.
 size_t MeldPacking::NextReaching(size_t next, uint64_t covered, uint16_t left)
 {
     const auto& masks = *_masks;
     const auto& meldPositions = _bound->MeldPositions();
     const bool firstStep = _path.empty();
     for (; next < masks.size(); ++next) {
-        if ((masks[next] & covered) != 0 || (_marksHeld && !_bound->Marked(_meldsOfBest, meldPositions[next])))
+        if ((masks[next] & covered) != 0)
             continue;
-        if (_marksHeld && firstStep)
-            break;
         auto rest = static_cast<uint16_t>(left & ~meldPositions[next]);
-        if (firstStep && masks.size() >= ManyCandidates && !_bound->Knows(rest)) {
-            _bound->MarkMeldsOfBest(_meldsOfBest);
-            _marksHeld = true;
-            if (_bound->Marked(_meldsOfBest, meldPositions[next]))
-                break;
-            continue;
-        }
+        if (firstStep && masks.size() >= ManyCandidates && !_bound->Knows(rest))
+            return LeftToTheBound;
         if (!_best.BetterThan(_bound->BestOf(rest)))
             break;
     }

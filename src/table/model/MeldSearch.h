@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -93,12 +94,9 @@ public:
     // better than the given score of the melds taken.
     bool EveryMeldBeats(const DeadwoodScore& score);
 
-    // Melds by their positions, one bit per combination of positions.
-    using MeldSet = std::array<uint64_t, (size_t { 1 } << MaxCards) / 64>;
-    // Marks the melds taken that some family scoring the best of the whole hand holds; a
-    // meld holding either joker stands for both.
-    void MarkMeldsOfBest(MeldSet& melds);
-    bool Marked(const MeldSet& melds, uint16_t meld) const;
+    // The ascending indices of the melds taken that make the family scoring the best of the
+    // whole hand whose index list is the least; empty when that best takes no meld.
+    void LeastFamilyOfBest(std::vector<int>& family);
 
 private:
     static constexpr uint16_t Unknown = 0xFFFF;
@@ -140,8 +138,26 @@ private:
     // its jokers, which the callers have already worked out.
     template <typename Visit>
     bool AnyShapeOfLowest(uint16_t numbers, size_t low, int jokers, Visit&& visit) const;
+    // The least families of a part, each packed as its candidates' indices (all ones for no
+    // meld), by the joker the part holds when it holds one of two: the part is worked out as
+    // holding the first, but a meld taking the joker is a different candidate for either
+    // joker. Both alike when the part holds no joker or both.
+    struct Families {
+        uint64_t holdingFirst { ~uint64_t { 0 } };
+        uint64_t holdingSecond { ~uint64_t { 0 } };
+
+        void KeepLesser(const Families& other)
+        {
+            holdingFirst = std::min(holdingFirst, other.holdingFirst);
+            holdingSecond = std::min(holdingSecond, other.holdingSecond);
+        }
+    };
     template <bool SumOnly>
-    void MarkFrom(uint16_t part, MeldSet& melds);
+    Families LeastFamiliesFrom(uint16_t part);
+    template <bool SumOnly>
+    Families LeastFamiliesKeeping(uint16_t part, size_t low, int answer);
+    void JoinShape(Families& least, const Shape& shape, int jokers, const Families& rest) const;
+    uint64_t WithCandidate(uint64_t family, uint16_t meld) const;
     template <bool SumOnly>
     int AnswerOf(uint16_t part) const;
 
@@ -155,6 +171,7 @@ private:
     // The position of each rank's first card.
     uint16_t _rankStarts { 0 };
     bool _afterDiscard { false };
+    bool _bothJokers { false };
     const std::vector<uint16_t>* _meldPositions { nullptr };
     bool BeatenWith(const Shape& first, const Shape& other, const DeadwoodScore& score);
     uint64_t IdsOf(uint16_t positions) const;
@@ -189,8 +206,14 @@ private:
     // Unknown until worked out.
     std::array<uint16_t, 1 << MaxCards> _least {};
     std::array<uint16_t, 1 << MaxCards> _afterThrow {};
-    // The parts met while marking, each beside itself met when only the sum left counts.
-    std::array<uint64_t, 2 * std::tuple_size_v<MeldSet>> _met {};
+    // The parts met while looking for the least family, each beside itself met when only the
+    // sum left counts, and the least family found for each.
+    static constexpr size_t States = size_t { 2 } << MaxCards;
+    std::array<uint64_t, States / 64> _met {};
+    std::array<Families, States> _leastFamilies {};
+    // The index of the meld taken at each set of positions, as last filled: an entry is the
+    // meld's only when the meld at that index lies at those positions.
+    std::array<uint16_t, size_t { 1 } << MaxCards> _candidateAt {};
 };
 
 // Picks, among the families of pairwise card-disjoint candidates (at least one), the
@@ -223,6 +246,7 @@ private:
     bool Descend();
     size_t NextReaching(size_t next, uint64_t covered, uint16_t left);
     static constexpr size_t ManyCandidates = 20;
+    static constexpr size_t LeftToTheBound = ~size_t { 0 };
 
     const std::vector<uint64_t>* _masks { nullptr };
     // Candidates grouped by their lowest card, in registration order within each group.
@@ -230,9 +254,6 @@ private:
     std::vector<uint64_t> _bucketMasks;
     std::vector<int> _bucketIndices;
     LeastDeadwood* _bound { nullptr };
-    // The melds of the whole hand's best families, once marked.
-    LeastDeadwood::MeldSet _meldsOfBest {};
-    bool _marksHeld { false };
     uint64_t _hand { 0 };
     std::vector<int> _path;
     std::vector<int> _sortedPath;
