@@ -836,12 +836,6 @@ bool MeldPacking::ChooseReachingBest(const std::vector<uint64_t>& candidates, Le
     return _found;
 }
 
-// Families are met in the order of their index lists, each before its extensions, and a
-// candidate is added only when some family scoring the target over the cards left over
-// holds it. The first family that scores it is therefore the one with the
-// least indices, and none of its extensions can score better, so the search stops there. A
-// candidate that is added never leads to a dead end: a family reaching the target through an
-// earlier candidate would have been met before it.
 bool MeldPacking::Descend()
 {
     uint64_t covered = 0;
