@@ -34,14 +34,8 @@ constexpr std::array<uint8_t, 8192> MakeSuitCounts()
 constexpr std::array<uint8_t, 8192> SuitCounts = MakeSuitCounts();
 
 int CountRanks(uint32_t bits) { return SuitCounts[bits & 0x1FFF]; }
-constexpr int RanksPerSuit = 13;
-constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
-
-// The ranks of which the cards hold at least one, one bit per rank.
-uint32_t RanksHeld(uint64_t cards)
-{
-    return static_cast<uint32_t>((cards | cards >> RanksPerSuit | cards >> (2 * RanksPerSuit) | cards >> (3 * RanksPerSuit)) & SuitBits);
-}
+using CardMask::RanksPerSuit;
+using CardMask::SuitBits;
 
 // Each suit's cards of one rank, and the four suits' copies of a 13-bit rank mask.
 constexpr uint64_t RankInEverySuit(int rank)
@@ -69,18 +63,14 @@ uint64_t Unmeldable(uint64_t cards, int jokers)
     constexpr uint64_t Twos = RankInEverySuit(1);
     const uint64_t above = (cards >> 1) & ~Kings;
     const uint64_t twoAbove = (cards >> 2) & ~(Kings | Queens);
-    const uint64_t a = cards & SuitBits;
-    const uint64_t b = (cards >> RanksPerSuit) & SuitBits;
-    const uint64_t c = (cards >> (2 * RanksPerSuit)) & SuitBits;
-    const uint64_t d = (cards >> (3 * RanksPerSuit)) & SuitBits;
     uint64_t setRanks = 0;
     uint64_t inRuns = 0;
     if (jokers == 0) {
-        setRanks = (a & b & c) | (a & b & d) | (a & c & d) | (b & c & d);
+        setRanks = CardMask::RanksHeldThrice(cards);
         const uint64_t runStarts = cards & above & twoAbove;
         inRuns = runStarts | runStarts << 1 | runStarts << 2;
     } else {
-        setRanks = (a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d);
+        setRanks = CardMask::RanksHeldTwice(cards);
         const uint64_t below = (cards << 1) & ~Aces;
         const uint64_t twoBelow = (cards << 2) & ~(Aces | Twos);
         inRuns = above | twoAbove | below | twoBelow;
@@ -262,11 +252,10 @@ bool LeastDeadwood::Place(uint64_t hand)
     };
     _rankStarts = 0;
     // A rank's cards lie 13 ids apart: walking the bits of its column places them in id order.
-    constexpr uint64_t Column = 1 | uint64_t { 1 } << 13 | uint64_t { 1 } << 26 | uint64_t { 1 } << 39;
-    for (uint32_t ranks = RanksHeld(hand); ranks != 0; ranks &= ranks - 1) {
+    for (uint32_t ranks = CardMask::RanksHeld(hand); ranks != 0; ranks &= ranks - 1) {
         _rankStarts = static_cast<uint16_t>(_rankStarts | 1u << count);
         int rank = std::countr_zero(ranks);
-        for (uint64_t cards = hand & Column << rank; cards != 0; cards &= cards - 1)
+        for (uint64_t cards = hand & SpreadToSuits << rank; cards != 0; cards &= cards - 1)
             if (!place(std::countr_zero(cards)))
                 return false;
     }

@@ -15,6 +15,26 @@ namespace CardMask {
 constexpr uint64_t Bit(int id) { return uint64_t { 1 } << id; }
 constexpr uint64_t Jokers = Bit(52) | Bit(53);
 constexpr int MaxId = 53;
+constexpr int RanksPerSuit = 13;
+constexpr uint32_t SuitBits = (1u << RanksPerSuit) - 1;
+
+// The ranks (0-12) of which the cards hold at least one, two or three, one bit per rank.
+constexpr uint32_t RanksHeld(uint64_t cards)
+{
+    return static_cast<uint32_t>((cards | cards >> RanksPerSuit | cards >> (2 * RanksPerSuit) | cards >> (3 * RanksPerSuit)) & SuitBits);
+}
+
+constexpr uint32_t RanksHeldTwice(uint64_t cards)
+{
+    const uint64_t a = cards, b = cards >> RanksPerSuit, c = cards >> (2 * RanksPerSuit), d = cards >> (3 * RanksPerSuit);
+    return static_cast<uint32_t>(((a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d)) & SuitBits);
+}
+
+constexpr uint32_t RanksHeldThrice(uint64_t cards)
+{
+    const uint64_t a = cards, b = cards >> RanksPerSuit, c = cards >> (2 * RanksPerSuit), d = cards >> (3 * RanksPerSuit);
+    return static_cast<uint32_t>(((a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)) & SuitBits);
+}
 
 }
 

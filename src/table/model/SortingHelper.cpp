@@ -12,6 +12,10 @@ namespace qb {
 
 namespace {
 
+using CardMask::RanksHeld;
+using CardMask::RanksHeldThrice;
+using CardMask::RanksHeldTwice;
+
 constexpr int King = 13;
 
 int RankOf(int id) { return id % 13 + 1; }
@@ -59,31 +63,12 @@ uint32_t SuitsHolding(uint64_t cards, int rank)
 
 int IdInSuitOrder(uint32_t suits, int rank) { return BlocksBySuit[static_cast<size_t>(std::countr_zero(suits))] + rank; }
 
-// The ranks (0-12) of which the cards hold at least one, one bit per rank.
-uint32_t RanksHeld(uint64_t cards)
-{
-    return static_cast<uint32_t>((cards | cards >> 13 | cards >> 26 | cards >> 39) & 0x1FFF);
-}
-
 // The highest of the ranks, taken out of them.
 int TakeHighest(uint32_t& ranks)
 {
     int rank = 31 - std::countl_zero(ranks);
     ranks ^= 1u << rank;
     return rank;
-}
-
-// The ranks of which the cards hold at least two, or at least three.
-uint32_t RanksHeldTwice(uint64_t cards)
-{
-    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
-    return static_cast<uint32_t>(((a & b) | (a & c) | (a & d) | (b & c) | (b & d) | (c & d)) & 0x1FFF);
-}
-
-uint32_t RanksHeldThrice(uint64_t cards)
-{
-    uint64_t a = cards, b = cards >> 13, c = cards >> 26, d = cards >> 39;
-    return static_cast<uint32_t>(((a & b & c) | (a & b & d) | (a & c & d) | (b & c & d)) & 0x1FFF);
 }
 
 using Deck = std::array<CardData, CardData::DeckWithJokers>;
