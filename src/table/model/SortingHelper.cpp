@@ -468,7 +468,6 @@ void SortingHelper::CreateTwoJokerGroups()
     }
 }
 
-
 void SortingHelper::FindRunsInHandOrder()
 {
     for (size_t i = 0; i + 1 < _cards.size(); ++i) {
@@ -604,10 +603,7 @@ int SortingHelper::CandidateHolding(uint64_t mask, bool isRun)
 {
     const uint16_t positions = _least.PositionsOf(mask);
     if (IsNew(mask, positions)) {
-        uint8_t size = 0;
-        for (uint64_t bits = mask; bits != 0; bits &= bits - 1)
-            ++size;
-        Store(mask, positions, { size, isRun, false });
+        Store(mask, positions, { static_cast<uint8_t>(std::popcount(mask)), isRun, false });
         return static_cast<int>(_candidates.size() - 1);
     }
     return static_cast<int>(std::find(_candidateMasks.begin(), _candidateMasks.end(), mask) - _candidateMasks.begin());
